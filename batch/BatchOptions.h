@@ -1,0 +1,32 @@
+// The batch tool's command line: the window's box texts and selectors, and where the results go.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+struct BatchOptions {
+    FormInputs inputs = DefaultFormInputs();
+    std::optional<std::string> pointsFile;   // standard output when absent
+    std::optional<std::string> resultsFile;  // not written when absent
+    int threads = 0;                         // 0: the hardware's count
+    bool help = false;
+    bool version = false;
+};
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises UsageError for an unknown option, a missing value or a bad selector or thread count.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kBatchUsage;
+
+}  // namespace orbitscope

@@ -1,0 +1,93 @@
+// The 1,000,000-orbit scan over -5...5 with step 0,01, reported as orbit steps per second,
+// on one thread and spread over every core.
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "engine/Classifier.h"
+#include "modes/StartCommand.h"
+#include "platform/FloatingPoint.h"
+
+namespace {
+
+using namespace orbitscope;
+
+class CountingList final : public ResultsList {
+  public:
+    void Clear() override {}
+    void Append(std::string) override {}
+};
+
+// Counts points and the iterations they stand for: a Diverging verdict at the first check
+// still took at least one step, so steps are counted through a wrapped equation run below.
+class CountingSeries final : public PointSeries {
+  public:
+    void Clear() override { points = 0; }
+    void AddXY(const PlotPoint&) override { ++points; }
+    std::uint64_t points = 0;
+};
+
+FormInputs FineGrid(int equation) {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.Text(Box::Edit9) = "0,01";
+    inputs.equation = equation;
+    return inputs;
+}
+
+// Steps of the whole scan, counted once by classifying every orbit in verbose mode would be
+// slow; instead count them with a plain replay of the classifier's loop lengths.
+std::uint64_t StepsOfScan(const FormInputs& inputs) {
+    class StepCounter final : public ResultsList {
+      public:
+        void Clear() override {}
+        void Append(std::string) override { ++lines; }
+        std::uint64_t lines = 0;
+    } memo;
+    CountingSeries series;
+    ComputationState state;
+    state.engine.MemoSilent = 0;  // one line per iterate, plus one per verdict
+    RunStart(state, Form{inputs, memo, series}, {});
+    return memo.lines - series.points;
+}
+
+void BM_Scan(benchmark::State& bench, int equation, int threads) {
+    SetNumericEnvironment();
+    const FormInputs inputs = FineGrid(equation);
+    static std::uint64_t steps[4] = {};
+    if (steps[equation] == 0) steps[equation] = StepsOfScan(inputs);
+    CountingList memo;
+    CountingSeries series;
+    ComputationState state;
+    RunOptions options;
+    options.threads = threads;
+    for (auto _ : bench) {
+        RunStart(state, Form{inputs, memo, series}, options);
+        benchmark::DoNotOptimize(series.points);
+    }
+    bench.counters["orbits"] = static_cast<double>(series.points);
+    bench.counters["steps"] = static_cast<double>(steps[equation]);
+    bench.counters["steps_per_s"] = benchmark::Counter(
+        static_cast<double>(steps[equation]), benchmark::Counter::kIsIterationInvariantRate);
+    bench.counters["ns_per_step"] = benchmark::Counter(
+        static_cast<double>(steps[equation]) * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+BENCHMARK_CAPTURE(BM_Scan, TestEquation_1thread, 0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Scan, ControlEquation1_1thread, 1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Scan, TestEquation_allthreads, 0, kCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Scan, ControlEquation1_allthreads, 1, kCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,220 @@
+// The classifier's loop and its checks, in the order the verdict table gives them.
+#include "engine/Classifier.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+#include "engine/Verdict.h"
+#include "platform/NumberText.h"
+
+namespace orbitscope {
+
+namespace {
+
+// Ten consecutive slots, h[0] the oldest, and their values rounded to double.
+using Window = const Extended*;
+using RoundedWindow = const double*;
+
+// With the counter tested first, every slot compared but the newest holds an iterate that
+// passed the bound 32000, so no difference can overflow.
+inline Extended Gap(Extended a, Extended b) {
+    return std::fabs(a - b);
+}
+
+// The exact tests read 80-bit values, which is slow; most of them fail by a wide margin, and
+// that is seen on the values rounded to double. Apart(A, B, t) holds only when the Extended
+// values a and b that A and B round have |a - b| >= t for sure: the rounding of a, b, A - B
+// and of this bound stays far inside the margins of 2^-50 relative and 2^-1000 absolute. When
+// it does not hold, the exact test decides, so the margins change no verdict.
+struct Tolerance {
+    explicit Tolerance(Extended t)
+        : exact(t),
+          rounded(t <= 0                       ? -1.0
+                  : t >= Extended{DBL_MAX} / 2 ? DBL_MAX
+                                               : static_cast<double>(t) * (1 + 0x1p-50)) {}
+    Extended exact;
+    double rounded;  // not below the exact value; -1 when nothing can be below it
+};
+
+inline bool Apart(double a, double b, const Tolerance& t) {
+    return std::fabs(a - b) > t.rounded + (std::fabs(a) + std::fabs(b)) * 0x1p-50 + 0x1p-1000;
+}
+
+// |a - b| < t, decided on the rounded values where they suffice.
+inline bool Below(Window h, RoundedWindow r, int i, int j, const Tolerance& t) {
+    return !Apart(r[i], r[j], t) && Gap(h[i], h[j]) < t.exact;
+}
+
+// Checks 1 to 5, on the unshifted window; `counter` counts the iterations before this one.
+// The conditions have no side effects, so testing the counter first changes no verdict.
+inline std::optional<Verdict> CycleCheck(Window h, RoundedWindow r, unsigned counter,
+                                         const Tolerance& zero, const Tolerance& eps) {
+    if (counter <= 10) return std::nullopt;
+    const auto moved = [&] { return Gap(h[9], h[8]) > zero.exact; };
+    if (Below(h, r, 7, 9, zero) && moved()) return Verdict::Cycle2;
+    if (Below(h, r, 5, 9, zero) && Below(h, r, 4, 8, zero) && Gap(h[9], h[7]) > eps.exact &&
+        moved())
+        return Verdict::Cycle4;
+    if (Below(h, r, 6, 9, zero) && Below(h, r, 5, 8, zero) && moved()) return Verdict::Cycle3;
+    if (Below(h, r, 3, 9, zero) && Below(h, r, 2, 8, zero) && moved()) return Verdict::Cycle6;
+    if (Below(h, r, 1, 9, zero) && moved()) return Verdict::Cycle8;
+    return std::nullopt;
+}
+
+// The bound is a single-precision constant; its value is exact.
+constexpr Extended kDivergenceBound = 32000.0f;
+
+// Checks 6 to 8, on the shifted window; `counter` includes this iteration. As above, the
+// counter is tested first. Rounding is monotone, so a rounded magnitude below the bound means
+// the exact one is not above it.
+inline std::optional<Verdict> LimitCheck(Window h, RoundedWindow r, unsigned counter,
+                                         const Tolerance& zero, const Tolerance& eps,
+                                         const Tolerance& wider) {
+    if (!(std::fabs(r[8]) < 32000.0) && std::fabs(h[8]) > kDivergenceBound)
+        return Verdict::Diverging;
+    if (counter <= 5 || Apart(r[8], r[7], wider)) return std::nullopt;
+    const Extended lastStep = Gap(h[8], h[7]);
+    const Extended stepBefore = Gap(h[7], h[6]);
+    if (lastStep < eps.exact && stepBefore < eps.exact && lastStep < stepBefore)
+        return Verdict::Converging;
+    if (lastStep < zero.exact && stepBefore < zero.exact) return Verdict::Cycle1;
+    return std::nullopt;
+}
+
+void Report(Verdict verdict, const EngineState& state, Extended a2, Extended a1, ResultsList& memo,
+            PointSeries& series) {
+    const VerdictInfo& info = InfoOf(verdict);
+    if (!info.obeysMemoSilent || state.MemoSilent == 0) {
+        std::string line(info.text);
+        if (info.carriesNumber) line += FloatToStr(state.History[8]);
+        memo.Append(std::move(line));
+    }
+    series.AddXY(
+        {NarrowToDouble(a1), NarrowToDouble(a2), info.colour, static_cast<std::int8_t>(verdict)});
+}
+
+// The values of one classification that its loop reads and writes.
+struct OrbitRun {
+    OrbitRun(EngineState& s, OrbitInputs& in, ResultsList& list)
+        : state(s), inputs(in), memo(list) {
+        std::copy(state.History.begin(), state.History.end(), b);
+        for (int k = 0; k < 10; ++k) r[k] = static_cast<double>(b[k]);
+    }
+
+    EngineState& state;
+    OrbitInputs& inputs;
+    ResultsList& memo;
+    // The orbit is laid out in one array instead of shifting the window: before iteration i
+    // the window is b[i..i+9], and the shift is the move to i+1. History[9] is b[newest].
+    Extended b[10 + kMaxIterations];
+    double r[10 + kMaxIterations];  // b rounded to double, for the quick tests
+    std::size_t newest = 9;
+    unsigned counter = 0;
+
+    // The window goes back into the state however the orbit ends.
+    ~OrbitRun() {
+        std::copy(b + counter, b + counter + 9, state.History.begin());
+        state.History[9] = b[newest];
+    }
+};
+
+// The step of equation kEquation from the narrowed window values; -1 evaluates nothing.
+template <int kEquation>
+Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, double current) {
+    if constexpr (kEquation == 0) return TestEquation(A1, A2, previous, current);
+    if constexpr (kEquation == 1) return ControlEquation1(A1, A2, current);
+    if constexpr (kEquation == 2)
+        return ControlEquation2(A1, A2, run.inputs.a11.Value(), previous, current);
+    if constexpr (kEquation == 3)
+        return ControlEquation3(A1, A2, run.inputs.a22.Value(), previous, current);
+    return run.b[run.newest];
+}
+
+// The loop of StepOrbit, checks and ShiftHistory. The newest iterate is carried in a register
+// from one step to the next rather than read back from the window.
+template <int kEquation>
+std::optional<Verdict> Iterate(OrbitRun& run) {
+    constexpr bool kReadsPrevious = kEquation == 0 || kEquation == 2 || kEquation == 3;
+    const EngineState& state = run.state;
+    const bool verbose = state.MemoSilent == 0;
+    const Extended A1 = state.A1, A2 = state.A2;
+    const Tolerance zero(state.Zero), eps(state.Eps);
+    const Tolerance wider(std::max(state.Zero, state.Eps));
+    double previous = kReadsPrevious ? NarrowToDouble(run.b[7]) : 0;
+    double current = kEquation >= 0 ? NarrowToDouble(run.b[8]) : 0;
+    std::optional<Verdict> verdict;
+    for (;;) {
+        const Extended next = Evaluate<kEquation>(run, A1, A2, previous, current);
+        Extended* window = run.b + run.counter;
+        double* rounded = run.r + run.counter;
+        window[9] = next;
+        rounded[9] = static_cast<double>(next);
+        run.newest = run.counter + 9;
+        if (verbose) run.memo.Append(FloatToStr(next));
+        verdict = CycleCheck(window, rounded, run.counter, zero, eps);
+        if (verdict) break;
+        ++run.counter;
+        verdict = LimitCheck(window + 1, rounded + 1, run.counter, zero, eps, wider);
+        if (verdict || run.counter >= kMaxIterations) break;
+        // The next step narrows the iterate just computed; it passed the bound, so it fits.
+        previous = current;
+        current = kEquation >= 0 ? NarrowToDouble(next) : 0;
+    }
+    return verdict;
+}
+
+}  // namespace
+
+void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
+                   ResultsList& memo, PointSeries& series) {
+    state.History[7] = inputs.lambda0.Value();
+    state.History[8] = inputs.lambda1.Value();
+    memo.Clear();
+
+    std::optional<Verdict> verdict;
+    unsigned counter = 0;
+    {
+        OrbitRun run(state, inputs, memo);
+        switch (inputs.equation) {
+            case 0:
+                verdict = Iterate<0>(run);
+                break;
+            case 1:
+                verdict = Iterate<1>(run);
+                break;
+            case 2:
+                verdict = Iterate<2>(run);
+                break;
+            case 3:
+                verdict = Iterate<3>(run);
+                break;
+            default:
+                verdict = Iterate<-1>(run);
+                break;
+        }
+        counter = run.counter;
+    }
+
+    if (verdict) Report(*verdict, state, a2, a1, memo, series);
+    if (counter >= kMaxIterations - 1)
+        Report(GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, a2, a1, memo,
+               series);
+}
+
+bool GrowthTest(const EngineState& state) {
+    Extended magnitude[7];
+    for (int k = 0; k < 7; ++k)
+        magnitude[k] = std::fabs(Extended{NarrowToDouble(state.History[k + 1])});
+    Extended previousRise = 0;
+    for (int k = 1; k < 7; ++k) {
+        const Extended rise = magnitude[k] - magnitude[k - 1];
+        if (!(rise > 0)) return false;
+        if (k > 1 && (rise > 2 * previousRise || 2 * rise < previousRise)) return false;
+        previousRise = rise;
+    }
+    return true;
+}
+
+}  // namespace orbitscope

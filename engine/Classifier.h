@@ -1,0 +1,24 @@
+// Classification of one orbit: up to 1000 iterations, a fixed sequence of tests after each,
+// and a growth test for an orbit that runs out of iterations.
+#pragma once
+
+#include "engine/EngineState.h"
+#include "engine/Equations.h"
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+inline constexpr unsigned kMaxIterations = 1000;
+
+// Iterates the orbit at the parameters A1 and A2 of the state from the start values of the
+// boxes, and reports its verdict as a point at (a1, a2) and, unless MemoSilent, as listed lines.
+// Writes only the window History of the state.
+void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
+                   ResultsList& memo, PointSeries& series);
+
+// True when History[1..7], the seven iterates before the newest, grow steadily in magnitude:
+// each magnitude exceeds the one before, and each increase lies within half and twice the one
+// before it.
+bool GrowthTest(const EngineState& state);
+
+}  // namespace orbitscope

@@ -1,0 +1,83 @@
+// The two diagram plotters. Neither bounds the orbit: an iterate beyond the double range
+// raises the overflow error when it is narrowed for the next step or for the plot.
+#include "modes/Diagrams.h"
+
+#include "engine/Equations.h"
+#include "modes/RunningSum.h"
+#include "platform/FloatingPoint.h"
+#include "platform/NumberText.h"
+
+namespace orbitscope {
+
+namespace {
+
+constexpr TColor kBifurcationColour = 0x0000FF;  // red
+constexpr TColor kPoincareColour = 0xFF0000;     // blue
+constexpr int kPointsPerPass = 20;
+constexpr int kStepsPerPass = kPointsPerPass + 1;
+constexpr int kPoincarePoints = 40;
+
+// Walks every addition of the diagram once, before the first pass, so that a stalled sum or
+// an oversized diagram is refused before anything is drawn. Returns the number of passes.
+std::uint64_t CountPasses(Extended from, double to, double step) {
+    if (!(from < to)) return 0;
+    RequirePositiveStep(step);
+    const Extended estimate = EstimatedSteps(from, to, step) / kStepsPerPass;
+    if (estimate * kPointsPerPass > kMaxRunPoints + 2 * kPointsPerPass) {
+        RequireWithinCap(
+            static_cast<std::uint64_t>(std::fmin(estimate * kPointsPerPass, Extended{1e18})));
+    }
+    std::uint64_t passes = 0;
+    for (Extended sum = from; sum < to; ++passes) {
+        for (int k = 0; k < kStepsPerPass; ++k) sum = Advanced(sum, step);
+    }
+    RequireWithinCap(passes * kPointsPerPass);
+    return passes;
+}
+
+void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
+    engine.History[7] = StrToFloat(inputs.Text(Box::Edit1));
+    engine.History[8] = StrToFloat(inputs.Text(Box::Edit2));
+}
+
+}  // namespace
+
+void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions& options) {
+    EngineState& engine = state.engine;
+    const SweepValues& sweep = state.sweep;
+    engine.A1 = StrToFloat(form.inputs.Text(Box::Edit5));
+    engine.A2 = sweep.A2From;
+    const std::uint64_t passes = CountPasses(engine.A2, sweep.A2To, sweep.Step);
+
+    OrbitInputs orbit(form.inputs);
+    for (std::uint64_t pass = 0; engine.A2 < sweep.A2To; ++pass) {
+        options.ThrowIfStopped();
+        LoadStartValues(engine, form.inputs);
+        for (int k = 0; k < kPointsPerPass; ++k) {
+            StepOrbit(engine, orbit);
+            ShiftHistory(engine);
+            form.Series1.AddXY(
+                {NarrowToDouble(engine.A2), NarrowToDouble(engine.History[9]), kBifurcationColour});
+            engine.A2 = Advanced(engine.A2, sweep.Step);
+        }
+        engine.A2 = Advanced(engine.A2, sweep.Step);
+        options.Progress(pass + 1, passes);
+    }
+}
+
+void PlotPoincare(ComputationState& state, const Form& form) {
+    EngineState& engine = state.engine;
+    engine.A1 = StrToFloat(form.inputs.Text(Box::Edit5));
+    engine.A2 = StrToFloat(form.inputs.Text(Box::Edit3));
+    LoadStartValues(engine, form.inputs);
+
+    OrbitInputs orbit(form.inputs);
+    for (int k = 0; k < kPoincarePoints; ++k) {
+        StepOrbit(engine, orbit);
+        form.Series1.AddXY({NarrowToDouble(engine.History[8]), NarrowToDouble(engine.History[9]),
+                            kPoincareColour});
+        ShiftHistory(engine);
+    }
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,228 @@
+// Workers claim blocks of consecutive grid points and record their outputs; the run's thread
+// replays completed blocks in order and stops at the first error or at a stop request.
+#include "modes/ParallelScan.h"
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Classifier.h"
+#include "platform/FloatingPoint.h"
+
+namespace orbitscope {
+
+namespace {
+
+constexpr std::uint64_t kBlockOrbits = 256;
+constexpr auto kStopPoll = std::chrono::milliseconds(10);
+
+struct OrbitRecord {
+    bool cleared = false;
+    std::size_t pointsEnd = 0;
+    std::size_t linesEnd = 0;
+};
+
+struct Block {
+    std::vector<OrbitRecord> orbits;
+    std::vector<PlotPoint> points;
+    std::vector<std::string> lines;
+    std::exception_ptr error;  // raised by the last orbit recorded
+    bool ready = false;        // guarded by Shared::mutex
+};
+
+class RecordedList final : public ResultsList {
+  public:
+    explicit RecordedList(Block*& block) : block_(block) {}
+    void Clear() override { block_->orbits.back().cleared = true; }
+    void Append(std::string line) override { block_->lines.push_back(std::move(line)); }
+
+  private:
+    Block*& block_;
+};
+
+class RecordedSeries final : public PointSeries {
+  public:
+    explicit RecordedSeries(Block*& block) : block_(block) {}
+    void Clear() override {}
+    void AddXY(const PlotPoint& point) override { block_->points.push_back(point); }
+
+  private:
+    Block*& block_;
+};
+
+class Discarded final : public ResultsList, public PointSeries {
+  public:
+    void Append(std::string) override {}
+    void AddXY(const PlotPoint&) override {}
+    void Clear() override {}
+};
+
+struct Shared {
+    const ScanGrid& grid;
+    const Form& form;
+    const RunOptions& options;
+    EngineState start;  // the engine as the scan found it
+    std::vector<std::unique_ptr<Block>> blocks;
+    std::atomic<std::uint64_t> nextBlock{0};
+    // Blocks after this one are not needed: an error, a stop or the end of the run.
+    std::atomic<std::uint64_t> lastNeeded;
+    std::atomic<bool> quit{false};
+    std::mutex mutex;
+    std::condition_variable blockDone;
+
+    bool Abandoned(std::uint64_t block) const {
+        return quit.load(std::memory_order_relaxed) ||
+               block > lastNeeded.load(std::memory_order_relaxed) || options.StopRequested();
+    }
+};
+
+void Publish(Shared& shared, Block& block) {
+    {
+        std::lock_guard lock(shared.mutex);
+        block.ready = true;
+    }
+    shared.blockDone.notify_all();
+}
+
+void Work(Shared& shared) {
+    SetNumericEnvironment();
+    EngineState engine = shared.start;
+    OrbitInputs orbit(shared.form.inputs);
+    Block* block = nullptr;
+    RecordedList memo(block);
+    RecordedSeries series(block);
+    const std::uint64_t total = shared.grid.PointCount();
+    for (;;) {
+        const std::uint64_t index = shared.nextBlock.fetch_add(1);
+        if (index >= shared.blocks.size() || shared.Abandoned(index)) return;
+        block = shared.blocks[index].get();
+        const std::uint64_t end = std::min(total, (index + 1) * kBlockOrbits);
+        for (std::uint64_t point = index * kBlockOrbits; point < end; ++point) {
+            if (shared.Abandoned(index)) return;
+            engine.A2 = shared.grid.A2Of(point);
+            engine.A1 = shared.grid.A1Of(point);
+            block->orbits.emplace_back();
+            try {
+                ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
+            } catch (...) {
+                block->error = std::current_exception();
+            }
+            block->orbits.back().pointsEnd = block->points.size();
+            block->orbits.back().linesEnd = block->lines.size();
+            if (block->error) {
+                std::uint64_t needed = shared.lastNeeded.load();
+                while (index < needed && !shared.lastNeeded.compare_exchange_weak(needed, index)) {
+                }
+                Publish(shared, *block);
+                return;
+            }
+        }
+        Publish(shared, *block);
+    }
+}
+
+void HandOver(const Block& block, const Form& form) {
+    std::size_t point = 0, line = 0;
+    for (const OrbitRecord& orbit : block.orbits) {
+        if (orbit.cleared) form.Memo1.Clear();
+        for (; line < orbit.linesEnd; ++line) form.Memo1.Append(block.lines[line]);
+        for (; point < orbit.pointsEnd; ++point) form.Series1.AddXY(block.points[point]);
+    }
+}
+
+// Brings the engine to the state one thread leaves after orbit `last`. Orbits before it
+// shift at least once each, so seven of them push every left-over value out of the window.
+void ReplayTail(EngineState& engine, const Shared& shared, std::uint64_t last, bool lastFails) {
+    engine.History = shared.start.History;
+    OrbitInputs orbit(shared.form.inputs);
+    Discarded nowhere;
+    for (std::uint64_t point = last >= 7 ? last - 7 : 0; point <= last; ++point) {
+        engine.A2 = shared.grid.A2Of(point);
+        engine.A1 = shared.grid.A1Of(point);
+        if (point == last && lastFails) {
+            try {
+                ClassifyOrbit(engine, orbit, engine.A2, engine.A1, nowhere, nowhere);
+            } catch (...) {  // the worker's own error is rethrown by the caller
+            }
+        } else {
+            ClassifyOrbit(engine, orbit, engine.A2, engine.A1, nowhere, nowhere);
+        }
+    }
+}
+
+// Stops the workers and waits for them, however the scan ends.
+class WorkerTeam {
+  public:
+    WorkerTeam(Shared& shared, int threads) : shared_(shared) {
+        for (int i = 0; i < threads; ++i) workers_.emplace_back([&shared] { Work(shared); });
+    }
+    ~WorkerTeam() {
+        shared_.quit.store(true);
+        for (std::thread& worker : workers_) worker.join();
+    }
+
+  private:
+    Shared& shared_;
+    std::vector<std::thread> workers_;
+};
+
+struct Outcome {
+    std::uint64_t handedOver = 0;  // orbits handed to the form, in grid order
+    std::exception_ptr error;      // raised by the last of them
+};
+
+// Runs the workers and hands their blocks to the form in order until the last block, the
+// first error or a stop request. The workers are gone when it returns.
+Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& options) {
+    Outcome outcome;
+    WorkerTeam team(shared, options.threads);
+    for (std::unique_ptr<Block>& slot : shared.blocks) {
+        Block& block = *slot;
+        {
+            std::unique_lock lock(shared.mutex);
+            while (!block.ready && !options.StopRequested()) {
+                shared.blockDone.wait_for(lock, kStopPoll);
+            }
+            if (!block.ready) break;
+        }
+        if (options.StopRequested()) break;
+        HandOver(block, form);
+        outcome.handedOver += block.orbits.size();
+        if (block.error) {
+            outcome.error = block.error;
+            break;
+        }
+        slot.reset();
+        options.Progress(outcome.handedOver, shared.grid.PointCount());
+    }
+    return outcome;
+}
+
+}  // namespace
+
+bool CanSpread(const ScanGrid& grid, const FormInputs& inputs, const RunOptions& options) {
+    return options.threads > 1 && inputs.equation >= 0 && inputs.equation <= 3 &&
+           grid.PointCount() >= 2 * kBlockOrbits;
+}
+
+void ScanSpread(EngineState& engine, const ScanGrid& grid, const Form& form,
+                const RunOptions& options) {
+    const std::uint64_t total = grid.PointCount();
+    const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
+    Shared shared{grid, form, options, engine, {}, {}, {blockCount}, {}, {}, {}};
+    shared.blocks.reserve(blockCount);
+    for (std::uint64_t i = 0; i < blockCount; ++i)
+        shared.blocks.push_back(std::make_unique<Block>());
+
+    const Outcome outcome = HandOverInOrder(shared, form, options);
+    if (outcome.handedOver > 0) {
+        ReplayTail(engine, shared, outcome.handedOver - 1, outcome.error != nullptr);
+    }
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    if (outcome.handedOver < total) throw RunStopped();
+}
+
+}  // namespace orbitscope

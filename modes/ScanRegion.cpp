@@ -1,0 +1,53 @@
+// The scan: guards first, then the orbits on one thread or spread over several.
+#include "modes/ScanRegion.h"
+
+#include <algorithm>
+
+#include "engine/Classifier.h"
+#include "modes/ParallelScan.h"
+#include "modes/ScanGrid.h"
+
+namespace orbitscope {
+
+namespace {
+
+constexpr std::uint64_t kProgressEvery = 1024;
+
+void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form,
+                     const RunOptions& options) {
+    OrbitInputs orbit(form.inputs);
+    const std::uint64_t total = grid.PointCount();
+    for (std::uint64_t point = 0; point < total; ++point) {
+        options.ThrowIfStopped();
+        engine.A2 = grid.A2Of(point);
+        engine.A1 = grid.A1Of(point);
+        ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, form.Series1);
+        if ((point + 1) % kProgressEvery == 0) options.Progress(point + 1, total);
+    }
+}
+
+}  // namespace
+
+void ScanRegion(ComputationState& state, const Form& form, const RunOptions& options) {
+    EngineState& engine = state.engine;
+    const SweepValues& sweep = state.sweep;
+    engine.A2 = sweep.A2From;
+    if (!(engine.A2 < sweep.A2To)) return;
+
+    RequirePositiveStep(sweep.Step);
+    ScanGrid grid{WalkAxis(sweep.A2From, sweep.A2To, sweep.Step),
+                  WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
+    RequireWithinCap(grid.rows.values.size() *
+                     std::max<std::uint64_t>(grid.columns.values.size(), 1));
+
+    if (CanSpread(grid, form.inputs, options)) {
+        ScanSpread(engine, grid, form, options);
+    } else {
+        ScanOnOneThread(engine, grid, form, options);
+    }
+    engine.A1 = grid.columns.end;
+    engine.A2 = grid.rows.end;
+    options.Progress(grid.PointCount(), grid.PointCount());
+}
+
+}  // namespace orbitscope
