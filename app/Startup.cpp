@@ -1,0 +1,61 @@
+// Start-up: numeric environment, application object, window, message loop; shutdown frees
+// them in reverse order.
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/Errors.h"
+#include "platform/FloatingPoint.h"
+#include "ui/ErrorReport.h"
+#include "ui/Unit1.h"
+
+namespace orbitscope {
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a screen the platform would abort the process; refuse here, so the guard reports it.
+void RequireScreen(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0) return;
+    }
+    if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return;
+    throw Exception("Нет экрана для окна программы: не задана ни DISPLAY, ни WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int RunApplication(int& argc, char** argv, const StartupHooks& hooks) {
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<TForm1> window;
+    try {
+        SetNumericEnvironment();
+        RequireScreen(argc, argv);
+        application = std::make_unique<QApplication>(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("orbitscope"));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/orbitscope/orbitscope.xpm")));
+        if (hooks.beforeWindow) hooks.beforeWindow();
+        window = std::make_unique<TForm1>();
+        window->show();
+        if (hooks.afterShow) {
+            QTimer::singleShot(0, window.get(), [&] { hooks.afterShow(*window); });
+        }
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        ReportError(MessageOf(error));
+    }
+    window.reset();
+    application.reset();
+    return 0;
+}
+
+}  // namespace orbitscope

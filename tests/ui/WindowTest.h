@@ -1,0 +1,97 @@
+// What the window tests share: captured error reports, runs pressed and waited for as a user
+// would, and the same run computed without the window for comparison.
+#pragma once
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "modes/StartCommand.h"
+#include "ui/ErrorReport.h"
+#include "ui/PointSeries.h"
+#include "ui/RadioGroup.h"
+#include "ui/Unit1.h"
+
+namespace orbitscope::test {
+
+// Error reports collected instead of shown, for as long as it lives.
+class CapturedErrors {
+  public:
+    CapturedErrors() {
+        previous_ = SetErrorReporter([this](const QString& message) { messages << message; });
+    }
+    ~CapturedErrors() { SetErrorReporter(previous_); }
+    QStringList messages;
+
+  private:
+    ErrorReporter previous_;
+};
+
+// Selects an item with the mouse, on its indicator.
+inline void Select(RadioGroup& group, int item) {
+    QRadioButton* button = group.Item(item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Presses Start and waits until the run has ended and everything it added is shown.
+inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
+    QSignalSpy finished(&form, &TForm1::RunFinished);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    return finished.wait(timeoutMs);
+}
+
+inline std::vector<PlotPoint> PointsOf(const TForm1& form) {
+    return form.Series1->Points();
+}
+
+inline QStringList LinesOf(const TForm1& form) {
+    const QString text = form.Memo1->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// A run straight through the Start command, outputs collected.
+struct DirectRun {
+    std::vector<PlotPoint> points;
+    QStringList lines;
+    QString error;  // the message of the error that ended the run, if one did
+
+    DirectRun(const FormInputs& inputs, std::uint8_t memoSilent, int threads = 1) {
+        struct Series : PointSeries {
+            std::vector<PlotPoint>& out;
+            explicit Series(std::vector<PlotPoint>& o) : out(o) {}
+            void Clear() override { out.clear(); }
+            void AddXY(const PlotPoint& p) override { out.push_back(p); }
+        } series(points);
+        struct Results : ResultsList {
+            QStringList& out;
+            explicit Results(QStringList& o) : out(o) {}
+            void Clear() override { out.clear(); }
+            void Append(std::string line) override { out << QString::fromStdString(line); }
+        } results(lines);
+        ComputationState state;
+        state.engine.MemoSilent = memoSilent;
+        RunOptions options;
+        options.threads = threads;
+        try {
+            RunStart(state, Form{inputs, results, series}, options);
+        } catch (const std::exception& e) {
+            error = MessageOf(e);
+        }
+    }
+};
+
+inline bool SamePoints(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b,
+                       std::size_t count) {
+    if (a.size() < count || b.size() < count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].colour != b[i].colour ||
+            a[i].verdict != b[i].verdict) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace orbitscope::test

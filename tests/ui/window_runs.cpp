@@ -1,0 +1,185 @@
+// Start from the window: the four kinds of work with the default texts give what the Start
+// command gives, errors are reported while the window, its plot and its list stay, and the
+// next Start works. Saves a picture of the window after the default scan.
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+#include "WindowTest.h"
+#include "engine/Verdict.h"
+#include "platform/Form.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+class WindowRuns : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    QLineEdit* Box(const QString& name) { return form->findChild<QLineEdit*>(name); }
+
+  private slots:
+    void init() {
+        errors = std::make_unique<CapturedErrors>();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void defaultTextsInEachMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("colour");  // -1: the verdicts' colours
+        QTest::newRow("solution region") << 0 << 1600 << -1;
+        QTest::newRow("particular solution") << 1 << 1 << -1;
+        QTest::newRow("bifurcation") << 2 << 40 << 0x0000FF;
+        QTest::newRow("Poincare") << 3 << 40 << 0xFF0000;
+    }
+    void defaultTextsInEachMode() {
+        QFETCH(int, mode);
+        QFETCH(int, points);
+        QFETCH(int, colour);
+        if (mode != 0) Select(form->Group2(), mode);
+        QVERIFY(StartAndWait(*form));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        const std::vector<PlotPoint> shown = PointsOf(*form);
+        QCOMPARE(shown.size(), static_cast<std::size_t>(points));
+        for (const PlotPoint& p : shown) {
+            if (colour >= 0) {
+                QCOMPARE(p.colour, static_cast<TColor>(colour));
+                QCOMPARE(p.verdict, PlotPoint::kNoVerdict);
+            } else {
+                QVERIFY(p.verdict >= 0 && p.verdict < kVerdictCount);
+                QCOMPARE(p.colour, InfoOf(static_cast<Verdict>(p.verdict)).colour);
+            }
+        }
+        // The window shows exactly what the Start command makes of the same inputs.
+        FormInputs in = DefaultFormInputs();
+        in.workMode = mode;
+        const DirectRun direct(in, mode == 1 ? 0 : 1);
+        QVERIFY(direct.error.isEmpty());
+        QCOMPARE(shown.size(), direct.points.size());
+        QVERIFY(SamePoints(shown, direct.points, direct.points.size()));
+        QCOMPARE(LinesOf(*form), direct.lines);
+        if (mode == 1) QVERIFY(LinesOf(*form).size() > 1);  // the iterates, then the verdict
+        if (mode == 0) QVERIFY(LinesOf(*form).size() <= 1);
+        QVERIFY(form->Button1->isEnabled());
+    }
+
+    void diagramPointsWhereExpected() {
+        Select(form->Group2(), 2);
+        QVERIFY(StartAndWait(*form));
+        std::vector<PlotPoint> p = PointsOf(*form);
+        QCOMPARE(p.size(), std::size_t{40});
+        QCOMPARE(p[0].x, -5.0);
+        QCOMPARE(p[0].y, -5.5);
+        QCOMPARE(p[1].x, -4.75);
+        QCOMPARE(p[1].y, 23.125);
+        QCOMPARE(p.back().x, 5.0);
+        Select(form->Group2(), 3);
+        QVERIFY(StartAndWait(*form));
+        p = PointsOf(*form);
+        QCOMPARE(p.size(), std::size_t{40});
+        QCOMPARE(p[0].x, 0.6);
+        QCOMPARE(p[0].y, -5.5);
+        QCOMPARE(p[2].x, 24.5);
+        QCOMPARE(p[2].y, -95.0);
+    }
+
+    void badTextReported_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero box, scan") << 0 << "Edit8"
+                                        << "abc";
+        QTest::newRow("empty step, bifurcation") << 2 << "Edit9"
+                                                 << "";
+        QTest::newRow("hidden upper a1, particular") << 1 << "Edit10"
+                                                     << "пять";
+        QTest::newRow("a22 read by equation 3") << 0 << "Edit6"
+                                                << "x";
+    }
+    void badTextReported() {
+        QFETCH(int, mode);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        // Something on the plot and in the list first.
+        Select(form->Group2(), 1);
+        QVERIFY(StartAndWait(*form));
+        const QStringList listed = LinesOf(*form);
+        QCOMPARE(form->Series1->Count(), std::size_t{1});
+        if (box == QLatin1String("Edit6")) Select(form->Group1(), 3);
+        if (mode != 1) Select(form->Group2(), mode);
+
+        const QString good = Box(box)->text();
+        Box(box)->setText(text);
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(errors->messages.size(), 1);
+        QVERIFY2(errors->messages[0].contains(QStringLiteral("не число")),
+                 qPrintable(errors->messages[0]));
+        QCOMPARE(form->RunStatus->text(), errors->messages[0]);
+        // Start cleared the plot before the conversion failed; the list is left as it was,
+        // except that an orbit clears it before reading the a22 box.
+        QCOMPARE(form->Series1->Count(), std::size_t{0});
+        if (box != QLatin1String("Edit6")) {
+            QCOMPARE(LinesOf(*form), listed);
+        } else {
+            QVERIFY(LinesOf(*form).isEmpty());
+        }
+        QVERIFY(form->isVisible());
+        QVERIFY(form->Button1->isEnabled());
+        QVERIFY(!Box(box)->isReadOnly());
+
+        Box(box)->setText(good);
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(errors->messages.size(), 1);
+        QVERIFY(form->Series1->Count() > 0);
+    }
+
+    void errorPartWayKeepsWhatWasDrawn() {
+        // a1 = 1e100 in the Poincaré diagram: the iterates pass the double range after a few
+        // points, and handing the next one to the plot overflows.
+        Select(form->Group2(), 3);
+        Box(QStringLiteral("Edit5"))->setText(QStringLiteral("1e100"));
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(errors->messages.size(), 1);
+        const std::size_t drawn = form->Series1->Count();
+        QVERIFY(drawn > 0 && drawn < 40);
+        const DirectRun direct(form->Inputs(), 1);
+        QCOMPARE(direct.error, errors->messages[0]);
+        QCOMPARE(drawn, direct.points.size());
+        QVERIFY(SamePoints(PointsOf(*form), direct.points, drawn));
+        Box(QStringLiteral("Edit5"))->setText(QStringLiteral("-5"));
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(form->Series1->Count(), std::size_t{40});
+        QCOMPARE(errors->messages.size(), 1);
+    }
+
+    void screenshotAfterDefaultScan() {
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        const QPixmap shot = form->grab();
+        QVERIFY(!shot.isNull());
+        QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+        const QString path = QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/window-default-scan.png");
+        QVERIFY(shot.save(path));
+        // The plot area holds the points' colours, not only the panel's.
+        const QImage chart = form->Chart1->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < chart.height(); y += 3)
+            for (int x = 0; x < chart.width(); x += 3)
+                colours.insert(chart.pixel(x, y) | 0xFF000000u);
+        QVERIFY(colours.contains(qRgb(0xC0, 0xC0, 0xC0)));  // silver: diverging
+        QVERIFY(colours.contains(qRgb(0x00, 0x80, 0x00)));  // green: converging
+    }
+};
+
+QTEST_MAIN(WindowRuns)
+#include "window_runs.moc"

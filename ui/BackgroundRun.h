@@ -1,0 +1,63 @@
+// One Start run carried on a thread of its own: the window hands it a snapshot of its inputs
+// and takes what it adds through a RunChannel; the run can be stopped at any time.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <thread>
+
+#include "modes/RunOptions.h"
+#include "platform/Form.h"
+#include "ui/RunChannel.h"
+
+namespace orbitscope {
+
+class BackgroundRun : public QObject {
+    Q_OBJECT
+  public:
+    using Job = std::function<void(const Form& form, const RunOptions& options)>;
+
+    explicit BackgroundRun(QObject* parent = nullptr);
+    ~BackgroundRun() override;
+
+    // Starts `job` on a new thread over `inputs`; Finished is emitted on this object's thread.
+    void Start(FormInputs inputs, Job job, int threads);
+    bool Running() const { return thread_.joinable(); }
+
+    void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
+    // Stops the run and waits for its thread; Finished is not emitted afterwards.
+    void StopAndWait();
+
+    RunChannel::Batch Take() { return channel_.Take(); }
+
+    std::uint64_t Done() const { return done_.load(std::memory_order_relaxed); }
+    std::uint64_t Total() const { return total_.load(std::memory_order_relaxed); }
+    double ElapsedSeconds() const {
+        return clock_.isValid() ? static_cast<double>(clock_.nsecsElapsed()) * 1e-9 : 0;
+    }
+
+    // The error that ended the last run, or null.
+    std::exception_ptr Error() const { return error_; }
+
+  signals:
+    void Finished();
+
+  private:
+    void Join();
+
+    RunChannel channel_;
+    FormInputs inputs_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<std::uint64_t> total_{0};
+    std::exception_ptr error_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace orbitscope

@@ -1,0 +1,271 @@
+// Chart1: settings in the chart library's terms and the mouse behaviour of the chart.
+#include "ui/Chart.h"
+
+#include <QMouseEvent>
+#include <QRubberBand>
+
+#include <cmath>
+
+#include "engine/Verdict.h"
+#include "platform/NumberText.h"
+#include "ui/PointSeries.h"
+#include "ui/XValueLegend.h"
+
+namespace orbitscope {
+
+namespace {
+
+// The left axis: one minor tick between major ticks.
+class OneSubTickTicker : public QCPAxisTicker {
+  protected:
+    int getSubTickCount(double) override { return 1; }
+};
+
+constexpr int kDragThreshold = 3;
+constexpr int kReadoutRadius = 4;
+
+QString Coordinate(double value) {
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian.toString(value, 'g', 6);
+}
+
+}  // namespace
+
+ChartController::ChartController(QCustomPlot* chart) : QObject(chart), chart_(chart) {
+    Configure();
+    zoomAnimation_.setStartValue(0.0);
+    zoomAnimation_.setEndValue(1.0);
+    connect(&zoomAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const double t = v.toDouble();
+        auto mix = [t](const QCPRange& a, const QCPRange& b) {
+            return QCPRange(a.lower + (b.lower - a.lower) * t, a.upper + (b.upper - a.upper) * t);
+        };
+        chart_->xAxis->setRange(mix(fromX_, toX_));
+        chart_->yAxis->setRange(mix(fromY_, toY_));
+        chart_->replot(QCustomPlot::rpQueuedReplot);
+    });
+    chart_->installEventFilter(this);
+    chart_->setMouseTracking(true);
+}
+
+void ChartController::Configure() {
+    QCustomPlot& c = *chart_;
+    const QFont font = c.font();
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    c.setLocale(russian);
+    // The panel shows through the unfilled wall; a mid grey keeps white and silver points
+    // apart from it.
+    c.setBackground(QColor(0xA8, 0xA8, 0xA8));
+    c.axisRect()->setBackground(Qt::NoBrush);
+    c.plotLayout()->setMargins(QMargins(5, 5, 5, 5));
+    c.setNoAntialiasingOnDrag(true);
+    c.setPlottingHints(QCP::phCacheLabels);
+
+    for (QCPAxis* axis : {c.xAxis, c.yAxis}) {
+        axis->setTickLabelFont(font);
+        axis->setLabelFont(font);
+        axis->setNumberFormat(QStringLiteral("g"));
+        axis->grid()->setPen(QPen(QColor(0x80, 0x80, 0x80), 0, Qt::DotLine));
+    }
+    c.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new OneSubTickTicker));
+    c.yAxis->setSubTickLength(0, 4);
+
+    // Title above at the left, foot below in the centre.
+    auto* title = new QCPTextElement(&c, QStringLiteral("a2"), font);
+    title->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
+    title->setObjectName(QStringLiteral("Title"));
+    auto* foot = new QCPTextElement(&c, QStringLiteral("a1"), font);
+    foot->setObjectName(QStringLiteral("Foot"));
+    c.plotLayout()->insertRow(0);
+    c.plotLayout()->addElement(0, 0, title);
+    c.plotLayout()->addElement(2, 0, foot);
+
+    // The legend stands right of the plot, in the same row.
+    QCPAxisRect* plot = c.axisRect();
+    c.plotLayout()->take(plot);
+    c.plotLayout()->simplify();
+    auto* body = new QCPLayoutGrid;
+    c.plotLayout()->insertRow(1);
+    c.plotLayout()->addElement(1, 0, body);
+    body->addElement(0, 0, plot);
+    plot->insetLayout()->take(c.legend);
+    body->addElement(0, 1, c.legend);
+    body->setColumnStretchFactor(1, 0.01);
+    c.plotLayout()->setRowStretchFactor(0, 0.01);
+    c.plotLayout()->setRowStretchFactor(2, 0.01);
+    c.legend->setVisible(true);
+    c.legend->setFont(font);
+    c.legend->setBrush(QColor(Qt::white));
+
+    series_ = new TPointSeries(c.xAxis, c.yAxis);
+    series_->setName(QStringLiteral("Series1"));
+    series_->setBrush(QColor(Qt::red));
+    series_->removeFromLegend();
+    c.legend->clearItems();
+    legendItem_ = new XValueLegendItem(c.legend, series_);
+    legendItem_->setFont(font);
+    c.legend->addItem(legendItem_);
+    c.legend->setMaximumSize(legendItem_->minimumOuterSizeHint().width() + 12, QWIDGETSIZE_MAX);
+
+    band_ = new QRubberBand(QRubberBand::Rectangle, &c);
+}
+
+void ChartController::Clear() {
+    series_->Clear();
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartController::Append(std::span<const PlotPoint> batch) {
+    series_->Append(batch);
+}
+
+void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
+    if (!zoomed_) {
+        bool found = false;
+        // The plot's size in pixels decides the margins that keep whole markers inside.
+        for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                           QCPLayoutElement::upLayout}) {
+            chart_->plotLayout()->update(phase);
+        }
+        const QCPRange x = series_->InflatedKeyRange(found);
+        if (found) {
+            chart_->xAxis->setRange(x);
+            chart_->yAxis->setRange(series_->InflatedValueRange(found));
+        }
+    }
+    chart_->replot(priority);
+}
+
+void ChartController::AnimateTo(const QCPRange& x, const QCPRange& y) {
+    zoomAnimation_.stop();
+    fromX_ = chart_->xAxis->range();
+    fromY_ = chart_->yAxis->range();
+    toX_ = x;
+    toY_ = y;
+    zoomAnimation_.setDuration(std::max(zoomDuration_, 1));
+    zoomAnimation_.start();
+}
+
+bool ChartController::ZoomAnimating() const {
+    return zoomAnimation_.state() == QAbstractAnimation::Running;
+}
+
+void ChartController::ZoomTo(const QRect& pixels) {
+    const QCPAxis* x = chart_->xAxis;
+    const QCPAxis* y = chart_->yAxis;
+    QCPRange xr(x->pixelToCoord(pixels.left()), x->pixelToCoord(pixels.right()));
+    QCPRange yr(y->pixelToCoord(pixels.bottom()), y->pixelToCoord(pixels.top()));
+    xr.normalize();
+    yr.normalize();
+    zoomed_ = true;
+    AnimateTo(xr, yr);
+}
+
+void ChartController::UndoZoom() {
+    zoomed_ = false;
+    bool found = false;
+    const QCPRange x = series_->InflatedKeyRange(found);
+    if (!found) {
+        chart_->replot(QCustomPlot::rpQueuedReplot);
+        return;
+    }
+    AnimateTo(x, series_->InflatedValueRange(found));
+}
+
+QString ChartController::ReadoutAt(QPoint pos) const {
+    const QRect area = chart_->axisRect()->rect();
+    if (!area.contains(pos)) return {};
+    const double x = chart_->xAxis->pixelToCoord(pos.x());
+    const double y = chart_->yAxis->pixelToCoord(pos.y());
+    QString text = QStringLiteral("x = %1; y = %2").arg(Coordinate(x), Coordinate(y));
+    const long index = series_->PointNear(pos, kReadoutRadius);
+    if (index >= 0) {
+        const PlotPoint& p = series_->Points()[static_cast<std::size_t>(index)];
+        text += QStringLiteral("   точка (%1; %2)")
+                    .arg(QString::fromStdString(FloatToStr(p.x)),
+                         QString::fromStdString(FloatToStr(p.y)));
+        if (p.verdict >= 0 && p.verdict < kVerdictCount) {
+            const std::string_view verdict = InfoOf(static_cast<Verdict>(p.verdict)).text;
+            text += QStringLiteral(": ") +
+                    QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size()));
+        }
+    }
+    return text;
+}
+
+bool ChartController::OnMouse(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (event->button() == Qt::LeftButton) {
+                drag_ = Drag::Zoom;
+                dragStart_ = pos;
+                band_->setGeometry(QRect(pos, QSize()));
+                band_->show();
+                return true;
+            }
+            if (event->button() == Qt::RightButton) {
+                drag_ = Drag::Pan;
+                dragStart_ = pos;
+                panX_ = chart_->xAxis->range();
+                panY_ = chart_->yAxis->range();
+                zoomAnimation_.stop();
+                return true;
+            }
+            return false;
+        case QEvent::MouseMove:
+            emit ReadoutChanged(ReadoutAt(pos));
+            if (drag_ == Drag::Zoom) {
+                band_->setGeometry(QRect(dragStart_, pos).normalized());
+                return true;
+            }
+            if (drag_ == Drag::Pan) {
+                const QCPAxis* x = chart_->xAxis;
+                const QCPAxis* y = chart_->yAxis;
+                const double dx = x->pixelToCoord(dragStart_.x()) - x->pixelToCoord(pos.x());
+                const double dy = y->pixelToCoord(dragStart_.y()) - y->pixelToCoord(pos.y());
+                if (dx != 0 || dy != 0) zoomed_ = true;
+                chart_->xAxis->setRange(panX_.lower + dx, panX_.upper + dx);
+                chart_->yAxis->setRange(panY_.lower + dy, panY_.upper + dy);
+                chart_->replot(QCustomPlot::rpQueuedReplot);
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const Drag drag = drag_;
+            drag_ = Drag::None;
+            if (drag != Drag::Zoom) return drag == Drag::Pan;
+            band_->hide();
+            const QPoint delta = pos - dragStart_;
+            if (delta.x() > kDragThreshold && delta.y() > kDragThreshold) {
+                ZoomTo(QRect(dragStart_, pos));
+            } else if (delta.x() < -kDragThreshold || delta.y() < -kDragThreshold) {
+                UndoZoom();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool ChartController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart_) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease:
+                return OnMouse(static_cast<QMouseEvent*>(event));
+            case QEvent::Leave:
+                emit ReadoutChanged(QString());
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,73 @@
+// Chart1's settings and behaviour: Series1 with automatic axis ranges, the title "a2" and the
+// foot "a1", the X-value legend, rectangle zoom (towards the lower right zooms in, towards the
+// upper left zooms back out, animated), panning with the right button and the pointer readout.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QVariantAnimation>
+
+#include <qcustomplot.h>
+
+#include <span>
+
+#include "platform/Form.h"
+
+class QRubberBand;
+
+namespace orbitscope {
+
+class TPointSeries;
+class XValueLegendItem;
+
+class ChartController : public QObject {
+    Q_OBJECT
+  public:
+    explicit ChartController(QCustomPlot* chart);
+
+    TPointSeries* Series() const { return series_; }
+    XValueLegendItem* Legend() const { return legendItem_; }
+
+    void Clear();
+    void Append(std::span<const PlotPoint> batch);
+    // Fits the axes to the points unless the user has zoomed or panned, and redraws.
+    void Refresh(QCustomPlot::RefreshPriority priority = QCustomPlot::rpQueuedReplot);
+
+    bool Zoomed() const { return zoomed_; }
+    // Zooms to a rectangle given in chart pixels; UndoZoom goes back to automatic ranges.
+    void ZoomTo(const QRect& pixels);
+    void UndoZoom();
+    void SetZoomDuration(int milliseconds) { zoomDuration_ = milliseconds; }
+    bool ZoomAnimating() const;
+
+    // What the readout says for the pointer at `pos` (chart pixels): the coordinates there and,
+    // when a point is drawn within a few pixels, its values and verdict.
+    QString ReadoutAt(QPoint pos) const;
+
+  signals:
+    void ReadoutChanged(const QString& text);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Configure();
+    void AnimateTo(const QCPRange& x, const QCPRange& y);
+    bool OnMouse(QMouseEvent* event);
+
+    QCustomPlot* chart_;
+    TPointSeries* series_ = nullptr;
+    XValueLegendItem* legendItem_ = nullptr;
+    QRubberBand* band_ = nullptr;
+    QVariantAnimation zoomAnimation_;
+    QCPRange fromX_, fromY_, toX_, toY_;
+    int zoomDuration_ = 150;
+    bool zoomed_ = false;
+
+    enum class Drag { None, Zoom, Pan } drag_ = Drag::None;
+    QPoint dragStart_;
+    QCPRange panX_, panY_;
+};
+
+}  // namespace orbitscope

@@ -1,0 +1,22 @@
+// How an error that leaves a handler or the start-up reaches the user: a message box where
+// there is a screen, standard error otherwise. Tests put their own reporter in its place.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace orbitscope {
+
+using ErrorReporter = std::function<void(const QString& message)>;
+
+// Installs `reporter` (an empty one restores the default) and returns the one it replaced.
+ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+void ReportError(const QString& message);
+
+// The message of an error as the user reads it (the computation's texts are UTF-8).
+QString MessageOf(const std::exception& error);
+
+}  // namespace orbitscope

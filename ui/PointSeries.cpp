@@ -1,0 +1,170 @@
+// Series1's drawing: squares written into an image in insertion order, with a per-pixel record
+// of the point on top for the pointer readout.
+#include "ui/PointSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orbitscope {
+
+namespace {
+QRgb ToArgb(TColor c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+}  // namespace
+
+TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
+    : QCPAbstractPlottable(keyAxis, valueAxis) {
+    setSelectable(QCP::stNone);
+    setPen(QPen(Qt::NoPen));
+}
+
+void TPointSeries::Clear() {
+    points_.clear();
+    points_.shrink_to_fit();
+    imageValid_ = false;
+}
+
+void TPointSeries::Append(std::span<const PlotPoint> batch) {
+    if (batch.empty()) return;
+    if (points_.empty()) {
+        minX_ = maxX_ = batch.front().x;
+        minY_ = maxY_ = batch.front().y;
+    }
+    points_.insert(points_.end(), batch.begin(), batch.end());
+    for (const PlotPoint& p : batch) {
+        minX_ = std::min(minX_, p.x);
+        maxX_ = std::max(maxX_, p.x);
+        minY_ = std::min(minY_, p.y);
+        maxY_ = std::max(maxY_, p.y);
+    }
+}
+
+double TPointSeries::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
+
+QCPRange TPointSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
+    foundRange = !points_.empty();
+    return QCPRange(minX_, maxX_);
+}
+
+QCPRange TPointSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
+    foundRange = !points_.empty();
+    return QCPRange(minY_, maxY_);
+}
+
+namespace {
+// A range that leaves `pixels` free at both ends of an axis `length` pixels long.
+QCPRange Inflated(double lower, double upper, int pixels, int length) {
+    if (upper <= lower) {
+        // One value: a unit-wide range around it, as a chart shows a single point.
+        const double half = std::max(std::abs(lower) * 0.1, 1.0);
+        return QCPRange(lower - half, upper + half);
+    }
+    const double usable = std::max(length - 2 * pixels, 1);
+    const double margin = (upper - lower) * pixels / usable;
+    return QCPRange(lower - margin, upper + margin);
+}
+}  // namespace
+
+QCPRange TPointSeries::InflatedKeyRange(bool& found) const {
+    found = !points_.empty();
+    const int length = keyAxis() != nullptr ? keyAxis()->axisRect()->width() : 1;
+    return Inflated(minX_, maxX_, half_ + 1, length);
+}
+
+QCPRange TPointSeries::InflatedValueRange(bool& found) const {
+    found = !points_.empty();
+    const int length = valueAxis() != nullptr ? valueAxis()->axisRect()->height() : 1;
+    return Inflated(minY_, maxY_, half_ + 1, length);
+}
+
+TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
+    // Both axes are linear, so two coordinates give the whole map.
+    const QCPAxis* kx = keyAxis();
+    const QCPAxis* vy = valueAxis();
+    Mapping m;
+    const double x0 = kx->coordToPixel(0), x1 = kx->coordToPixel(1);
+    const double y0 = vy->coordToPixel(0), y1 = vy->coordToPixel(1);
+    m.kx = x1 - x0;
+    m.bx = x0 - area.left();
+    m.ky = y1 - y0;
+    m.by = y0 - area.top();
+    return m;
+}
+
+void TPointSeries::Paint(std::size_t from, const Mapping& map) {
+    const int w = image_.width(), h = image_.height();
+    auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
+    const auto stride = static_cast<std::size_t>(image_.bytesPerLine() / 4);
+    const double limit = std::numeric_limits<int>::max() / 4;
+    for (std::size_t i = from; i < points_.size(); ++i) {
+        const PlotPoint& p = points_[i];
+        const double px = std::round(map.kx * p.x + map.bx);
+        const double py = std::round(map.ky * p.y + map.by);
+        if (!(std::abs(px) < limit && std::abs(py) < limit)) continue;
+        const int cx = static_cast<int>(px), cy = static_cast<int>(py);
+        const int left = std::max(cx - half_, 0), right = std::min(cx + half_, w - 1);
+        const int top = std::max(cy - half_, 0), bottom = std::min(cy + half_, h - 1);
+        if (left > right || top > bottom) continue;
+        const QRgb colour = ToArgb(p.colour);
+        const auto index = static_cast<std::int32_t>(i);
+        for (int y = top; y <= bottom; ++y) {
+            QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
+            std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
+            for (int x = left; x <= right; ++x) {
+                row[x] = colour;
+                owners[x] = index;
+            }
+        }
+    }
+    drawnCount_ = points_.size();
+}
+
+void TPointSeries::draw(QCPPainter* painter) {
+    if (keyAxis() == nullptr || valueAxis() == nullptr) return;
+    const QRect area = clipRect();
+    if (area.isEmpty()) return;
+    const Mapping map = CurrentMapping(area);
+    // Only added points need painting while nothing else changed; otherwise start afresh.
+    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) ||
+        drawnCount_ > points_.size()) {
+        image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
+        drawnArea_ = area;
+        drawnMapping_ = map;
+        drawnCount_ = 0;
+        imageValid_ = true;
+    }
+    if (drawnCount_ < points_.size()) Paint(drawnCount_, map);
+    painter->drawImage(area.topLeft(), image_);
+}
+
+long TPointSeries::PointNear(QPointF pos, int radius) const {
+    if (!imageValid_) return -1;
+    const int cx = static_cast<int>(std::lround(pos.x())) - drawnArea_.left();
+    const int cy = static_cast<int>(std::lround(pos.y())) - drawnArea_.top();
+    const int w = drawnArea_.width(), h = drawnArea_.height();
+    long best = -1;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, h - 1); ++y) {
+        for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, w - 1); ++x) {
+            const std::int32_t owner = owner_[static_cast<std::size_t>(y) * w + x];
+            const int distance = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (owner >= 0 && distance < bestDistance) {
+                bestDistance = distance;
+                best = owner;
+            }
+        }
+    }
+    return best;
+}
+
+void TPointSeries::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
+    painter->fillRect(rect, brush());
+}
+
+}  // namespace orbitscope

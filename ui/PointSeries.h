@@ -1,0 +1,71 @@
+// Series1: the chart's point series. Every point carries its own colour and is drawn as a
+// filled square in the order the points were added, so a later point covers an earlier one
+// at the same place. Points arrive in batches; a redraw paints straight into an image.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+class TPointSeries : public QCPAbstractPlottable {
+    Q_OBJECT
+  public:
+    TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis);
+
+    void Clear();
+    void Append(std::span<const PlotPoint> batch);
+
+    std::size_t Count() const { return points_.size(); }
+    const std::vector<PlotPoint>& Points() const { return points_; }
+
+    // Half the marker's side less its centre pixel: 2 gives squares of 5 x 5 pixels.
+    void SetHalfSize(int half) { half_ = half; }
+    int HalfSize() const { return half_; }
+
+    // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
+    // last redraw left it on screen: where points overlap, the one on top. -1 if none.
+    long PointNear(QPointF pos, int radius) const;
+
+    // Data ranges grown by the marker's half width, so whole markers stay inside the axes.
+    QCPRange InflatedKeyRange(bool& found) const;
+    QCPRange InflatedValueRange(bool& found) const;
+
+    double selectTest(const QPointF& pos, bool onlySelectable,
+                      QVariant* details = nullptr) const override;
+    QCPRange getKeyRange(bool& foundRange,
+                         QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                           const QCPRange& inKeyRange = QCPRange()) const override;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+  private:
+    struct Mapping {
+        double kx = 0, bx = 0, ky = 0, by = 0;  // pixel = k * coordinate + b, image coordinates
+        bool operator==(const Mapping&) const = default;
+    };
+    Mapping CurrentMapping(const QRect& area) const;
+    void Paint(std::size_t from, const Mapping& map);
+
+    std::vector<PlotPoint> points_;
+    double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    int half_ = 2;
+
+    // The last redraw: its image, which point owns each pixel, and what it was drawn for.
+    QImage image_;
+    std::vector<std::int32_t> owner_;
+    QRect drawnArea_;
+    Mapping drawnMapping_;
+    std::size_t drawnCount_ = 0;
+    bool imageValid_ = false;
+};
+
+}  // namespace orbitscope

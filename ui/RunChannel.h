@@ -1,0 +1,59 @@
+// The results list and the plot as a run on another thread sees them: what the run adds is
+// held under a lock until the window takes it, so the controls get it in order, in batches.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+class RunChannel {
+  public:
+    // What the run added since the last Take. A clear drops what came before it, so only
+    // the flag survives of it.
+    struct Batch {
+        bool seriesCleared = false;
+        std::vector<PlotPoint> points;
+        bool memoCleared = false;
+        std::vector<std::string> lines;
+    };
+
+    RunChannel() : series_(*this), memo_(*this) {}
+    RunChannel(const RunChannel&) = delete;
+    RunChannel& operator=(const RunChannel&) = delete;
+
+    PointSeries& Series1() { return series_; }
+    ResultsList& Memo1() { return memo_; }
+
+    Batch Take();
+
+  private:
+    class Series : public PointSeries {
+      public:
+        explicit Series(RunChannel& channel) : channel_(channel) {}
+        void Clear() override;
+        void AddXY(const PlotPoint& point) override;
+
+      private:
+        RunChannel& channel_;
+    };
+    class Results : public ResultsList {
+      public:
+        explicit Results(RunChannel& channel) : channel_(channel) {}
+        void Clear() override;
+        void Append(std::string line) override;
+
+      private:
+        RunChannel& channel_;
+    };
+
+    std::mutex mutex_;
+    Batch pending_;
+    Series series_;
+    Results memo_;
+};
+
+}  // namespace orbitscope

@@ -1,0 +1,273 @@
+// Form1's construction from Unit1.ui, its three handlers and the carrying of a run.
+#include "ui/Unit1.h"
+
+#include <QCloseEvent>
+#include <QShortcut>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <thread>
+
+#include "modes/StartCommand.h"
+#include "platform/Errors.h"
+#include "platform/FloatingPoint.h"
+#include "ui/BackgroundRun.h"
+#include "ui/Chart.h"
+#include "ui/ErrorReport.h"
+#include "ui/PointSeries.h"
+#include "ui/RadioGroup.h"
+
+TForm1* Form1 = nullptr;
+
+using namespace orbitscope;
+
+namespace {
+
+// The window's outer size; the client area is what the frame leaves of it.
+constexpr QSize kOuterSize(808, 580);
+constexpr QPoint kOuterPosition(-4, -4);
+constexpr int kFitTries = 20;
+constexpr int kFitRetryMilliseconds = 10;
+constexpr int kDrainMilliseconds = 40;
+constexpr double kProgressAfterSeconds = 0.3;
+
+// An error leaving a handler is reported; the window, and what it shows, stay.
+template <class Body>
+void Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        SetNumericEnvironment();
+        ReportError(MessageOf(error));
+    }
+}
+
+QString TimeText(double seconds) {
+    const auto whole = static_cast<long>(std::ceil(seconds));
+    if (whole < 60) return QStringLiteral("%1 с").arg(whole);
+    return QStringLiteral("%1 мин %2 с").arg(whole / 60).arg(whole % 60);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      threads_(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {
+    Q_INIT_RESOURCE(orbitscope);
+    setupUi(this);
+    // The layout's widths were drawn for a narrower face than DejaVu Sans: set it a little
+    // condensed so that the longest items fit their groups.
+    QFont narrower = font();
+    narrower.setStretch(QFont::SemiCondensed);
+    setFont(narrower);
+    move(kOuterPosition);
+    group1_ = new RadioGroup(RadioGroup1);
+    group2_ = new RadioGroup(RadioGroup2);
+    Chart1->setViewport(QRect(QPoint(0, 0), Chart1->size()));
+    chart_ = new ChartController(Chart1);
+    Series1 = chart_->Series();
+    run_ = new BackgroundRun(this);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(group1_, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
+    connect(group2_, &RadioGroup::Click, this, &TForm1::RadioGroup2Click);
+
+    connect(StopButton, &QPushButton::clicked, this, &TForm1::StopRun);
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape_, &QShortcut::activated, this, &TForm1::StopRun);
+    connect(run_, &BackgroundRun::Finished, this, &TForm1::OnRunFinished);
+    drain_.setInterval(kDrainMilliseconds);
+    connect(&drain_, &QTimer::timeout, this, [this] {
+        TakeRunOutput(QCustomPlot::rpQueuedReplot);
+        ShowProgress();
+    });
+    connect(chart_, &ChartController::ReadoutChanged, PointerReadout, &QLabel::setText);
+    Button1->setFocus();  // first in the tab order
+    Form1 = this;
+}
+
+TForm1::~TForm1() {
+    run_->StopAndWait();
+    if (Form1 == this) Form1 = nullptr;
+}
+
+int TForm1::Equation() const {
+    return group1_->ItemIndex();
+}
+int TForm1::WorkMode() const {
+    return group2_->ItemIndex();
+}
+bool TForm1::Running() const {
+    return run_->Running();
+}
+
+FormInputs TForm1::Inputs() const {
+    const std::array<const QLineEdit*, 11> boxes{Edit1, Edit2, Edit3, Edit4,  Edit5, Edit6,
+                                                 Edit7, Edit8, Edit9, Edit10, Edit11};
+    FormInputs inputs;
+    for (std::size_t i = 0; i < boxes.size(); ++i) inputs.texts[i] = boxes[i]->text().toStdString();
+    inputs.equation = Equation();
+    inputs.workMode = WorkMode();
+    return inputs;
+}
+
+void TForm1::Button1Click() {
+    Guarded([this] {
+        if (Running()) return;
+        FormInputs inputs = Inputs();
+        LockInputs(true);
+        RunStatus->clear();
+        run_->Start(
+            std::move(inputs),
+            [this](const Form& form, const RunOptions& options) {
+                RunStart(state_, form, options);
+            },
+            threads_);
+        drain_.start();
+    });
+}
+
+void TForm1::RadioGroup1Click() {
+    struct Row {
+        const char16_t* label6;
+        bool edit4, edit6;
+    };
+    static constexpr std::array<Row, 4> kRows{{
+        {u"Пределы a2", false, false},
+        {u"Пределы a11", false, false},
+        {u"Пределы a2", true, false},
+        {u"Пределы a2", false, true},
+    }};
+    Guarded([this] {
+        const int equation = Equation();
+        if (equation < 0 || equation >= static_cast<int>(kRows.size())) return;
+        const Row& row = kRows[static_cast<std::size_t>(equation)];
+        Label6->setText(QString::fromUtf16(row.label6));
+        Edit4->setEnabled(row.edit4);
+        Edit6->setEnabled(row.edit6);
+    });
+}
+
+void TForm1::RadioGroup2Click() {
+    struct Row {
+        const char16_t* label4;
+        const char16_t* label6;
+        bool memoEnabled;
+        std::uint8_t memoSilent;
+        bool upperLimitsShown;
+    };
+    // Only the solution region and the particular solution change the window.
+    static constexpr std::array<Row, 2> kRows{{
+        {u"Пределы a1", u"Пределы a2", false, 1, true},
+        {u"Задать a1", u"Задать a2", true, 0, false},
+    }};
+    Guarded([this] {
+        const int mode = WorkMode();
+        if (mode < 0 || mode >= static_cast<int>(kRows.size())) return;
+        const Row& row = kRows[static_cast<std::size_t>(mode)];
+        Label4->setText(QString::fromUtf16(row.label4));
+        Label6->setText(QString::fromUtf16(row.label6));
+        Memo1->setEnabled(row.memoEnabled);
+        state_.engine.MemoSilent = row.memoSilent;
+        Edit10->setVisible(row.upperLimitsShown);
+        Edit11->setVisible(row.upperLimitsShown);
+    });
+}
+
+void TForm1::StopRun() {
+    if (Running()) run_->RequestStop();
+}
+
+void TForm1::LockInputs(bool locked) {
+    // Read-only rather than disabled, so the enabled states the selectors set stay as they are.
+    for (QLineEdit* box :
+         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11}) {
+        box->setReadOnly(locked);
+    }
+    RadioGroup1->setEnabled(!locked);
+    RadioGroup2->setEnabled(!locked);
+    const bool stopHadFocus = StopButton->hasFocus();
+    Button1->setEnabled(!locked);
+    StopButton->setEnabled(locked);
+    // Focus goes to the button that can be pressed now, not to the first box.
+    if (locked) StopButton->setFocus();
+    if (!locked && stopHadFocus) Button1->setFocus();
+}
+
+void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority) {
+    RunChannel::Batch batch = run_->Take();
+    if (batch.seriesCleared) chart_->Clear();
+    if (!batch.points.empty()) chart_->Append(batch.points);
+    if (batch.seriesCleared || !batch.points.empty()) chart_->Refresh(priority);
+    if (batch.memoCleared) Memo1->clear();
+    if (!batch.lines.empty()) {
+        std::string text;
+        for (const std::string& line : batch.lines) {
+            if (!text.empty()) text += '\n';
+            text += line;
+        }
+        Memo1->appendPlainText(QString::fromStdString(text));
+    }
+}
+
+void TForm1::ShowProgress() {
+    const double elapsed = run_->ElapsedSeconds();
+    const std::uint64_t total = run_->Total(), done = run_->Done();
+    if (elapsed < kProgressAfterSeconds || total == 0) return;
+    const double fraction = static_cast<double>(done) / static_cast<double>(total);
+    QString text = QStringLiteral("Выполнено %1 %").arg(static_cast<int>(fraction * 100));
+    if (done > 0) {
+        text += QStringLiteral(", осталось около ") + TimeText(elapsed * (1 - fraction) / fraction);
+    }
+    RunStatus->setText(text);
+}
+
+void TForm1::OnRunFinished() {
+    drain_.stop();
+    TakeRunOutput(QCustomPlot::rpRefreshHint);
+    LockInputs(false);
+    RunStatus->clear();
+    if (const std::exception_ptr error = run_->Error()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const RunStopped& stopped) {
+            RunStatus->setText(MessageOf(stopped));
+        } catch (const std::exception& failure) {
+            RunStatus->setText(MessageOf(failure));
+            ReportError(MessageOf(failure));
+        }
+    }
+    emit RunFinished();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing is never refused: a run under way is stopped first.
+    drain_.stop();
+    run_->StopAndWait();
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (fitted_) return;
+    fitted_ = true;
+    FitFrame(kFitTries);
+}
+
+void TForm1::FitFrame(int triesLeft) {
+    // The frame's size is known only once the platform has framed the window, and it may place
+    // the window again afterwards; so check until the frame stands where it should.
+    if (QWindow* window = windowHandle()) {
+        const QMargins m = window->frameMargins();
+        const QSize client = kOuterSize - QSize(m.left() + m.right(), m.top() + m.bottom());
+        if (size() != client) resize(client);
+        if (window->framePosition() != kOuterPosition) window->setFramePosition(kOuterPosition);
+    }
+    if (triesLeft > 0) {
+        QTimer::singleShot(kFitRetryMilliseconds, this, [this, triesLeft] {
+            if (frameGeometry() != QRect(kOuterPosition, kOuterSize)) FitFrame(triesLeft - 1);
+        });
+    }
+}

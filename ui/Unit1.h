@@ -1,0 +1,78 @@
+// The main window Form1: its controls come from Unit1.ui; the three handlers adapt the window
+// to the selectors and start a run, which goes on a thread of its own while the window stays
+// alive, shows progress and can be stopped.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include "modes/ComputationState.h"
+#include "platform/Form.h"
+#include "ui_Unit1.h"
+
+class QShortcut;
+
+namespace orbitscope {
+class BackgroundRun;
+class ChartController;
+class RadioGroup;
+class TPointSeries;
+}  // namespace orbitscope
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The plot's one series, inside Chart1.
+    orbitscope::TPointSeries* Series1 = nullptr;
+
+    int Equation() const;  // RadioGroup1's item index
+    int WorkMode() const;  // RadioGroup2's item index
+    orbitscope::RadioGroup& Group1() const { return *group1_; }
+    orbitscope::RadioGroup& Group2() const { return *group2_; }
+    orbitscope::ChartController& Chart() const { return *chart_; }
+
+    // The texts of the boxes and the selectors' indices, as a run reads them.
+    orbitscope::FormInputs Inputs() const;
+    orbitscope::ComputationState& State() { return state_; }
+
+    bool Running() const;
+    // Threads of a scan; the hardware's count unless set.
+    void SetRunThreads(int threads) { threads_ = threads; }
+    void StopRun();
+
+  public slots:
+    void Button1Click();
+    void RadioGroup1Click();
+    void RadioGroup2Click();
+
+  signals:
+    // A run has ended and everything it added is on the controls.
+    void RunFinished();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FitFrame(int triesLeft);
+    void LockInputs(bool locked);
+    void TakeRunOutput(QCustomPlot::RefreshPriority priority);
+    void ShowProgress();
+    void OnRunFinished();
+
+    orbitscope::ComputationState state_;
+    orbitscope::RadioGroup* group1_ = nullptr;
+    orbitscope::RadioGroup* group2_ = nullptr;
+    orbitscope::ChartController* chart_ = nullptr;
+    orbitscope::BackgroundRun* run_ = nullptr;
+    QTimer drain_;
+    QShortcut* escape_ = nullptr;
+    int threads_;
+    bool fitted_ = false;
+};
+
+// The one window, from its creation to the end of the program.
+extern TForm1* Form1;
