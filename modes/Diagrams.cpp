@@ -22,6 +22,7 @@ constexpr int kPoincarePoints = 40;
 std::uint64_t CountPasses(Extended from, double to, double step) {
     if (!(from < to)) return 0;
     RequirePositiveStep(step);
+    Advanced(from, step);  // a stalled first step is named as such, not counted
     const Extended estimate = EstimatedSteps(from, to, step) / kStepsPerPass;
     if (estimate * kPointsPerPass > kMaxRunPoints + 2 * kPointsPerPass) {
         RequireWithinCap(

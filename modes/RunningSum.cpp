@@ -47,6 +47,7 @@ Extended EstimatedSteps(Extended from, double to, double step) {
 }
 
 SweepAxis WalkAxis(Extended from, double to, double step) {
+    if (from < to) Advanced(from, step);  // a stalled first step is named as such, not counted
     // The estimate may be off by one either way; only a clear excess is refused unwalked.
     const Extended estimate = EstimatedSteps(from, to, step);
     if (estimate > kMaxRunPoints + 2) {

@@ -57,6 +57,8 @@ struct PlotPoint {
     double y = 0;
     TColor colour = 0;
     std::int8_t verdict = kNoVerdict;
+
+    bool operator==(const PlotPoint&) const = default;
 };
 
 class PointSeries {

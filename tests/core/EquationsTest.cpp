@@ -1,0 +1,139 @@
+// One step of each equation, its precision, and the window shift.
+#include <gtest/gtest.h>
+
+#include "engine/Equations.h"
+#include "platform/Errors.h"
+
+namespace orbitscope {
+namespace {
+
+struct StepCase {
+    int equation;
+    Extended expected;
+};
+
+void PrintTo(const StepCase& row, std::ostream* out) {
+    *out << "equation " << row.equation;
+}
+
+class StepOrbitFromTwoAndThree : public ::testing::TestWithParam<StepCase> {};
+
+// A1 = 1, A2 = 10, History[7] = 2, History[8] = 3, coefficient boxes "1".
+TEST_P(StepOrbitFromTwoAndThree, WritesTheEquationsValue) {
+    EngineState state;
+    state.A1 = 1;
+    state.A2 = 10;
+    state.History[7] = 2;
+    state.History[8] = 3;
+    FormInputs form = DefaultFormInputs();
+    form.equation = GetParam().equation;
+    OrbitInputs inputs(form);
+    StepOrbit(state, inputs);
+    EXPECT_EQ(state.History[9], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Equations, StepOrbitFromTwoAndThree,
+                         ::testing::Values(StepCase{0, 32}, StepCase{1, 39}, StepCase{2, 41},
+                                           StepCase{3, 36}));
+
+struct Stepped {
+    EngineState state;
+    FormInputs form = DefaultFormInputs();
+
+    Extended Step(int equation) {
+        form.equation = equation;
+        OrbitInputs inputs(form);
+        StepOrbit(state, inputs);
+        return state.History[9];
+    }
+};
+
+TEST(StepOrbit, ControlEquation1IgnoresTheOlderValue) {
+    Stepped a, b;
+    for (Stepped* s : {&a, &b}) {
+        s->state.A1 = 1;
+        s->state.A2 = 10;
+        s->state.History[8] = 3;
+    }
+    a.state.History[7] = 2;
+    b.state.History[7] = 1e300L;
+    EXPECT_EQ(a.Step(1), b.Step(1));
+}
+
+TEST(StepOrbit, WindowValuesEnterRoundedToDouble) {
+    Stepped s;
+    s.state.A1 = 0;
+    s.state.A2 = 1;
+    s.state.History[8] = 1 + 0x1p-60L;  // an Extended that no double holds
+    EXPECT_EQ(s.Step(0), 1.0L);
+}
+
+TEST(StepOrbit, ParametersEnterAtFullExtendedWidth) {
+    Stepped s;
+    s.state.A1 = 0;
+    s.state.A2 = 1.0L / 3;
+    s.state.History[8] = 1;
+    const Extended result = s.Step(0);
+    EXPECT_EQ(result, 1.0L / 3);
+    EXPECT_NE(result, static_cast<Extended>(1.0 / 3));
+}
+
+TEST(StepOrbit, ProductsAreFormedInExtended) {
+    // 3 * (1 + 2^-52) needs more than a double's 53 bits.
+    Stepped s;
+    s.state.A1 = 0;
+    s.state.A2 = 3;
+    s.state.History[8] = 1 + 0x1p-52;
+    EXPECT_EQ(s.Step(0), 3 + 3 * 0x1p-52L);
+}
+
+TEST(StepOrbit, AnEquationIndexOutsideTheItemsEvaluatesNothing) {
+    for (const int equation : {-1, 4}) {
+        Stepped s;
+        s.state.History[9] = 7;
+        s.state.History[8] = 3;
+        EXPECT_EQ(s.Step(equation), 7) << equation;
+    }
+}
+
+TEST(StepOrbit, ABadCoefficientTextFailsOnlyTheEquationThatReadsIt) {
+    Stepped s;
+    s.state.A1 = 1;
+    s.state.A2 = 1;
+    s.state.History[7] = 2;
+    s.state.History[8] = 3;
+    s.state.History[9] = 99;
+    s.form.Text(Box::Edit4) = "a11";
+    s.form.Text(Box::Edit6) = "a22";
+    EXPECT_THROW(s.Step(2), ConvertError);
+    EXPECT_EQ(s.state.History[9], 99);
+    EXPECT_THROW(s.Step(3), ConvertError);
+    EXPECT_EQ(s.state.History[9], 99);
+    EXPECT_EQ(s.Step(0), 5);
+    EXPECT_EQ(s.Step(1), 12);
+}
+
+TEST(StepOrbit, OverflowAndOversizedWindowValuesRaiseTheFloatingPointError) {
+    Stepped tooWide;  // a window value beyond the double range cannot enter an equation
+    tooWide.state.History[8] = 1e309L;
+    EXPECT_THROW(tooWide.Step(0), FloatingPointError);
+
+    Stepped overflowing;  // a11 * x^2 beyond the Extended range
+    overflowing.state.History[8] = 1e10L;
+    overflowing.form.Text(Box::Edit4) = "1e4920";
+    overflowing.state.History[9] = 5;
+    EXPECT_THROW(overflowing.Step(2), FloatingPointError);
+    EXPECT_EQ(overflowing.state.History[9], 5);
+}
+
+TEST(ShiftHistory, MovesEverySlotDownAndKeepsTheNewest) {
+    EngineState state;
+    for (int k = 0; k < 10; ++k) state.History[k] = k;
+    state.History[4] = 1.0L / 3;  // moved bit for bit, not rounded
+    ShiftHistory(state);
+    const std::array<Extended, 10> expected{1, 2, 3, 1.0L / 3, 5, 6, 7, 8, 9, 9};
+    EXPECT_EQ(state.History, expected);
+}
+
+}  // namespace
+}  // namespace orbitscope

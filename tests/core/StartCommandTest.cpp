@@ -1,0 +1,221 @@
+// The Start command: the order of its conversions, where a bad text stops it, the grid the
+// scan visits and the guards on the step and the grid size.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Recorder.h"
+#include "engine/Verdict.h"
+#include "modes/RunningSum.h"
+#include "platform/Errors.h"
+
+namespace orbitscope {
+namespace {
+
+using testing::Recorder;
+
+TEST(ScanRegion, DefaultGridIs40By40WithoutTheUpperLimits) {
+    Recorder run;
+    run.Start();
+    ASSERT_EQ(run.series.points.size(), 1600u);
+    std::set<double> a1s, a2s;
+    for (const PlotPoint& p : run.series.points) {
+        a1s.insert(p.x);
+        a2s.insert(p.y);
+        EXPECT_NE(p.verdict, PlotPoint::kNoVerdict);
+    }
+    EXPECT_EQ(a1s.size(), 40u);
+    EXPECT_EQ(*a1s.begin(), -5);
+    EXPECT_EQ(*a1s.rbegin(), 4.75);
+    EXPECT_EQ(*a2s.rbegin(), 4.75);
+    // Row by row upward, each row rightward.
+    EXPECT_EQ(run.series.points[1].x, -4.75);
+    EXPECT_EQ(run.series.points[1].y, -5);
+    EXPECT_EQ(run.series.points[40].y, -4.75);
+    EXPECT_EQ(run.state.engine.A1, 5);
+    EXPECT_EQ(run.state.engine.A2, 5);
+    EXPECT_EQ(run.series.clears, 1);
+}
+
+struct RowCase {
+    const char* from;
+    const char* to;
+    std::size_t values;
+};
+
+void PrintTo(const RowCase& row, std::ostream* out) {
+    *out << row.from << " to " << row.to;
+}
+
+class RowLength : public ::testing::TestWithParam<RowCase> {};
+
+// Running sums in Extended: ten additions of the double nearest 0.1 give 1 + 2^-54, not
+// below 1, where a double sweep would reach an eleventh value.
+TEST_P(RowLength, FollowsTheExtendedRunningSums) {
+    Recorder run;
+    run.inputs.Text(Box::Edit3) = GetParam().from;
+    run.inputs.Text(Box::Edit10) = GetParam().to;
+    run.inputs.Text(Box::Edit5) = "0";
+    run.inputs.Text(Box::Edit11) = "0,05";
+    run.inputs.Text(Box::Edit9) = "0,1";
+    run.Start();
+    EXPECT_EQ(run.series.points.size(), GetParam().values);
+    if (std::string(GetParam().from) == "0") {
+        EXPECT_EQ(run.state.engine.A1, 1 + 0x1p-54L);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RowLength,
+                         ::testing::Values(RowCase{"0", "1", 10}, RowCase{"-5", "5", 100},
+                                           RowCase{"1", "1", 0}, RowCase{"2", "1", 0}));
+
+TEST(ScanRegion, EmptyRangesClassifyNothingAndLeaveTheSumsAsTheLoopsDo) {
+    Recorder noRows;
+    noRows.state.engine.A1 = 42;
+    noRows.inputs.Text(Box::Edit5) = "5";
+    noRows.Start();
+    EXPECT_TRUE(noRows.series.points.empty());
+    EXPECT_EQ(noRows.state.engine.A2, 5);
+    EXPECT_EQ(noRows.state.engine.A1, 42);
+
+    Recorder noColumns;
+    noColumns.inputs.Text(Box::Edit3) = "5";
+    noColumns.Start();
+    EXPECT_TRUE(noColumns.series.points.empty());
+    EXPECT_EQ(noColumns.state.engine.A2, 5);  // rows were still counted off
+    EXPECT_EQ(noColumns.state.engine.A1, 5);
+}
+
+TEST(ParticularSolution, RunsOnceAtTheBoxValuesRoundedToDouble) {
+    Recorder run;
+    run.StartOrbit("-5", "0,1");
+    ASSERT_EQ(run.series.points.size(), 1u);
+    EXPECT_EQ(run.state.engine.A2, Extended{0.1});
+    EXPECT_NE(run.state.engine.A2, 0.1L);
+    EXPECT_EQ(run.series.points[0].x, -5);
+}
+
+// Each row: the box with a bad text, and how many of the nine stored values were written.
+struct StopCase {
+    Box box;
+    int stored;
+};
+
+void PrintTo(const StopCase& row, std::ostream* out) {
+    *out << "Edit" << static_cast<int>(row.box);
+}
+
+class BadText : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(BadText, StopsAtItsBoxWithTheEarlierOnesStored) {
+    Recorder run;
+    EngineState& e = run.state.engine;
+    SweepValues& s = run.state.sweep;
+    e.History[7] = e.History[8] = e.Eps = e.Zero = 77;
+    s = {77, 77, 77, 77, 77};
+    run.series.points.push_back({});
+    run.inputs.workMode = kParticularSolution;
+    for (Box box : {Box::Edit1, Box::Edit2, Box::Edit7, Box::Edit8, Box::Edit5, Box::Edit11,
+                    Box::Edit3, Box::Edit10, Box::Edit9}) {
+        run.inputs.Text(box) = "1";
+    }
+    run.inputs.Text(GetParam().box) = "не число";
+    EXPECT_THROW(run.Start(), ConvertError);
+
+    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.memo.lines.empty());
+    const std::array<Extended, 9> values{e.History[7], e.History[8], e.Eps,  e.Zero, s.A2From,
+                                         s.A2To,       s.A1From,     s.A1To, s.Step};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(values[i], i < GetParam().stored ? 1 : 77) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedOrder, BadText,
+                         ::testing::Values(StopCase{Box::Edit1, 0}, StopCase{Box::Edit2, 1},
+                                           StopCase{Box::Edit7, 2}, StopCase{Box::Edit8, 3},
+                                           StopCase{Box::Edit5, 4}, StopCase{Box::Edit11, 5},
+                                           StopCase{Box::Edit3, 6}, StopCase{Box::Edit10, 7},
+                                           StopCase{Box::Edit9, 8}));
+
+TEST(StartCommand, AValueBeyondTheDoubleRangeOverflowsWhenStored) {
+    Recorder run;
+    run.inputs.Text(Box::Edit11) = "1e400";
+    EXPECT_THROW(run.Start(), FloatingPointError);
+    EXPECT_EQ(run.state.sweep.A2From, -5);
+    EXPECT_EQ(run.state.sweep.A2To, 0);
+    EXPECT_TRUE(run.series.points.empty());
+}
+
+TEST(StartCommand, AnUnknownWorkModeOnlyClearsAndConverts) {
+    Recorder run;
+    run.inputs.workMode = 7;
+    run.Start();
+    EXPECT_EQ(run.series.clears, 1);
+    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_EQ(run.state.sweep.Step, 0.25);
+}
+
+TEST(StartCommand, ABadCoefficientShowsOnlyWhenItsEquationRuns) {
+    Recorder run;
+    run.inputs.Text(Box::Edit4) = "x";
+    run.Start();
+    EXPECT_EQ(run.series.points.size(), 1600u);
+    run.inputs.equation = 2;
+    EXPECT_THROW(run.Start(), ConvertError);
+    EXPECT_TRUE(run.series.points.empty());
+}
+
+struct RefusedCase {
+    const char* name;
+    int workMode;
+    const char* from;
+    const char* to;
+    const char* step;
+    const char* message;  // a piece of the error's text
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, BeforeAnyPoint) {
+    const RefusedCase& c = GetParam();
+    Recorder run;
+    run.inputs.workMode = c.workMode;
+    for (Box box : {Box::Edit3, Box::Edit5}) run.inputs.Text(box) = c.from;
+    for (Box box : {Box::Edit10, Box::Edit11}) run.inputs.Text(box) = c.to;
+    run.inputs.Text(Box::Edit9) = c.step;
+    try {
+        run.Start();
+        FAIL() << "not refused";
+    } catch (const RunRefusedError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(run.series.points.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, Refused,
+    ::testing::Values(
+        RefusedCase{"ZeroStep", kSolutionRegion, "-5", "5", "0", "больше нуля"},
+        RefusedCase{"NegativeStep", kSolutionRegion, "-5", "5", "-0,25", "больше нуля"},
+        // 1e20 + 1 is 1e20 again in Extended: the sum would never move.
+        RefusedCase{"StalledSum", kSolutionRegion, "1e20", "2e20", "1", "не продвигает"},
+        RefusedCase{"HundredMillionPoints", kSolutionRegion, "-5", "5", "0,001",
+                    "100 000 000 точек"},
+        RefusedCase{"ZeroStepDiagram", kBifurcation, "-5", "5", "0", "больше нуля"},
+        RefusedCase{"StalledDiagram", kBifurcation, "1e20", "2e20", "1", "не продвигает"},
+        RefusedCase{"HugeDiagram", kBifurcation, "0", "1", "0,00000001", "точек"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Guards, TheCapItselfIsAllowed) {
+    // 2000 x 2000 = 4,000,000 points is the largest grid; a count only is checked here.
+    const SweepAxis axis = WalkAxis(0, 2000, 1);
+    EXPECT_EQ(axis.values.size(), 2000u);
+    EXPECT_NO_THROW(RequireWithinCap(axis.values.size() * axis.values.size()));
+    EXPECT_THROW(RequireWithinCap(kMaxRunPoints + 1), RunRefusedError);
+}
+
+}  // namespace
+}  // namespace orbitscope
