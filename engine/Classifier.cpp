@@ -49,8 +49,10 @@ inline bool Below(Window h, RoundedWindow r, int i, int j, const Tolerance& t) {
 
 // Checks 1 to 5, on the unshifted window; `counter` counts the iterations before this one.
 // The conditions have no side effects, so testing the counter first changes no verdict.
-inline std::optional<Verdict> CycleCheck(Window h, RoundedWindow r, unsigned counter,
-                                         const Tolerance& zero, const Tolerance& eps) {
+[[gnu::always_inline]] inline std::optional<Verdict> CycleCheck(Window h, RoundedWindow r,
+                                                                unsigned counter,
+                                                                const Tolerance& zero,
+                                                                const Tolerance& eps) {
     if (counter <= 10) return std::nullopt;
     const auto moved = [&] { return Gap(h[9], h[8]) > zero.exact; };
     if (Below(h, r, 7, 9, zero) && moved()) return Verdict::Cycle2;
@@ -69,9 +71,11 @@ constexpr Extended kDivergenceBound = 32000.0f;
 // Checks 6 to 8, on the shifted window; `counter` includes this iteration. As above, the
 // counter is tested first. Rounding is monotone, so a rounded magnitude below the bound means
 // the exact one is not above it.
-inline std::optional<Verdict> LimitCheck(Window h, RoundedWindow r, unsigned counter,
-                                         const Tolerance& zero, const Tolerance& eps,
-                                         const Tolerance& wider) {
+[[gnu::always_inline]] inline std::optional<Verdict> LimitCheck(Window h, RoundedWindow r,
+                                                                unsigned counter,
+                                                                const Tolerance& zero,
+                                                                const Tolerance& eps,
+                                                                const Tolerance& wider) {
     if (!(std::fabs(r[8]) < 32000.0) && std::fabs(h[8]) > kDivergenceBound)
         return Verdict::Diverging;
     if (counter <= 5 || Apart(r[8], r[7], wider)) return std::nullopt;
@@ -100,7 +104,6 @@ struct OrbitRun {
     OrbitRun(EngineState& s, OrbitInputs& in, ResultsList& list)
         : state(s), inputs(in), memo(list) {
         std::copy(state.History.begin(), state.History.end(), b);
-        for (int k = 0; k < 10; ++k) r[k] = static_cast<double>(b[k]);
     }
 
     EngineState& state;
@@ -109,7 +112,9 @@ struct OrbitRun {
     // The orbit is laid out in one array instead of shifting the window: before iteration i
     // the window is b[i..i+9], and the shift is the move to i+1. History[9] is b[newest].
     Extended b[10 + kMaxIterations];
-    double r[10 + kMaxIterations];  // b rounded to double, for the quick tests
+    // b rounded to double, for the quick tests. The slots before the first step are never
+    // read: the counter conditions keep the tests on iterates of this orbit.
+    double r[10 + kMaxIterations];
     std::size_t newest = 9;
     unsigned counter = 0;
 
