@@ -24,10 +24,15 @@ class OneSubTickTicker : public QCPAxisTicker {
 constexpr int kDragThreshold = 3;
 constexpr int kReadoutRadius = 4;
 
-QString Coordinate(double value) {
+// A coordinate under the pointer, to the digits that one pixel resolves.
+QString Coordinate(double value, double pixelSize) {
     QLocale russian(QLocale::Russian, QLocale::Russia);
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
-    return russian.toString(value, 'g', 6);
+    const double decimals = pixelSize > 0 ? std::ceil(-std::log10(pixelSize)) : 6;
+    if (decimals < 0 || decimals > 12 || std::abs(value) >= 1e9) {
+        return russian.toString(value, 'g', 6);
+    }
+    return russian.toString(value, 'f', static_cast<int>(decimals));
 }
 
 }  // namespace
@@ -68,6 +73,9 @@ void ChartController::Configure() {
         axis->setLabelFont(font);
         axis->setNumberFormat(QStringLiteral("g"));
         axis->grid()->setPen(QPen(QColor(0x80, 0x80, 0x80), 0, Qt::DotLine));
+        // Ticks outside the plot, so none covers a point.
+        axis->setTickLength(0, 4);
+        axis->setSubTickLength(0, 2);
     }
     c.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new OneSubTickTicker));
     c.yAxis->setSubTickLength(0, 4);
@@ -123,14 +131,16 @@ void ChartController::Append(std::span<const PlotPoint> batch) {
 
 void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
     if (!zoomed_) {
-        bool found = false;
-        // The plot's size in pixels decides the margins that keep whole markers inside.
-        for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
-                           QCPLayoutElement::upLayout}) {
-            chart_->plotLayout()->update(phase);
-        }
-        const QCPRange x = series_->InflatedKeyRange(found);
-        if (found) {
+        // The margins that keep whole markers inside depend on the plot's size in pixels, and
+        // that on the tick labels of the new ranges: fit, lay out, and fit again.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                               QCPLayoutElement::upLayout}) {
+                chart_->plotLayout()->update(phase);
+            }
+            bool found = false;
+            const QCPRange x = series_->InflatedKeyRange(found);
+            if (!found) break;
             chart_->xAxis->setRange(x);
             chart_->yAxis->setRange(series_->InflatedValueRange(found));
         }
@@ -179,7 +189,10 @@ QString ChartController::ReadoutAt(QPoint pos) const {
     if (!area.contains(pos)) return {};
     const double x = chart_->xAxis->pixelToCoord(pos.x());
     const double y = chart_->yAxis->pixelToCoord(pos.y());
-    QString text = QStringLiteral("x = %1; y = %2").arg(Coordinate(x), Coordinate(y));
+    const double pixelX = std::abs(chart_->xAxis->pixelToCoord(pos.x() + 1) - x);
+    const double pixelY = std::abs(chart_->yAxis->pixelToCoord(pos.y() + 1) - y);
+    QString text =
+        QStringLiteral("x = %1; y = %2").arg(Coordinate(x, pixelX), Coordinate(y, pixelY));
     const long index = series_->PointNear(pos, kReadoutRadius);
     if (index >= 0) {
         const PlotPoint& p = series_->Points()[static_cast<std::size_t>(index)];

@@ -82,16 +82,16 @@ QCPRange TPointSeries::InflatedValueRange(bool& found) const {
 }
 
 TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
-    // Both axes are linear, so two coordinates give the whole map.
-    const QCPAxis* kx = keyAxis();
-    const QCPAxis* vy = valueAxis();
+    // Both axes are linear: the ends of their ranges give the whole map, at any scale.
+    auto fit = [](const QCPAxis* axis, double origin, double& k, double& b) {
+        const QCPRange r = axis->range();
+        const double lower = axis->coordToPixel(r.lower), upper = axis->coordToPixel(r.upper);
+        k = (upper - lower) / (r.upper - r.lower);
+        b = lower - k * r.lower - origin;
+    };
     Mapping m;
-    const double x0 = kx->coordToPixel(0), x1 = kx->coordToPixel(1);
-    const double y0 = vy->coordToPixel(0), y1 = vy->coordToPixel(1);
-    m.kx = x1 - x0;
-    m.bx = x0 - area.left();
-    m.ky = y1 - y0;
-    m.by = y0 - area.top();
+    fit(keyAxis(), area.left(), m.kx, m.bx);
+    fit(valueAxis(), area.top(), m.ky, m.by);
     return m;
 }
 
@@ -140,7 +140,10 @@ void TPointSeries::draw(QCPPainter* painter) {
         imageValid_ = true;
     }
     if (drawnCount_ < points_.size()) Paint(drawnCount_, map);
-    painter->drawImage(area.topLeft(), image_);
+    // The painter shifts by half a pixel for crisp lines; the image must land on whole pixels.
+    const QTransform& t = painter->transform();
+    const QPointF shift(t.dx() - std::floor(t.dx()), t.dy() - std::floor(t.dy()));
+    painter->drawImage(QPointF(area.topLeft()) - shift, image_);
 }
 
 long TPointSeries::PointNear(QPointF pos, int radius) const {

@@ -1,0 +1,223 @@
+// A run carried off the window's thread: the inputs it reads are locked while it runs, progress
+// shows, Stop and Esc end it leaving a prefix of the full run's points, closing the window
+// stops it; the pointer readout and the zoom work on what is drawn.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+#include "WindowTest.h"
+#include "engine/Verdict.h"
+#include "platform/NumberText.h"
+#include "ui/Chart.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+// A scan long enough on one thread to be seen running: 1,000,000 orbits.
+constexpr const char* kFineStep = "0,01";
+}  // namespace
+
+class BackgroundRunTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+    std::vector<PlotPoint> fullRun;
+
+    void StartLongRun() {
+        form->SetRunThreads(1);
+        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(form->Running());
+    }
+
+    QPoint PixelOf(const PlotPoint& p) const {
+        return QPoint(static_cast<int>(std::lround(form->Chart1->xAxis->coordToPixel(p.x))),
+                      static_cast<int>(std::lround(form->Chart1->yAxis->coordToPixel(p.y))));
+    }
+
+  private slots:
+    void initTestCase() {
+        FormInputs in = DefaultFormInputs();
+        in.Text(Box::Edit9) = kFineStep;
+        const DirectRun direct(in, 1, 8);
+        QVERIFY(direct.error.isEmpty());
+        fullRun = direct.points;
+        QVERIFY(fullRun.size() >= std::size_t{1000000});  // some orbits report twice
+    }
+    void init() {
+        errors = std::make_unique<CapturedErrors>();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void inputsLockedWhileRunning() {
+        StartLongRun();
+        QVERIFY(!form->Button1->isEnabled());
+        QVERIFY(form->StopButton->isEnabled());
+        QVERIFY(!form->RadioGroup1->isEnabled());
+        QVERIFY(!form->RadioGroup2->isEnabled());
+        form->Edit1->setFocus();
+        QTest::keyClicks(form->Edit1, QStringLiteral("77"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("0,5"));
+        Select(form->Group1(), 2);
+        QCOMPARE(form->Equation(), 0);
+        QVERIFY(!form->Edit4->isEnabled());
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QTest::mouseClick(form->StopButton, Qt::LeftButton);
+        QVERIFY(finished.wait(5000));
+        // Unlocked with the enabled states the selectors had set.
+        QVERIFY(form->Button1->isEnabled());
+        QVERIFY(!form->Edit1->isReadOnly());
+        QVERIFY(!form->Edit4->isEnabled());
+        QVERIFY(!form->Edit6->isEnabled());
+        QVERIFY(!form->Memo1->isEnabled());
+        QVERIFY(form->RadioGroup1->isEnabled());
+        QVERIFY(!form->StopButton->isEnabled());
+    }
+
+    void stopKeepsPrefix_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Stop button") << false;
+        QTest::newRow("Esc key") << true;
+    }
+    void stopKeepsPrefix() {
+        QFETCH(bool, escape);
+        StartLongRun();
+        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        if (escape) {
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(form->StopButton, Qt::LeftButton);
+        }
+        QVERIFY(finished.wait(5000));
+        const std::vector<PlotPoint> shown = PointsOf(*form);
+        QVERIFY(shown.size() < fullRun.size());
+        QVERIFY(SamePoints(shown, fullRun, shown.size()));
+        QCOMPARE(form->RunStatus->text(), QStringLiteral("Расчёт остановлен"));
+        QVERIFY(errors->messages.isEmpty());
+
+        // The next Start runs to its end.
+        form->Edit9->setText(QStringLiteral("0,25"));
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(form->Series1->Count(), std::size_t{1600});
+        QVERIFY(form->RunStatus->text().isEmpty());
+    }
+
+    void longRunShowsProgress() {
+        StartLongRun();
+        QTRY_VERIFY_WITH_TIMEOUT(form->RunStatus->text().startsWith(QStringLiteral("Выполнено")),
+                                 20000);
+        QVERIFY(form->RunStatus->text().contains(QStringLiteral("осталось")));
+        QVERIFY(form->RunStatus->isVisible());
+        form->StopRun();
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QVERIFY(finished.wait(5000));
+    }
+
+    void closingStopsRun() {
+        StartLongRun();
+        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 0, 20000);
+        QVERIFY(form->close());
+        QVERIFY(!form->Running());
+        QVERIFY(!form->isVisible());
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    void readoutNamesPointAndVerdict() {
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        const PlotPoint target = form->Series1->Points()[0];  // (-5, -5)
+        QTest::mouseMove(form->Chart1, PixelOf(target));
+        const QString readout = form->PointerReadout->text();
+        QVERIFY2(readout.contains(QStringLiteral("x = -5")), qPrintable(readout));
+        QVERIFY(readout.contains(QStringLiteral("точка (-5; -5)")));
+        const auto verdict = InfoOf(static_cast<Verdict>(target.verdict)).text;
+        QVERIFY(readout.endsWith(
+            QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size()))));
+
+        // Halfway between two grid points nothing is near.
+        const PlotPoint next = form->Series1->Points()[1];
+        QTest::mouseMove(form->Chart1, (PixelOf(target) + PixelOf(next)) / 2);
+        QVERIFY(!form->PointerReadout->text().isEmpty());
+        QVERIFY(!form->PointerReadout->text().contains(QStringLiteral("точка")));
+
+        // Zoomed in on the middle of the plane, the readout names the points drawn there.
+        form->Chart().SetZoomDuration(1);
+        const PlotPoint middle = form->Series1->Points()[20 * 40 + 20];  // (0, 0)
+        const QPoint centre = PixelOf(middle);
+        form->Chart().ZoomTo(QRect(centre - QPoint(30, 30), centre + QPoint(30, 30)));
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        form->Chart1->replot();
+        QVERIFY(PixelOf(middle) != centre || PixelOf(target).x() < 0);
+        QTest::mouseMove(form->Chart1, PixelOf(middle));
+        QVERIFY2(form->PointerReadout->text().contains(QStringLiteral("точка (0; 0)")),
+                 qPrintable(form->PointerReadout->text()));
+    }
+
+    void readoutOfDiagramHasNoVerdict() {
+        Select(form->Group2(), 3);
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        // The orbit grows fast: the last point stands alone, the first ones share pixels and
+        // the readout names the one drawn on top.
+        const PlotPoint last = form->Series1->Points().back();
+        QTest::mouseMove(form->Chart1, PixelOf(last));
+        const QString readout = form->PointerReadout->text();
+        const QString named = QStringLiteral("точка (%1; %2)")
+                                  .arg(QString::fromStdString(FloatToStr(last.x)),
+                                       QString::fromStdString(FloatToStr(last.y)));
+        QVERIFY2(readout.endsWith(named), qPrintable(readout));
+        const PlotPoint first = form->Series1->Points()[0];  // (0,6; -5,5)
+        QTest::mouseMove(form->Chart1, PixelOf(first));
+        QVERIFY(form->PointerReadout->text().contains(QStringLiteral("точка")));
+        QVERIFY(!form->PointerReadout->text().contains(QStringLiteral("точка (0,6; -5,5)")));
+    }
+
+    void zoomInOutAndPan() {
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        form->Chart().SetZoomDuration(1);
+        QCustomPlot* chart = form->Chart1;
+        const QCPRange autoX = chart->xAxis->range(), autoY = chart->yAxis->range();
+        const QPoint a(200, 100), b(300, 200);
+        QTest::mousePress(chart, Qt::LeftButton, {}, a);
+        QTest::mouseMove(chart, b);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, b);
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(form->Chart().Zoomed());
+        QVERIFY(chart->xAxis->range().size() < autoX.size() / 3);
+        QVERIFY(autoX.contains(chart->xAxis->range().lower) &&
+                autoY.contains(chart->yAxis->range().upper));
+
+        // The right button pans: the range moves, its size stays.
+        const QCPRange zoomedX = chart->xAxis->range();
+        QTest::mousePress(chart, Qt::RightButton, {}, b);
+        QTest::mouseMove(chart, b + QPoint(40, 0));
+        QTest::mouseRelease(chart, Qt::RightButton, {}, b + QPoint(40, 0));
+        QVERIFY(chart->xAxis->range().lower < zoomedX.lower);
+        QVERIFY(qFuzzyCompare(chart->xAxis->range().size(), zoomedX.size()));
+
+        // A new run keeps the zoom; dragging towards the upper left goes back to the points.
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(form->Chart().Zoomed());
+        QTest::mousePress(chart, Qt::LeftButton, {}, b);
+        QTest::mouseMove(chart, a);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, a);
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(!form->Chart().Zoomed());
+        // The automatic ranges again, up to the margins kept for whole markers.
+        QVERIFY(std::abs(chart->xAxis->range().lower - autoX.lower) < autoX.size() * 0.01);
+        QVERIFY(std::abs(chart->yAxis->range().upper - autoY.upper) < autoY.size() * 0.01);
+    }
+};
+
+QTEST_MAIN(BackgroundRunTest)
+#include "background_run.moc"

@@ -1,0 +1,157 @@
+// Series1's drawing: squares of the marker's size in each point's own colour, later points over
+// earlier ones at the same place, batches drawn as one batch would be, any scale of the axes,
+// the readout's record of the point on top, and the legend's X values.
+#include <memory>
+
+#include "WindowTest.h"
+#include "ui/Chart.h"
+#include "ui/XValueLegend.h"
+
+using namespace orbitscope;
+
+namespace {
+constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000, kLime = 0x00FF00;
+
+QRgb Rgb(TColor c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+}  // namespace
+
+class PointSeriesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QCustomPlot> chart;
+    ChartController* controller = nullptr;
+
+    TPointSeries& Series() { return *controller->Series(); }
+
+    QPoint PixelOf(double x, double y) const {
+        return QPoint(static_cast<int>(std::lround(chart->xAxis->coordToPixel(x))),
+                      static_cast<int>(std::lround(chart->yAxis->coordToPixel(y))));
+    }
+    QImage Drawn() {
+        chart->replot();
+        return chart->toPixmap(chart->width(), chart->height()).toImage();
+    }
+    void Show(std::vector<PlotPoint> points) {
+        Series().Append(points);
+        controller->Refresh(QCustomPlot::rpImmediateRefresh);
+    }
+
+  private slots:
+    void init() {
+        chart = std::make_unique<QCustomPlot>();
+        chart->resize(721, 385);
+        chart->setViewport(QRect(0, 0, 721, 385));
+        controller = new ChartController(chart.get());
+    }
+    void cleanup() { chart.reset(); }
+
+    void laterPointCoversEarlier_data() {
+        QTest::addColumn<TColor>("first");
+        QTest::addColumn<TColor>("second");
+        QTest::newRow("red, then blue") << kRed << kBlue;
+        QTest::newRow("blue, then red") << kBlue << kRed;
+    }
+    void laterPointCoversEarlier() {
+        QFETCH(TColor, first);
+        QFETCH(TColor, second);
+        Show({{-1, -1, kLime, 7}, {0, 0, first, 0}, {1, 1, kLime, 7}, {0, 0, second, 4}});
+        const QImage image = Drawn();
+        QCOMPARE(image.pixel(PixelOf(0, 0)), Rgb(second));
+        QCOMPARE(Series().PointNear(PixelOf(0, 0), 4), 3L);
+    }
+
+    void markersAreFiveSquarePixels() {
+        Show({{-1, -1, kRed, 0}, {0, 0, kBlue, 4}, {1, 1, kRed, 0}});
+        const QImage image = Drawn();
+        const QPoint c = PixelOf(0, 0);
+        QRect blue;
+        for (int y = c.y() - 6; y <= c.y() + 6; ++y)
+            for (int x = c.x() - 6; x <= c.x() + 6; ++x)
+                if (image.pixel(x, y) == Rgb(kBlue)) blue |= QRect(x, y, 1, 1);
+        QCOMPARE(blue.size(), QSize(5, 5));
+        QCOMPARE(blue.center(), c);
+        for (int y = blue.top(); y <= blue.bottom(); ++y)
+            for (int x = blue.left(); x <= blue.right(); ++x)
+                QCOMPARE(image.pixel(x, y), Rgb(kBlue));
+        // Whole markers at the ends of the automatic ranges.
+        const QPoint corner = PixelOf(1, 1);
+        QCOMPARE(image.pixel(corner + QPoint(2, -2)), Rgb(kRed));
+        QVERIFY(chart->axisRect()->rect().contains(corner + QPoint(2, -2)));
+    }
+
+    void batchesDrawAsOne() {
+        // The extremes come first, so later batches leave the axes as they are and are painted
+        // over what is already drawn.
+        std::vector<PlotPoint> points{{-5, -4, kRed, 0}, {5, 4, kRed, 0}};
+        for (int i = 0; i < 3000; ++i) {
+            points.push_back({std::sin(i * 0.7) * 4, std::cos(i * 1.3) * 3,
+                              static_cast<TColor>(0x10101 * (i % 200)), 0});
+        }
+        Show(points);
+        const QImage once = Drawn();
+        Series().Clear();
+        Show({points.begin(), points.begin() + 1000});
+        (void)Drawn();
+        const QCPRange x = chart->xAxis->range();
+        for (std::size_t from = 1000; from < points.size(); from += 1000) {
+            Series().Append(
+                std::span(points).subspan(from, std::min<std::size_t>(1000, points.size() - from)));
+            controller->Refresh(QCustomPlot::rpImmediateRefresh);
+        }
+        QCOMPARE(chart->xAxis->range(), x);
+        QCOMPARE(Drawn(), once);
+    }
+
+    void anyScaleOfAxes_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("tiny") << 1e-30;
+        QTest::newRow("unit") << 1.0;
+        QTest::newRow("huge") << 1e22;
+        QTest::newRow("far from zero") << 1e15;
+    }
+    void anyScaleOfAxes() {
+        QFETCH(double, scale);
+        const double offset = scale == 1e15 ? 1e15 : 0;
+        Show({{offset - scale, -scale, kRed, 0},
+              {offset + scale, scale, kBlue, 4},
+              {offset, 0, kLime, 7}});
+        const QImage image = Drawn();
+        QCOMPARE(image.pixel(PixelOf(offset - scale, -scale)), Rgb(kRed));
+        QCOMPARE(image.pixel(PixelOf(offset + scale, scale)), Rgb(kBlue));
+        QCOMPARE(Series().PointNear(PixelOf(offset + scale, scale), 2), 1L);
+        const QPoint low = PixelOf(offset - scale, -scale), high = PixelOf(offset + scale, scale);
+        QVERIFY(high.x() - low.x() > 500);  // spread over the plot, not piled at one pixel
+    }
+
+    void nothingNearAfterClear() {
+        Show({{0, 0, kBlue, 4}, {1, 1, kRed, 0}});
+        (void)Drawn();
+        QVERIFY(Series().PointNear(PixelOf(0, 0), 4) >= 0);
+        controller->Clear();
+        const QImage image = Drawn();
+        QCOMPARE(Series().Count(), std::size_t{0});
+        QCOMPARE(Series().PointNear(PixelOf(0, 0), 4), -1L);
+        QVERIFY(image.pixel(PixelOf(0, 0)) != Rgb(kBlue));
+    }
+
+    void legendListsXValuesInOrder() {
+        std::vector<PlotPoint> points;
+        for (int i = 0; i < 1000; ++i) points.push_back({-5 + 0.25 * i, 0, kRed, 0});
+        Show(points);
+        (void)Drawn();
+        XValueLegendItem* legend = controller->Legend();
+        QVERIFY(legend->RowsShown() > 10);
+        QVERIFY(legend->RowsShown() < 1000);
+        QCOMPARE(legend->RowText(0), QStringLiteral("-5"));
+        QCOMPARE(legend->RowText(1), QStringLiteral("-4,75"));
+        QCOMPARE(legend->RowText(21), QStringLiteral("0,25"));
+        Series().Clear();
+        Show({{2.5, 1, kBlue, 4}});
+        (void)Drawn();
+        QCOMPARE(legend->RowsShown(), 1);
+    }
+};
+
+QTEST_MAIN(PointSeriesTest)
+#include "point_series.moc"
