@@ -1,0 +1,160 @@
+// Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
+// fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
+// scan through the Start command alone with as many threads; stopping and closing a run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+#include <thread>
+
+#include "modes/StartCommand.h"
+#include "platform/FloatingPoint.h"
+#include "ui/Chart.h"
+#include "ui/PointSeries.h"
+#include "ui/RadioGroup.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+using namespace orbitscope;
+
+int Threads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+FormInputs FineGrid(int equation) {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.Text(Box::Edit9) = "0,01";
+    inputs.equation = equation;
+    return inputs;
+}
+
+struct CollectedPoints final : PointSeries {
+    std::vector<PlotPoint> points;
+    void Clear() override { points.clear(); }
+    void AddXY(const PlotPoint& p) override { points.push_back(p); }
+};
+struct CollectedLines final : ResultsList {
+    std::vector<std::string> lines;
+    void Clear() override { lines.clear(); }
+    void Append(std::string line) override { lines.push_back(std::move(line)); }
+};
+
+std::vector<PlotPoint> ScanPoints(const FormInputs& inputs) {
+    CollectedPoints series;
+    CollectedLines memo;
+    ComputationState state;
+    RunOptions options;
+    options.threads = Threads();
+    RunStart(state, Form{inputs, memo, series}, options);
+    return series.points;
+}
+
+// Presses Start and returns once the run has ended and its last points are drawn.
+void StartAndWait(TForm1& form) {
+    QEventLoop loop;
+    QObject::connect(&form, &TForm1::RunFinished, &loop, &QEventLoop::quit);
+    form.Button1Click();
+    loop.exec();
+}
+
+std::unique_ptr<TForm1> ShownWindow() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+// A full redraw: each pass pans by one pixel, so every point is placed and painted anew.
+void BM_RedrawMillionPoints(benchmark::State& state) {
+    QCustomPlot chart;
+    chart.resize(721, 385);
+    chart.setViewport(QRect(0, 0, 721, 385));
+    ChartController controller(&chart);
+    const std::vector<PlotPoint> points = ScanPoints(FineGrid(0));
+    controller.Append(points);
+    controller.Refresh(QCustomPlot::rpImmediateRefresh);
+    const double pixel = chart.xAxis->range().size() / chart.axisRect()->width();
+    double shift = pixel;
+    for (auto _ : state) {
+        chart.xAxis->moveRange(shift);
+        shift = -shift;
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(BM_RedrawMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DefaultScanFromWindow(benchmark::State& state) {
+    auto form = ShownWindow();
+    for (auto _ : state) StartAndWait(*form);
+    state.counters["points"] = static_cast<double>(form->Series1->Count());
+}
+BENCHMARK(BM_DefaultScanFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FineScanFromWindow(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->Edit9->setText(QStringLiteral("0,01"));
+    if (state.range(0) == 1) form->Group1().Item(1)->click();
+    form->SetRunThreads(Threads());
+    for (auto _ : state) StartAndWait(*form);
+    state.counters["points"] = static_cast<double>(form->Series1->Count());
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_FineScanFromWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scan through the Start command, outputs collected, with as many threads.
+void BM_FineScanWithoutWindow(benchmark::State& state) {
+    const FormInputs inputs = FineGrid(static_cast<int>(state.range(0)));
+    std::size_t points = 0;
+    for (auto _ : state) points = ScanPoints(inputs).size();
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_FineScanWithoutWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From Stop (or closing the window) until the run has ended, a run 0.1 s under way.
+void BM_StopRun(benchmark::State& state) {
+    const bool close = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = ShownWindow();
+        form->SetRunThreads(1);
+        form->Edit9->setText(QStringLiteral("0,005"));
+        form->Button1Click();
+        QEventLoop wait;
+        QTimer::singleShot(100, &wait, &QEventLoop::quit);
+        wait.exec();
+        state.ResumeTiming();
+        if (close) {
+            form->close();
+        } else {
+            QEventLoop loop;
+            QObject::connect(form.get(), &TForm1::RunFinished, &loop, &QEventLoop::quit);
+            form->StopRun();
+            loop.exec();
+        }
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StopRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    orbitscope::SetNumericEnvironment();
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
