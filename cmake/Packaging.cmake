@@ -1,0 +1,18 @@
+# The Debian package of both programs: what `cmake --install` puts in place (the programs, the
+# desktop entry and the icon) with the Debian packages they need at run time as dependencies.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orbitscope)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A window for studying second-order recurrences x(n+1) = F(x(n), x(n-1)): solution regions\nin the (a1, a2) plane, particular solutions, bifurcation and Poincare diagrams; and\norbitscope-batch, the same computations from the command line.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "orbitscope maintainers")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The shared libraries' packages (Qt 6, QCustomPlot, the C++ runtime) come from dpkg-shlibdeps;
+# the font and the platform plugins are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(ORBITSCOPE_BUILD_UI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
+endif()
+include(CPack)
