@@ -27,6 +27,9 @@ class CollectedSeries final : public PointSeries {
   public:
     void Clear() override { points.clear(); }
     void AddXY(const PlotPoint& point) override { points.push_back(point); }
+    void AddPoints(std::span<const PlotPoint> batch) override {
+        points.insert(points.end(), batch.begin(), batch.end());
+    }
     std::vector<PlotPoint> points;
 };
 

@@ -19,14 +19,12 @@ namespace {
 constexpr std::uint64_t kBlockOrbits = 256;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
-struct OrbitRecord {
-    bool cleared = false;
-    std::size_t pointsEnd = 0;
-    std::size_t linesEnd = 0;
-};
-
+// The outputs of consecutive orbits. Every orbit clears the results list first, so only the
+// lines after the last clearing can still be seen once the block is handed over.
 struct Block {
-    std::vector<OrbitRecord> orbits;
+    std::size_t orbits = 0;  // orbits recorded, the failing one included
+    bool cleared = false;
+    std::size_t firstVisibleLine = 0;
     std::vector<PlotPoint> points;
     std::vector<std::string> lines;
     std::exception_ptr error;  // raised by the last orbit recorded
@@ -36,7 +34,10 @@ struct Block {
 class RecordedList final : public ResultsList {
   public:
     explicit RecordedList(Block*& block) : block_(block) {}
-    void Clear() override { block_->orbits.back().cleared = true; }
+    void Clear() override {
+        block_->cleared = true;
+        block_->firstVisibleLine = block_->lines.size();
+    }
     void Append(std::string line) override { block_->lines.push_back(std::move(line)); }
 
   private:
@@ -104,14 +105,12 @@ void Work(Shared& shared) {
             if (shared.Abandoned(index)) return;
             engine.A2 = shared.grid.A2Of(point);
             engine.A1 = shared.grid.A1Of(point);
-            block->orbits.emplace_back();
+            ++block->orbits;
             try {
                 ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
             } catch (...) {
                 block->error = std::current_exception();
             }
-            block->orbits.back().pointsEnd = block->points.size();
-            block->orbits.back().linesEnd = block->lines.size();
             if (block->error) {
                 std::uint64_t needed = shared.lastNeeded.load();
                 while (index < needed && !shared.lastNeeded.compare_exchange_weak(needed, index)) {
@@ -125,12 +124,11 @@ void Work(Shared& shared) {
 }
 
 void HandOver(const Block& block, const Form& form) {
-    std::size_t point = 0, line = 0;
-    for (const OrbitRecord& orbit : block.orbits) {
-        if (orbit.cleared) form.Memo1.Clear();
-        for (; line < orbit.linesEnd; ++line) form.Memo1.Append(block.lines[line]);
-        for (; point < orbit.pointsEnd; ++point) form.Series1.AddXY(block.points[point]);
+    if (block.cleared) form.Memo1.Clear();
+    for (std::size_t line = block.firstVisibleLine; line < block.lines.size(); ++line) {
+        form.Memo1.Append(block.lines[line]);
     }
+    form.Series1.AddPoints(block.points);
 }
 
 // Brings the engine to the state one thread leaves after orbit `last`. Orbits before it
@@ -190,7 +188,7 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
         }
         if (options.StopRequested()) break;
         HandOver(block, form);
-        outcome.handedOver += block.orbits.size();
+        outcome.handedOver += block.orbits;
         if (block.error) {
             outcome.error = block.error;
             break;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "Colour.h"
@@ -66,6 +67,10 @@ class PointSeries {
     virtual ~PointSeries() = default;
     virtual void Clear() = 0;
     virtual void AddXY(const PlotPoint& point) = 0;
+    // Points in the order given; a series that can take a batch at once overrides it.
+    virtual void AddPoints(std::span<const PlotPoint> points) {
+        for (const PlotPoint& point : points) AddXY(point);
+    }
 };
 
 // One run's view of the window.
