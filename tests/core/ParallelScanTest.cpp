@@ -55,6 +55,18 @@ Outcome Scan(const GridCase& c, int threads, const RunOptions& base = {}) {
     return outcome;
 }
 
+// x(2) = 1000 a1; from a1 = -32 on, x(2) stays within the bound and a11 x(2)^2 overflows, in
+// the 485th orbit, past the first block of orbits.
+const GridCase kOverflowPartWay{"OverflowPartWay",
+                                2,
+                                {{Box::Edit4, "1e4930"},
+                                 {Box::Edit1, "1000"},
+                                 {Box::Edit2, "0"},
+                                 {Box::Edit3, "-1000"},
+                                 {Box::Edit10, "0"},
+                                 {Box::Edit9, "2"}},
+                                false};
+
 class SpreadScan : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(SpreadScan, MatchesOneThreadForEveryThreadCount) {
@@ -86,31 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       GridCase{
                           "SquaredOlderTerm", 3, {{Box::Edit6, "0,5"}, {Box::Edit9, "0,1"}}, false},
-                      GridCase{"VerboseListing", 0, {{Box::Edit9, "0,4"}}, true},
-                      // x(2) = 1000 a1; from a1 = -32 on, x(2) stays within the bound and a11
-                      // x(2)^2 overflows, in the 485th orbit, past the first block of orbits.
-                      GridCase{"OverflowPartWay",
-                               2,
-                               {{Box::Edit4, "1e4930"},
-                                {Box::Edit1, "1000"},
-                                {Box::Edit2, "0"},
-                                {Box::Edit3, "-1000"},
-                                {Box::Edit10, "0"},
-                                {Box::Edit9, "2"}},
-                               false}),
+                      GridCase{"VerboseListing", 0, {{Box::Edit9, "0,4"}}, true}, kOverflowPartWay),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SpreadScan, AnErrorPartWayStopsWhereOneThreadStops) {
-    const GridCase overflow{"",
-                            2,
-                            {{Box::Edit4, "1e4930"},
-                             {Box::Edit1, "1000"},
-                             {Box::Edit2, "0"},
-                             {Box::Edit3, "-1000"},
-                             {Box::Edit10, "0"},
-                             {Box::Edit9, "2"}},
-                            false};
-    const Outcome outcome = Scan(overflow, 8);
+    const Outcome outcome = Scan(kOverflowPartWay, 8);
     EXPECT_EQ(outcome.points.size(), 484u);
     EXPECT_EQ(outcome.A1, -32);
     EXPECT_EQ(outcome.A2, -5);
