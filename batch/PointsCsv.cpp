@@ -1,36 +1,54 @@
-// CSV writing for the batch tool's points.
+// CSV writing for the batch tool's points. A scan may write millions of lines, so each line
+// is formatted by hand into one buffer rather than through the stream's formatting.
 #include "batch/PointsCsv.h"
 
 #include <charconv>
-#include <cstdio>
+#include <string>
 
 #include "engine/Verdict.h"
 
 namespace orbitscope {
 
 namespace {
-void WriteShortest(std::ostream& out, double value) {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+constexpr std::size_t kFlushAt = 1 << 20;
+
+void AppendShortest(std::string& out, double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.write(buffer, result.ptr - buffer);
+    out.append(buffer, result.ptr);
 }
+
+void AppendHexByte(std::string& out, int byte) {
+    out += kHex[(byte >> 4) & 0xF];
+    out += kHex[byte & 0xF];
+}
+
 }  // namespace
 
 void WritePointsCsv(std::ostream& out, const std::vector<PlotPoint>& points) {
-    out << "x,y,colour,verdict\n";
+    std::string buffer = "x,y,colour,verdict\n";
+    buffer.reserve(kFlushAt + 256);
     for (const PlotPoint& point : points) {
-        WriteShortest(out, point.x);
-        out << ',';
-        WriteShortest(out, point.y);
-        char colour[16];
-        std::snprintf(colour, sizeof colour, ",#%02X%02X%02X,", RedOf(point.colour),
-                      GreenOf(point.colour), BlueOf(point.colour));
-        out << colour;
+        AppendShortest(buffer, point.x);
+        buffer += ',';
+        AppendShortest(buffer, point.y);
+        buffer += ",#";
+        AppendHexByte(buffer, RedOf(point.colour));
+        AppendHexByte(buffer, GreenOf(point.colour));
+        AppendHexByte(buffer, BlueOf(point.colour));
+        buffer += ',';
         if (point.verdict != PlotPoint::kNoVerdict) {
-            out << InfoOf(static_cast<Verdict>(point.verdict)).member;
+            buffer += InfoOf(static_cast<Verdict>(point.verdict)).member;
         }
-        out << '\n';
+        buffer += '\n';
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
     }
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 }  // namespace orbitscope

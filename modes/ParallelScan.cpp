@@ -16,7 +16,7 @@ namespace orbitscope {
 
 namespace {
 
-constexpr std::uint64_t kBlockOrbits = 256;
+constexpr std::uint64_t kBlockOrbits = 128;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
 // The outputs of consecutive orbits. Every orbit clears the results list first, so only the
