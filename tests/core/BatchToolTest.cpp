@@ -14,8 +14,8 @@ struct Ran {
     std::string out;
 };
 
-Ran RunBatch(const std::string& arguments) {
-    const std::string command = std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1";
+// Runs a shell command and captures its standard output.
+Ran Capture(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     Ran ran{-1, {}};
     char buffer[4096];
@@ -23,6 +23,10 @@ Ran RunBatch(const std::string& arguments) {
     const int status = pclose(pipe);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ran;
+}
+
+Ran RunBatch(const std::string& arguments) {
+    return Capture(std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1");
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -84,6 +88,25 @@ TEST(BatchTool, BadTextsAndRefusedStepsAreRunErrors) {
     EXPECT_EQ(text.status, 1);
     EXPECT_NE(text.out.find("\"abc\""), std::string::npos) << text.out;
     EXPECT_EQ(RunBatch("--step 0").status, 1);
+}
+
+// A run long enough for the bar to be drawn: two million orbits on one thread.
+constexpr const char* kLongRun = "--threads 1 --a2-to 0 --step 0,005 --points /dev/null";
+
+TEST(BatchTool, ShowsProgressOnlyOnATerminal) {
+    const Ran piped = RunBatch(kLongRun);
+    ASSERT_EQ(piped.status, 0) << piped.out;
+    EXPECT_EQ(piped.out, "");
+
+    // script(1) gives the tool a terminal for its standard error.
+    const std::string command =
+        "script -qec '" + std::string(ORBITSCOPE_BATCH_BINARY) + " " + kLongRun + "' /dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string shown;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) shown.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_NE(shown.find("%  осталось"), std::string::npos) << shown;
 }
 
 struct UsageCase {
