@@ -10,9 +10,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "orbitscope maintainers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The shared libraries' packages (Qt 6, QCustomPlot, the C++ runtime) come from dpkg-shlibdeps;
-# the font and the platform plugins are loaded at run time, so they are named here.
+# the font is loaded by name at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(ORBITSCOPE_BUILD_UI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()
 include(CPack)

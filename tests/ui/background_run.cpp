@@ -93,7 +93,9 @@ class BackgroundRunTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
         QSignalSpy finished(form.get(), &TForm1::RunFinished);
         if (escape) {
-            QTest::keyClick(form.get(), Qt::Key_Escape);
+            // From a box that has the focus too: the key is the window's while a run is on.
+            form->Edit1->setFocus();
+            QTest::keyClick(form->Edit1, Qt::Key_Escape);
         } else {
             QTest::mouseClick(form->StopButton, Qt::LeftButton);
         }
