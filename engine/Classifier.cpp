@@ -127,47 +127,64 @@ struct OrbitRun {
 
 // The step of equation kEquation from the narrowed window values; -1 evaluates nothing.
 template <int kEquation>
-Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, double current) {
+Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, double current,
+                  std::size_t newest) {
     if constexpr (kEquation == 0) return TestEquation(A1, A2, previous, current);
     if constexpr (kEquation == 1) return ControlEquation1(A1, A2, current);
     if constexpr (kEquation == 2)
         return ControlEquation2(A1, A2, run.inputs.a11.Value(), previous, current);
     if constexpr (kEquation == 3)
         return ControlEquation3(A1, A2, run.inputs.a22.Value(), previous, current);
-    return run.b[run.newest];
+    return run.b[newest];
 }
 
 // The loop of StepOrbit, checks and ShiftHistory. The newest iterate is carried in a register
-// from one step to the next rather than read back from the window.
-template <int kEquation>
+// from one step to the next rather than read back from the window, and the loop's counters
+// are locals, handed back to the run when the loop ends, however it ends.
+template <int kEquation, bool kVerbose>
 std::optional<Verdict> Iterate(OrbitRun& run) {
     constexpr bool kReadsPrevious = kEquation == 0 || kEquation == 2 || kEquation == 3;
     const EngineState& state = run.state;
-    const bool verbose = state.MemoSilent == 0;
     const Extended A1 = state.A1, A2 = state.A2;
     const Tolerance zero(state.Zero), eps(state.Eps);
     const Tolerance wider(std::max(state.Zero, state.Eps));
-    double previous = kReadsPrevious ? NarrowToDouble(run.b[7]) : 0;
-    double current = kEquation >= 0 ? NarrowToDouble(run.b[8]) : 0;
+    unsigned counter = 0;
+    std::size_t newest = run.newest;
     std::optional<Verdict> verdict;
-    for (;;) {
-        const Extended next = Evaluate<kEquation>(run, A1, A2, previous, current);
-        Extended* window = run.b + run.counter;
-        double* rounded = run.r + run.counter;
-        window[9] = next;
-        rounded[9] = static_cast<double>(next);
-        run.newest = run.counter + 9;
-        if (verbose) run.memo.Append(FloatToStr(next));
-        verdict = CycleCheck(window, rounded, run.counter, zero, eps);
-        if (verdict) break;
-        ++run.counter;
-        verdict = LimitCheck(window + 1, rounded + 1, run.counter, zero, eps, wider);
-        if (verdict || run.counter >= kMaxIterations) break;
-        // The next step narrows the iterate just computed; it passed the bound, so it fits.
-        previous = current;
-        current = kEquation >= 0 ? NarrowToDouble(next) : 0;
+    try {
+        double previous = kReadsPrevious ? NarrowToDouble(run.b[7]) : 0;
+        double current = kEquation >= 0 ? NarrowToDouble(run.b[8]) : 0;
+        for (;;) {
+            const Extended next = Evaluate<kEquation>(run, A1, A2, previous, current, newest);
+            Extended* window = run.b + counter;
+            double* rounded = run.r + counter;
+            window[9] = next;
+            rounded[9] = static_cast<double>(next);
+            newest = counter + 9;
+            if constexpr (kVerbose) run.memo.Append(FloatToStr(next));
+            verdict = CycleCheck(window, rounded, counter, zero, eps);
+            if (verdict) break;
+            ++counter;
+            verdict = LimitCheck(window + 1, rounded + 1, counter, zero, eps, wider);
+            if (verdict || counter >= kMaxIterations) break;
+            // The next step narrows the iterate just computed; it passed the bound, so it fits.
+            previous = current;
+            current = kEquation >= 0 ? NarrowToDouble(next) : 0;
+        }
+    } catch (...) {
+        run.counter = counter;
+        run.newest = newest;
+        throw;
     }
+    run.counter = counter;
+    run.newest = newest;
     return verdict;
+}
+
+template <int kEquation>
+std::optional<Verdict> Iterate(OrbitRun& run) {
+    return run.state.MemoSilent == 0 ? Iterate<kEquation, true>(run)
+                                     : Iterate<kEquation, false>(run);
 }
 
 }  // namespace
