@@ -17,12 +17,15 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
                      const RunOptions& options) {
     OrbitInputs orbit(form.inputs);
     const std::uint64_t total = grid.PointCount();
-    for (std::uint64_t point = 0; point < total; ++point) {
-        options.ThrowIfStopped();
-        engine.A2 = grid.A2Of(point);
-        engine.A1 = grid.A1Of(point);
-        ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, form.Series1);
-        if ((point + 1) % kProgressEvery == 0) options.Progress(point + 1, total);
+    std::uint64_t done = 0;
+    for (const Extended a2 : grid.rows.values) {
+        for (const Extended a1 : grid.columns.values) {
+            options.ThrowIfStopped();
+            engine.A2 = a2;
+            engine.A1 = a1;
+            ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, form.Series1);
+            if (++done % kProgressEvery == 0) options.Progress(done, total);
+        }
     }
 }
 
