@@ -12,6 +12,7 @@ namespace {
 QRgb ToArgb(TColor c) {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
 }
+constexpr int kUsualHalf = 2;
 }  // namespace
 
 TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
@@ -96,21 +97,35 @@ TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
 }
 
 void TPointSeries::Paint(std::size_t from, const Mapping& map) {
-    const int w = image_.width(), h = image_.height();
+    const int w = image_.width(), h = image_.height(), half = half_;
     auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
     const auto stride = static_cast<std::size_t>(image_.bytesPerLine() / 4);
-    const double limit = std::numeric_limits<int>::max() / 4;
+    // Pixel positions are rounded by truncating after a shift that makes them positive: far
+    // cheaper than a call to round, and exact for every position near the image.
+    constexpr double kShift = 1 << 20;
+    const double low = -kShift / 2, high = kShift / 2;
     for (std::size_t i = from; i < points_.size(); ++i) {
         const PlotPoint& p = points_[i];
-        const double px = std::round(map.kx * p.x + map.bx);
-        const double py = std::round(map.ky * p.y + map.by);
-        if (!(std::abs(px) < limit && std::abs(py) < limit)) continue;
-        const int cx = static_cast<int>(px), cy = static_cast<int>(py);
-        const int left = std::max(cx - half_, 0), right = std::min(cx + half_, w - 1);
-        const int top = std::max(cy - half_, 0), bottom = std::min(cy + half_, h - 1);
+        const double fx = map.kx * p.x + map.bx, fy = map.ky * p.y + map.by;
+        if (!(fx > low && fx < high && fy > low && fy < high)) continue;
+        const int cx = static_cast<int>(fx + (kShift + 0.5)) - (1 << 20);
+        const int cy = static_cast<int>(fy + (kShift + 0.5)) - (1 << 20);
+        const int left = std::max(cx - half, 0), right = std::min(cx + half, w - 1);
+        const int top = std::max(cy - half, 0), bottom = std::min(cy + half, h - 1);
         if (left > right || top > bottom) continue;
         const QRgb colour = ToArgb(p.colour);
         const auto index = static_cast<std::int32_t>(i);
+        if (half == kUsualHalf && right - left == 2 * kUsualHalf &&
+            bottom - top == 2 * kUsualHalf) {
+            // The usual whole marker: fixed-length rows the compiler turns into wide stores.
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
+                std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
+                for (int x = 0; x <= 2 * kUsualHalf; ++x) row[x] = colour;
+                for (int x = 0; x <= 2 * kUsualHalf; ++x) owners[x] = index;
+            }
+            continue;
+        }
         for (int y = top; y <= bottom; ++y) {
             QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
             std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;

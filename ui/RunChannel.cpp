@@ -23,6 +23,11 @@ void RunChannel::Series::AddXY(const PlotPoint& point) {
     channel_.pending_.points.push_back(point);
 }
 
+void RunChannel::Series::AddPoints(std::span<const PlotPoint> points) {
+    std::lock_guard lock(channel_.mutex_);
+    channel_.pending_.points.insert(channel_.pending_.points.end(), points.begin(), points.end());
+}
+
 void RunChannel::Results::Clear() {
     std::lock_guard lock(channel_.mutex_);
     channel_.pending_.lines.clear();

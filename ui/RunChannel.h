@@ -36,6 +36,7 @@ class RunChannel {
         explicit Series(RunChannel& channel) : channel_(channel) {}
         void Clear() override;
         void AddXY(const PlotPoint& point) override;
+        void AddPoints(std::span<const PlotPoint> points) override;
 
       private:
         RunChannel& channel_;

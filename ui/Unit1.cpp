@@ -82,6 +82,10 @@ TForm1::TForm1(QWidget* parent)
     connect(&drain_, &QTimer::timeout, this, [this] {
         TakeRunOutput(QCustomPlot::rpQueuedReplot);
         ShowProgress();
+        // Redrawing many points takes a while: keep the window's thread mostly free for the
+        // run by drawing less often then.
+        const double redraw = Chart1->replotTime();
+        drain_.setInterval(std::max(kDrainMilliseconds, static_cast<int>(3 * redraw)));
     });
     connect(chart_, &ChartController::ReadoutChanged, PointerReadout, &QLabel::setText);
     Button1->setFocus();  // first in the tab order
@@ -125,7 +129,7 @@ void TForm1::Button1Click() {
                 RunStart(state_, form, options);
             },
             threads_);
-        drain_.start();
+        drain_.start(kDrainMilliseconds);
     });
 }
 
