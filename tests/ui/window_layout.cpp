@@ -221,6 +221,26 @@ class WindowLayout : public QObject {
         QVERIFY(!chart->xAxis2->visible());
     }
 
+    void runControlsInFreeSpace() {
+        // Stop, the run's status and the pointer readout sit where the table leaves room, inside
+        // the client area that the smallest usual frame leaves of 808 x 580.
+        const QStringList table{
+            "RadioGroup1", "Label2",  "Memo1",  "Label1",      "Edit1",   "Label3", "Edit2",
+            "Label4",      "Edit3",   "Edit10", "Label6",      "Edit5",   "Edit11", "Label5",
+            "Edit4",       "Label7",  "Edit6",  "RadioGroup2", "Label8",  "Edit7",  "Label9",
+            "Edit8",       "Label10", "Edit9",  "BitBtn1",     "Button1", "Chart1"};
+        for (QWidget* extra :
+             {static_cast<QWidget*>(form->StopButton), static_cast<QWidget*>(form->RunStatus),
+              static_cast<QWidget*>(form->PointerReadout)}) {
+            QVERIFY(QRect(0, 0, 800, 553).contains(extra->geometry()));
+            for (const QString& name : table) {
+                const QWidget* control = form->findChild<QWidget*>(name);
+                QVERIFY2(!control->geometry().intersects(extra->geometry()),
+                         qPrintable(extra->objectName() + " covers " + name));
+            }
+        }
+    }
+
     void resizeMovesNothing() {
         QMap<QString, QRect> before;
         for (const QString& name : NamedControls())
