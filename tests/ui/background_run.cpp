@@ -15,8 +15,8 @@ using namespace orbitscope;
 using namespace orbitscope::test;
 
 namespace {
-// A scan long enough on one thread to be seen running: 1,000,000 orbits.
-constexpr const char* kFineStep = "0,01";
+// A scan long enough on one thread to be seen running, on any machine: 2,042,041 orbits.
+constexpr const char* kFineStep = "0,007";
 }  // namespace
 
 class BackgroundRunTest : public QObject {

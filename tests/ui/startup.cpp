@@ -51,7 +51,7 @@ class Startup : public QObject {
                 form.close();
             } else {
                 form.SetRunThreads(1);
-                form.Edit9->setText(QStringLiteral("0,01"));
+                form.Edit9->setText(QStringLiteral("0,007"));  // a run of seconds
                 form.Button1->click();
                 wasRunning = form.Running();
                 QTimer::singleShot(100, &form, [&form] { form.close(); });
