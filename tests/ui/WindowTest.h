@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class CapturedErrors {
   private:
     ErrorReporter previous_;
 };
+
+// A fresh window on screen for each test function, its errors captured.
+inline bool OpenWindow(std::unique_ptr<CapturedErrors>& errors, std::unique_ptr<TForm1>& form) {
+    errors = std::make_unique<CapturedErrors>();
+    form = std::make_unique<TForm1>();
+    form->show();
+    return QTest::qWaitForWindowExposed(form.get());
+}
 
 // Selects an item with the mouse, on its indicator.
 inline void Select(RadioGroup& group, int item) {

@@ -46,12 +46,7 @@ class BackgroundRunTest : public QObject {
         fullRun = direct.points;
         QVERIFY(fullRun.size() >= std::size_t{1000000});  // some orbits report twice
     }
-    void init() {
-        errors = std::make_unique<CapturedErrors>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
         form.reset();
         errors.reset();

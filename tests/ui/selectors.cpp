@@ -56,12 +56,7 @@ class Selectors : public QObject {
     }
 
   private slots:
-    void init() {
-        errors = std::make_unique<CapturedErrors>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
         form.reset();
         errors.reset();

@@ -22,12 +22,7 @@ class WindowRuns : public QObject {
     QLineEdit* Box(const QString& name) { return form->findChild<QLineEdit*>(name); }
 
   private slots:
-    void init() {
-        errors = std::make_unique<CapturedErrors>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
         form.reset();
         errors.reset();
