@@ -1,9 +1,12 @@
-// CSV writing for the batch tool's points. A scan may write millions of lines, so each line
-// is formatted by hand into one buffer rather than through the stream's formatting.
+// CSV writing for the batch tool's points. A scan may write millions of lines: each line is
+// formatted straight into a character buffer, and slices of the points on several threads.
 #include "batch/PointsCsv.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/Verdict.h"
 
@@ -12,43 +15,59 @@ namespace orbitscope {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
-constexpr std::size_t kFlushAt = 1 << 20;
+// Small slices, their buffers kept from round to round: fewer fresh pages to fault in.
+constexpr std::size_t kSlicePoints = 1 << 13;
+constexpr std::size_t kLongestLine = 2 * 24 + 9 + 16;  // two doubles, colour, commas, verdict
 
-void AppendShortest(std::string& out, double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+char* PutHexByte(char* at, int byte) {
+    *at++ = kHex[(byte >> 4) & 0xF];
+    *at++ = kHex[byte & 0xF];
+    return at;
 }
 
-void AppendHexByte(std::string& out, int byte) {
-    out += kHex[(byte >> 4) & 0xF];
-    out += kHex[byte & 0xF];
+void Format(const PlotPoint* begin, const PlotPoint* end, std::string& text) {
+    text.resize(static_cast<std::size_t>(end - begin) * kLongestLine);
+    char* at = text.data();
+    for (const PlotPoint* point = begin; point != end; ++point) {
+        at = std::to_chars(at, at + 24, point->x).ptr;
+        *at++ = ',';
+        at = std::to_chars(at, at + 24, point->y).ptr;
+        *at++ = ',';
+        *at++ = '#';
+        at = PutHexByte(at, RedOf(point->colour));
+        at = PutHexByte(at, GreenOf(point->colour));
+        at = PutHexByte(at, BlueOf(point->colour));
+        *at++ = ',';
+        if (point->verdict != PlotPoint::kNoVerdict) {
+            const std::string_view member = InfoOf(static_cast<Verdict>(point->verdict)).member;
+            at = std::copy(member.begin(), member.end(), at);
+        }
+        *at++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(at - text.data()));
 }
 
 }  // namespace
 
-void WritePointsCsv(std::ostream& out, const std::vector<PlotPoint>& points) {
-    std::string buffer = "x,y,colour,verdict\n";
-    buffer.reserve(kFlushAt + 256);
-    for (const PlotPoint& point : points) {
-        AppendShortest(buffer, point.x);
-        buffer += ',';
-        AppendShortest(buffer, point.y);
-        buffer += ",#";
-        AppendHexByte(buffer, RedOf(point.colour));
-        AppendHexByte(buffer, GreenOf(point.colour));
-        AppendHexByte(buffer, BlueOf(point.colour));
-        buffer += ',';
-        if (point.verdict != PlotPoint::kNoVerdict) {
-            buffer += InfoOf(static_cast<Verdict>(point.verdict)).member;
+void WritePointsCsv(std::ostream& out, const std::vector<PlotPoint>& points, int threads) {
+    out << "x,y,colour,verdict\n";
+    const std::size_t workers = static_cast<std::size_t>(std::max(1, threads));
+    std::vector<std::string> slices(workers);
+    // One slice per thread at a time, written in order before the next round.
+    for (std::size_t round = 0; round < points.size(); round += workers * kSlicePoints) {
+        std::vector<std::jthread> team;
+        for (std::size_t i = 0; i < workers; ++i) {
+            const std::size_t begin = std::min(points.size(), round + i * kSlicePoints);
+            const std::size_t end = std::min(points.size(), begin + kSlicePoints);
+            team.emplace_back([&slices, &points, i, begin, end] {
+                Format(points.data() + begin, points.data() + end, slices[i]);
+            });
         }
-        buffer += '\n';
-        if (buffer.size() >= kFlushAt) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
+        team.clear();  // joins
+        for (const std::string& slice : slices) {
+            out.write(slice.data(), static_cast<std::streamsize>(slice.size()));
         }
     }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 }  // namespace orbitscope

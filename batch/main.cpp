@@ -34,14 +34,14 @@ class CollectedSeries final : public PointSeries {
 };
 
 bool WriteOutputs(const BatchOptions& options, const CollectedList& memo,
-                  const CollectedSeries& series) {
+                  const CollectedSeries& series, int threads) {
     bool written = true;
     if (options.pointsFile) {
         std::ofstream file(*options.pointsFile, std::ios::binary);
-        WritePointsCsv(file, series.points);
+        WritePointsCsv(file, series.points, threads);
         written = written && static_cast<bool>(file.flush());
     } else {
-        WritePointsCsv(std::cout, series.points);
+        WritePointsCsv(std::cout, series.points, threads);
         written = written && static_cast<bool>(std::cout.flush());
     }
     if (options.resultsFile) {
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     bar.reset();
-    if (!WriteOutputs(options, memo, series)) {
+    if (!WriteOutputs(options, memo, series, run.threads)) {
         std::cerr << "orbitscope-batch: could not write the output\n";
         return 1;
     }
