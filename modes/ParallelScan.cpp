@@ -100,11 +100,16 @@ void Work(Shared& shared) {
         const std::uint64_t index = shared.nextBlock.fetch_add(1);
         if (index >= shared.blocks.size() || shared.Abandoned(index)) return;
         block = shared.blocks[index].get();
+        block->points.reserve(kBlockOrbits + kBlockOrbits / 8);  // a few orbits plot twice
         const std::uint64_t end = std::min(total, (index + 1) * kBlockOrbits);
+        const std::size_t columns = shared.grid.columns.values.size();
+        std::size_t row = index * kBlockOrbits / columns;
+        std::size_t column = index * kBlockOrbits % columns;
         for (std::uint64_t point = index * kBlockOrbits; point < end; ++point) {
             if (shared.Abandoned(index)) return;
-            engine.A2 = shared.grid.A2Of(point);
-            engine.A1 = shared.grid.A1Of(point);
+            engine.A2 = shared.grid.rows.values[row];
+            engine.A1 = shared.grid.columns.values[column];
+            if (++column == columns) column = 0, ++row;
             ++block->orbits;
             try {
                 ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
