@@ -11,16 +11,9 @@ RadioGroup::RadioGroup(QGroupBox* box) : QObject(box), box_(box) {
         box->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
     for (qsizetype i = 0; i < items.size(); ++i) group_.addButton(items[i], static_cast<int>(i));
     group_.setExclusive(true);
-    // A user's click on another item first checks it, then reports the click; a click on the
-    // item already selected reports the click alone.
-    connect(&group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) changedTo_ = id;
-    });
-    connect(&group_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id != changedTo_) return;
-        changedTo_ = -1;
-        emit Click();
-    });
+    // Every item the user selects, by mouse or keyboard, reports a click, the item already
+    // selected included; checking an item from code reports nothing.
+    connect(&group_, &QButtonGroup::idClicked, this, [this](int) { emit Click(); });
 }
 
 QRadioButton* RadioGroup::Item(int index) const {

@@ -1,6 +1,6 @@
 // A group box of radio buttons used as one selector: its item index, and a click event that
-// fires when the user selects another item, by mouse or keyboard. Checking an item from code
-// and clicking the item already selected fire nothing.
+// fires whenever the user selects an item, by mouse or keyboard, the one already selected
+// included. Checking an item from code fires nothing.
 #pragma once
 
 #include <QButtonGroup>
@@ -28,7 +28,6 @@ class RadioGroup : public QObject {
   private:
     QGroupBox* box_;
     QButtonGroup group_;
-    int changedTo_ = -1;  // the item last checked, until its click is reported
 };
 
 }  // namespace orbitscope

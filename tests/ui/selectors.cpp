@@ -95,13 +95,13 @@ class Selectors : public QObject {
             << Sequence{"E1", "M3"} << Expected{a1, a11, false, false, false, 1, true};
         QTest::newRow("particular, equation 3, Poincare, equation 0")
             << Sequence{"M1", "E3", "M3", "E0"} << Expected{set1, a2, false, false, true, 0, false};
-        // Clicking the item already selected is no selection: its handler does not run again.
+        // Clicking the item already selected selects it again: its handler runs once more.
         QTest::newRow("equation 1, particular, region, equation 1 again")
-            << Sequence{"E1", "M1", "M0", "E1"} << kInitial;
+            << Sequence{"E1", "M1", "M0", "E1"} << Expected{a1, a11, false, false, false, 1, true};
         QTest::newRow("particular, equation 1, particular again")
-            << Sequence{"M1", "E1", "M1"} << Expected{set1, a11, false, false, true, 0, false};
+            << Sequence{"M1", "E1", "M1"} << particular;
         QTest::newRow("equation 1, then the region already selected")
-            << Sequence{"E1", "M0"} << Expected{a1, a11, false, false, false, 1, true};
+            << Sequence{"E1", "M0"} << kInitial;
     }
     void sequences() {
         QFETCH(Sequence, steps);
@@ -111,17 +111,13 @@ class Selectors : public QObject {
         for (qsizetype i = 0; i < boxes.size(); ++i) boxes[i]->setText(texts[i]);
         QSignalSpy runs(form.get(), &TForm1::RunFinished);
 
-        bool lastChanged = false;
         for (const QString& step : steps) {
-            const bool equation = step[0] == QLatin1Char('E');
-            const int before = equation ? form->Equation() : form->WorkMode();
             Apply(step);
-            const int after = equation ? form->Equation() : form->WorkMode();
-            QCOMPARE(after, step.mid(1).toInt());
-            lastChanged = before != after;
+            const bool equation = step[0] == QLatin1Char('E');
+            QCOMPARE(equation ? form->Equation() : form->WorkMode(), step.mid(1).toInt());
         }
         Compare(expected);
-        if (lastChanged) {
+        if (!steps.isEmpty()) {
             // The handler that ran last, once more: it sets again what it set.
             if (steps.back()[0] == QLatin1Char('E')) {
                 form->RadioGroup1Click();
