@@ -50,7 +50,10 @@ std::uint64_t StepsOfScan(const FormInputs& inputs) {
     return memo.lines - series.points;
 }
 
-void BM_Scan(benchmark::State& bench, int equation, int threads) {
+// Arguments: the equation (0 TestEquation, 1 ControlEquation1) and the thread count.
+void BM_Scan(benchmark::State& bench) {
+    const int equation = static_cast<int>(bench.range(0));
+    const int threads = static_cast<int>(bench.range(1));
     SetNumericEnvironment();
     const FormInputs inputs = FineGrid(equation);
     static std::uint64_t steps[4] = {};
@@ -75,16 +78,17 @@ void BM_Scan(benchmark::State& bench, int equation, int threads) {
 
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
-BENCHMARK_CAPTURE(BM_Scan, TestEquation_1thread, 0, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Scan, ControlEquation1_1thread, 1, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Scan, TestEquation_allthreads, 0, kCores)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Scan, ControlEquation1_allthreads, 1, kCores)
+// One thread, then doubling up to every core, for both equations.
+void ThreadCounts(benchmark::internal::Benchmark* bench) {
+    for (const int equation : {0, 1}) {
+        for (int threads = 1; threads < kCores; threads *= 2) bench->Args({equation, threads});
+        bench->Args({equation, kCores});
+    }
+}
+
+BENCHMARK(BM_Scan)
+    ->ArgNames({"equation", "threads"})
+    ->Apply(ThreadCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
