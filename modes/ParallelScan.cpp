@@ -1,11 +1,13 @@
 // Workers claim blocks of consecutive grid points and record their outputs; the run's thread
-// replays completed blocks in order and stops at the first error or at a stop request.
+// replays completed blocks in order and stops at the first error or at a stop request. The
+// points go straight into one array, each at its orbit's place, and are handed over as views.
 #include "modes/ParallelScan.h"
 
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -20,12 +22,16 @@ constexpr std::uint64_t kBlockOrbits = 128;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
 // The outputs of consecutive orbits. Every orbit clears the results list first, so only the
-// lines after the last clearing can still be seen once the block is handed over.
-struct Block {
-    std::size_t orbits = 0;  // orbits recorded, the failing one included
+// lines after the last clearing can still be seen once the block is handed over. Neighbouring
+// blocks are filled by different workers at the same time: each has cache lines of its own.
+struct alignas(64) Block {
+    PlotPoint* room = nullptr;  // where the block's points go, one per orbit
+    std::size_t roomSize = 0;
+    std::size_t orbits = 0;           // orbits recorded, the failing one included
+    std::size_t points = 0;           // in the room
+    std::vector<PlotPoint> overflow;  // after the room's, from orbits that plot twice
     bool cleared = false;
     std::size_t firstVisibleLine = 0;
-    std::vector<PlotPoint> points;
     std::vector<std::string> lines;
     std::exception_ptr error;  // raised by the last orbit recorded
     bool ready = false;        // guarded by Shared::mutex
@@ -48,7 +54,13 @@ class RecordedSeries final : public PointSeries {
   public:
     explicit RecordedSeries(Block*& block) : block_(block) {}
     void Clear() override {}
-    void AddXY(const PlotPoint& point) override { block_->points.push_back(point); }
+    void AddXY(const PlotPoint& point) override {
+        if (block_->points < block_->roomSize) {
+            new (block_->room + block_->points++) PlotPoint(point);
+        } else {
+            block_->overflow.push_back(point);
+        }
+    }
 
   private:
     Block*& block_;
@@ -65,13 +77,16 @@ struct Shared {
     const ScanGrid& grid;
     const Form& form;
     const RunOptions& options;
-    EngineState start;  // the engine as the scan found it
-    std::vector<std::unique_ptr<Block>> blocks;
-    std::atomic<std::uint64_t> nextBlock{0};
+    EngineState start;                  // the engine as the scan found it
+    std::shared_ptr<PlotPoint> points;  // room for one point per grid point
+    std::vector<Block> blocks;
+    // Written by every claim: kept off the line that workers read before every orbit.
+    alignas(64) std::atomic<std::uint64_t> nextBlock{0};
     // Blocks after this one are not needed: an error, a stop or the end of the run.
-    std::atomic<std::uint64_t> lastNeeded;
+    alignas(64) std::atomic<std::uint64_t> lastNeeded;
     std::atomic<bool> quit{false};
-    std::mutex mutex;
+    // Locked by every hand-over: kept off the lines that workers read before every orbit.
+    alignas(64) std::mutex mutex;
     std::condition_variable blockDone;
 
     bool Abandoned(std::uint64_t block) const {
@@ -97,10 +112,9 @@ void Work(Shared& shared) {
     RecordedSeries series(block);
     const std::uint64_t total = shared.grid.PointCount();
     for (;;) {
-        const std::uint64_t index = shared.nextBlock.fetch_add(1);
+        const std::uint64_t index = shared.nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (index >= shared.blocks.size() || shared.Abandoned(index)) return;
-        block = shared.blocks[index].get();
-        block->points.reserve(kBlockOrbits + kBlockOrbits / 8);  // a few orbits plot twice
+        block = &shared.blocks[index];
         const std::uint64_t end = std::min(total, (index + 1) * kBlockOrbits);
         const std::size_t columns = shared.grid.columns.values.size();
         std::size_t row = index * kBlockOrbits / columns;
@@ -128,12 +142,16 @@ void Work(Shared& shared) {
     }
 }
 
-void HandOver(const Block& block, const Form& form) {
+void HandOver(Block& block, const Shared& shared, const Form& form) {
     if (block.cleared) form.Memo1.Clear();
     for (std::size_t line = block.firstVisibleLine; line < block.lines.size(); ++line) {
-        form.Memo1.Append(block.lines[line]);
+        form.Memo1.Append(std::move(block.lines[line]));
     }
-    form.Series1.AddPoints(block.points);
+    form.Series1.AddPoints({shared.points, {block.room, block.points}});
+    if (!block.overflow.empty()) {
+        auto overflow = std::make_shared<std::vector<PlotPoint>>(std::move(block.overflow));
+        form.Series1.AddPoints({overflow, *overflow});
+    }
 }
 
 // Brings the engine to the state one thread leaves after orbit `last`. Orbits before it
@@ -182,8 +200,7 @@ struct Outcome {
 Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& options) {
     Outcome outcome;
     WorkerTeam team(shared, options.threads);
-    for (std::unique_ptr<Block>& slot : shared.blocks) {
-        Block& block = *slot;
+    for (Block& block : shared.blocks) {
         {
             std::unique_lock lock(shared.mutex);
             while (!block.ready && !options.StopRequested()) {
@@ -192,13 +209,13 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
             if (!block.ready) break;
         }
         if (options.StopRequested()) break;
-        HandOver(block, form);
+        HandOver(block, shared, form);
         outcome.handedOver += block.orbits;
         if (block.error) {
             outcome.error = block.error;
             break;
         }
-        slot.reset();
+        std::vector<std::string>().swap(block.lines);
         options.Progress(outcome.handedOver, shared.grid.PointCount());
     }
     return outcome;
@@ -215,10 +232,15 @@ void ScanSpread(EngineState& engine, const ScanGrid& grid, const Form& form,
                 const RunOptions& options) {
     const std::uint64_t total = grid.PointCount();
     const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
-    Shared shared{grid, form, options, engine, {}, {}, {blockCount}, {}, {}, {}};
-    shared.blocks.reserve(blockCount);
-    for (std::uint64_t i = 0; i < blockCount; ++i)
-        shared.blocks.push_back(std::make_unique<Block>());
+    Shared shared{grid, form, options, engine, {}, {}, {}, {blockCount}, {}, {}, {}};
+    // Left untouched here: its pages are first written, and so faulted in, by the workers.
+    shared.points.reset(static_cast<PlotPoint*>(::operator new(total * sizeof(PlotPoint))),
+                        [](PlotPoint* points) { ::operator delete(points); });
+    shared.blocks.resize(blockCount);
+    for (std::uint64_t i = 0; i < blockCount; ++i) {
+        shared.blocks[i].room = shared.points.get() + i * kBlockOrbits;
+        shared.blocks[i].roomSize = std::min(kBlockOrbits, total - i * kBlockOrbits);
+    }
 
     const Outcome outcome = HandOverInOrder(shared, form, options);
     if (outcome.handedOver > 0) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -62,14 +63,22 @@ struct PlotPoint {
     bool operator==(const PlotPoint&) const = default;
 };
 
+// A view of consecutive points, with a share in the storage that holds them: the storage
+// lives as long as any batch that views it.
+struct PointBatch {
+    std::shared_ptr<const void> storage;
+    std::span<const PlotPoint> points;
+};
+
 class PointSeries {
   public:
     virtual ~PointSeries() = default;
     virtual void Clear() = 0;
     virtual void AddXY(const PlotPoint& point) = 0;
-    // Points in the order given; a series that can take a batch at once overrides it.
-    virtual void AddPoints(std::span<const PlotPoint> points) {
-        for (const PlotPoint& point : points) AddXY(point);
+    // Points in the order given, without copying them: a series that keeps them can keep
+    // the batch itself.
+    virtual void AddPoints(const PointBatch& batch) {
+        for (const PlotPoint& point : batch.points) AddXY(point);
     }
 };
 

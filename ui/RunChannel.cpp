@@ -7,25 +7,23 @@ RunChannel::Batch RunChannel::Take() {
     Batch taken;
     std::lock_guard lock(mutex_);
     std::swap(taken, pending_);
-    // Keep the capacity the run has shown it needs.
-    pending_.points.reserve(taken.points.size());
     return taken;
 }
 
 void RunChannel::Series::Clear() {
     std::lock_guard lock(channel_.mutex_);
-    channel_.pending_.points.clear();
+    channel_.pending_.points.Clear();
     channel_.pending_.seriesCleared = true;
 }
 
 void RunChannel::Series::AddXY(const PlotPoint& point) {
     std::lock_guard lock(channel_.mutex_);
-    channel_.pending_.points.push_back(point);
+    channel_.pending_.points.Add(point);
 }
 
-void RunChannel::Series::AddPoints(std::span<const PlotPoint> points) {
+void RunChannel::Series::AddPoints(const PointBatch& batch) {
     std::lock_guard lock(channel_.mutex_);
-    channel_.pending_.points.insert(channel_.pending_.points.end(), points.begin(), points.end());
+    channel_.pending_.points.Add(batch);
 }
 
 void RunChannel::Results::Clear() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/PointChunks.h"
 
 namespace orbitscope {
 
@@ -16,7 +17,7 @@ class RunChannel {
     // the flag survives of it.
     struct Batch {
         bool seriesCleared = false;
-        std::vector<PlotPoint> points;
+        PointChunks points;
         bool memoCleared = false;
         std::vector<std::string> lines;
     };
@@ -36,7 +37,7 @@ class RunChannel {
         explicit Series(RunChannel& channel) : channel_(channel) {}
         void Clear() override;
         void AddXY(const PlotPoint& point) override;
-        void AddPoints(std::span<const PlotPoint> points) override;
+        void AddPoints(const PointBatch& batch) override;
 
       private:
         RunChannel& channel_;

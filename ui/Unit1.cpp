@@ -203,8 +203,8 @@ void TForm1::LockInputs(bool locked) {
 void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority) {
     RunChannel::Batch batch = run_->Take();
     if (batch.seriesCleared) chart_->Clear();
-    if (!batch.points.empty()) chart_->Append(batch.points);
-    if (batch.seriesCleared || !batch.points.empty()) chart_->Refresh(priority);
+    for (const PointBatch& chunk : batch.points.Chunks()) chart_->Append(chunk.points);
+    if (batch.seriesCleared || !batch.points.Empty()) chart_->Refresh(priority);
     if (batch.memoCleared) Memo1->clear();
     if (!batch.lines.empty()) {
         std::string text;

@@ -1,9 +1,12 @@
-// The 1,000,000-orbit scan over -5...5 with step 0,01, reported as orbit steps per second,
-// on one thread and spread over every core.
+// The 1,000,000-orbit scan over -5...5 with step 0,01, on one thread and spread over every
+// core: the scan alone, reported as orbit steps per second, and the whole batch tool, from
+// its parsed options to the last CSV line written to /dev/null.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <thread>
 
+#include "batch/BatchRun.h"
 #include "engine/Classifier.h"
 #include "modes/StartCommand.h"
 #include "platform/FloatingPoint.h"
@@ -76,6 +79,18 @@ void BM_Scan(benchmark::State& bench) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Arguments: as for BM_Scan.
+void BM_BatchScan(benchmark::State& bench) {
+    const std::string equation = std::to_string(bench.range(0));
+    const int threads = static_cast<int>(bench.range(1));
+    SetNumericEnvironment();
+    const BatchOptions options =
+        ParseBatchOptions({"--step", "0,01", "--equation", equation, "--points", "/dev/null"});
+    for (auto _ : bench) {
+        if (RunBatch(options, threads, false) != 0) bench.SkipWithError("the run failed");
+    }
+}
+
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
 // One thread, then doubling up to every core, for both equations.
@@ -87,6 +102,11 @@ void ThreadCounts(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_Scan)
+    ->ArgNames({"equation", "threads"})
+    ->Apply(ThreadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_BatchScan)
     ->ArgNames({"equation", "threads"})
     ->Apply(ThreadCounts)
     ->Unit(benchmark::kMillisecond)

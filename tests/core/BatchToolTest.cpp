@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -81,6 +82,27 @@ TEST(BatchTool, ARunErrorKeepsWhatWasMadeAndExitsOne) {
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.out.find("orbitscope-batch: Переполнение"), std::string::npos) << ran.out;
     EXPECT_EQ(Lines(Slurp(points)).size(), 10u);  // the header and nine points
+}
+
+// The logistic region, spread over threads: 40,000 orbits, some of them plotting twice
+// (a verdict on the last check and the late test), and more than one slice of CSV.
+TEST(BatchTool, SameCsvForEveryThreadCount) {
+    const std::string grid =
+        "--equation control1 --a1 -4 --a1-to 0 --a2 0 --a2-to 4 --step 0,02 "
+        "--lambda0 0,2 --lambda1 0,2 --threads ";
+    const Ran single = RunBatch(grid + "1");
+    ASSERT_EQ(single.status, 0) << single.out;
+    const auto lines = Lines(single.out);
+    std::set<std::string> places;
+    for (const std::string& line : lines)
+        places.insert(line.substr(0, line.rfind(',', line.rfind(',') - 1)));
+    EXPECT_EQ(places.size(), 40001u);  // the header and every grid point
+    EXPECT_GT(lines.size(), places.size());
+    for (const int threads : {2, 8}) {
+        const Ran spread = RunBatch(grid + std::to_string(threads));
+        EXPECT_EQ(spread.status, 0);
+        EXPECT_TRUE(spread.out == single.out) << threads << " threads";
+    }
 }
 
 TEST(BatchTool, BadTextsAndRefusedStepsAreRunErrors) {
