@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "batch/PointsCsv.h"
 #include "batch/ProgressBar.h"
@@ -13,14 +14,14 @@ namespace orbitscope {
 namespace {
 
 bool WriteOutputs(const BatchOptions& options, const CollectedList& memo,
-                  const CollectedSeries& series, int threads) {
+                  const CollectedSeries& series, WorkerPool* pool) {
     bool written = true;
     if (options.pointsFile) {
         std::ofstream file(*options.pointsFile, std::ios::binary);
-        WritePointsCsv(file, series.points.Chunks(), threads);
+        WritePointsCsv(file, series.points.Chunks(), pool);
         written = written && static_cast<bool>(file.flush());
     } else {
-        WritePointsCsv(std::cout, series.points.Chunks(), threads);
+        WritePointsCsv(std::cout, series.points.Chunks(), pool);
         written = written && static_cast<bool>(std::cout.flush());
     }
     if (options.resultsFile) {
@@ -39,8 +40,12 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress) {
     state.engine.MemoSilent = options.inputs.workMode == 1 ? 0 : 1;
     CollectedList memo;
     CollectedSeries series;
+    // Started before the run's memory grows, and kept for the CSV.
+    std::optional<WorkerPool> pool;
+    if (threads > 1) pool.emplace(threads);
     RunOptions run;
     run.threads = threads;
+    run.pool = pool ? &*pool : nullptr;
     std::unique_ptr<ProgressBar> bar;
     if (showProgress) {
         bar = std::make_unique<ProgressBar>(stderr);
@@ -58,7 +63,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress) {
         status = 1;
     }
     bar.reset();
-    if (!WriteOutputs(options, memo, series, threads)) {
+    if (!WriteOutputs(options, memo, series, run.pool)) {
         std::cerr << "orbitscope-batch: could not write the output\n";
         status = 1;
     }

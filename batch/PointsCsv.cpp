@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "batch/DoubleTexts.h"
 #include "engine/Verdict.h"
 
 namespace orbitscope {
@@ -19,8 +18,9 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 // Enough lines per slice that claiming one costs nothing beside formatting it.
-constexpr std::size_t kSlicePoints = 1 << 13;
-constexpr std::size_t kLongestLine = 2 * 24 + 9 + 16;  // two doubles, colour, commas, verdict
+constexpr std::size_t kSlicePoints = 1 << 11;
+// Two doubles, commas, colour and verdict.
+constexpr std::size_t kLongestLine = 2 * DoubleTexts::kLongest + 9 + 16;
 
 char* PutHexByte(char* at, int byte) {
     *at++ = kHex[(byte >> 4) & 0xF];
@@ -28,10 +28,10 @@ char* PutHexByte(char* at, int byte) {
     return at;
 }
 
-char* PutLine(char* at, const PlotPoint& point) {
-    at = std::to_chars(at, at + 24, point.x).ptr;
+char* PutLine(char* at, const PlotPoint& point, DoubleTexts& numbers) {
+    at = numbers.Put(at, point.x);
     *at++ = ',';
-    at = std::to_chars(at, at + 24, point.y).ptr;
+    at = numbers.Put(at, point.y);
     *at++ = ',';
     *at++ = '#';
     at = PutHexByte(at, RedOf(point.colour));
@@ -50,7 +50,7 @@ char* PutLine(char* at, const PlotPoint& point) {
 struct Slice {
     std::span<const PointBatch> chunks;
     std::string text;
-    bool ready = false;  // guarded by the writer's mutex
+    bool ready = false;  // formatted; guarded by the writers' mutex
 };
 
 std::vector<Slice> SlicesOf(std::span<const PointBatch> chunks) {
@@ -67,13 +67,13 @@ std::vector<Slice> SlicesOf(std::span<const PointBatch> chunks) {
     return slices;
 }
 
-void Format(Slice& slice) {
+void Format(Slice& slice, DoubleTexts& numbers) {
     std::size_t points = 0;
     for (const PointBatch& chunk : slice.chunks) points += chunk.points.size();
     slice.text.resize(points * kLongestLine);
     char* at = slice.text.data();
     for (const PointBatch& chunk : slice.chunks) {
-        for (const PlotPoint& point : chunk.points) at = PutLine(at, point);
+        for (const PlotPoint& point : chunk.points) at = PutLine(at, point, numbers);
     }
     slice.text.resize(static_cast<std::size_t>(at - slice.text.data()));
 }
@@ -82,57 +82,51 @@ void Write(std::ostream& out, const Slice& slice) {
     out.write(slice.text.data(), static_cast<std::streamsize>(slice.text.size()));
 }
 
-// Workers format the slices in turn; this thread writes each as soon as it is done. Written
+// Workers format the slices in turn; whichever finishes the next slice to be written writes
+// it, and every finished one after it, so no writer has to wait for a free core. Written
 // slices give their buffers back for later slices: fresh pages cost more than formatting.
-void FormatAndWriteInOrder(std::ostream& out, std::vector<Slice>& slices, int threads) {
+void FormatAndWriteInOrder(std::ostream& out, std::vector<Slice>& slices, WorkerPool& pool) {
     std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable formatted;
-    std::vector<std::string> spare;  // guarded by mutex
-    std::vector<std::jthread> team;
-    for (int i = 0; i < threads; ++i) {
-        team.emplace_back([&] {
-            for (std::size_t k = next++; k < slices.size(); k = next++) {
-                Slice& slice = slices[k];
-                {
-                    std::lock_guard lock(mutex);
-                    if (!spare.empty()) {
-                        slice.text = std::move(spare.back());
-                        spare.pop_back();
-                    }
+    std::mutex mutex;  // guards the fields below and the writing
+    std::size_t nextToWrite = 0;
+    std::vector<std::string> spare;
+    pool.Start([&] {
+        auto numbers = std::make_unique<DoubleTexts>();
+        for (std::size_t k = next++; k < slices.size(); k = next++) {
+            Slice& slice = slices[k];
+            {
+                std::lock_guard lock(mutex);
+                if (!spare.empty()) {
+                    slice.text = std::move(spare.back());
+                    spare.pop_back();
                 }
-                Format(slice);
-                {
-                    std::lock_guard lock(mutex);
-                    slice.ready = true;
-                }
-                formatted.notify_one();
             }
-        });
-    }
-    for (Slice& slice : slices) {
-        std::unique_lock lock(mutex);
-        formatted.wait(lock, [&slice] { return slice.ready; });
-        lock.unlock();
-        Write(out, slice);
-        lock.lock();
-        spare.push_back(std::move(slice.text));
-    }
+            Format(slice, *numbers);
+            std::lock_guard lock(mutex);
+            slice.ready = true;
+            for (; nextToWrite < slices.size() && slices[nextToWrite].ready; ++nextToWrite) {
+                Write(out, slices[nextToWrite]);
+                spare.push_back(std::move(slices[nextToWrite].text));
+            }
+        }
+    });
+    pool.Wait();
 }
 
 }  // namespace
 
-void WritePointsCsv(std::ostream& out, std::span<const PointBatch> chunks, int threads) {
+void WritePointsCsv(std::ostream& out, std::span<const PointBatch> chunks, WorkerPool* pool) {
     out << "x,y,colour,verdict\n";
     std::vector<Slice> slices = SlicesOf(chunks);
-    if (threads > 1 && slices.size() > 1) {
-        FormatAndWriteInOrder(out, slices, threads);
+    if (pool != nullptr && pool->Size() > 1 && slices.size() > 1) {
+        FormatAndWriteInOrder(out, slices, *pool);
         return;
     }
     std::string text;  // one buffer for every slice
+    auto numbers = std::make_unique<DoubleTexts>();
     for (Slice& slice : slices) {
         slice.text = std::move(text);
-        Format(slice);
+        Format(slice, *numbers);
         Write(out, slice);
         text = std::move(slice.text);
     }

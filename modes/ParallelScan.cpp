@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "engine/Classifier.h"
@@ -174,20 +174,24 @@ void ReplayTail(EngineState& engine, const Shared& shared, std::uint64_t last, b
     }
 }
 
-// Stops the workers and waits for them, however the scan ends.
+// Runs the workers on the run's pool, or on threads of its own, and stops and waits for
+// them however the scan ends.
 class WorkerTeam {
   public:
-    WorkerTeam(Shared& shared, int threads) : shared_(shared) {
-        for (int i = 0; i < threads; ++i) workers_.emplace_back([&shared] { Work(shared); });
+    WorkerTeam(Shared& shared, const RunOptions& options) : shared_(shared) {
+        pool_ = options.pool;
+        if (pool_ == nullptr) pool_ = &own_.emplace(options.threads);
+        pool_->Start([&shared] { Work(shared); });
     }
     ~WorkerTeam() {
         shared_.quit.store(true);
-        for (std::thread& worker : workers_) worker.join();
+        pool_->Wait();
     }
 
   private:
     Shared& shared_;
-    std::vector<std::thread> workers_;
+    std::optional<WorkerPool> own_;
+    WorkerPool* pool_;
 };
 
 struct Outcome {
@@ -199,7 +203,7 @@ struct Outcome {
 // first error or a stop request. The workers are gone when it returns.
 Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& options) {
     Outcome outcome;
-    WorkerTeam team(shared, options.threads);
+    WorkerTeam team(shared, options);
     for (Block& block : shared.blocks) {
         {
             std::unique_lock lock(shared.mutex);
@@ -224,7 +228,7 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
 }  // namespace
 
 bool CanSpread(const ScanGrid& grid, const FormInputs& inputs, const RunOptions& options) {
-    return options.threads > 1 && inputs.equation >= 0 && inputs.equation <= 3 &&
+    return options.Threads() > 1 && inputs.equation >= 0 && inputs.equation <= 3 &&
            grid.PointCount() >= 2 * kBlockOrbits;
 }
 

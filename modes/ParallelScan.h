@@ -14,7 +14,7 @@ namespace orbitscope {
 // values (they are for the four equations; a step that evaluates nothing reads History[9]).
 bool CanSpread(const ScanGrid& grid, const FormInputs& inputs, const RunOptions& options);
 
-// Classifies every point of the grid on options.threads threads. The form receives the same
+// Classifies every point of the grid on options.Threads() threads. The form receives the same
 // points and lines in the same order as from one thread, and the engine is left as one thread
 // would leave it after the last orbit handed over, including when an orbit raises an error
 // (rethrown here) or the run is stopped.

@@ -72,14 +72,25 @@ class SpreadScan : public ::testing::TestWithParam<GridCase> {};
 TEST_P(SpreadScan, MatchesOneThreadForEveryThreadCount) {
     const Outcome single = Scan(GetParam(), 1);
     ASSERT_GT(single.points.size(), 400u);  // enough orbits to be spread
-    for (const int threads : {2, 8}) {
-        const Outcome spread = Scan(GetParam(), threads);
-        EXPECT_TRUE(spread.points == single.points) << threads << " threads";
-        EXPECT_EQ(spread.lines, single.lines) << threads << " threads";
-        EXPECT_EQ(spread.A1, single.A1) << threads << " threads";
-        EXPECT_EQ(spread.A2, single.A2) << threads << " threads";
-        EXPECT_EQ(spread.history, single.history) << threads << " threads";
-        EXPECT_EQ(spread.error, single.error) << threads << " threads";
+    WorkerPool pool(8);
+    RunOptions kept;
+    kept.pool = &pool;
+    const struct {
+        const char* how;
+        int threads;
+        RunOptions options;
+    } runs[] = {{"2 threads", 2, {}},
+                {"8 threads", 8, {}},
+                {"a pool of 8", 1, kept},
+                {"the same pool again", 1, kept}};
+    for (const auto& run : runs) {
+        const Outcome spread = Scan(GetParam(), run.threads, run.options);
+        EXPECT_TRUE(spread.points == single.points) << run.how;
+        EXPECT_EQ(spread.lines, single.lines) << run.how;
+        EXPECT_EQ(spread.A1, single.A1) << run.how;
+        EXPECT_EQ(spread.A2, single.A2) << run.how;
+        EXPECT_EQ(spread.history, single.history) << run.how;
+        EXPECT_EQ(spread.error, single.error) << run.how;
     }
 }
 

@@ -40,7 +40,8 @@ std::vector<PointBatch> Chunked(const std::vector<PlotPoint>& points,
 
 std::string Csv(std::span<const PointBatch> chunks, int threads) {
     std::ostringstream out;
-    WritePointsCsv(out, chunks, threads);
+    WorkerPool pool(threads);
+    WritePointsCsv(out, chunks, threads > 1 ? &pool : nullptr);
     return out.str();
 }
 
