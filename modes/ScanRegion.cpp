@@ -6,12 +6,20 @@
 #include "engine/Classifier.h"
 #include "modes/ParallelScan.h"
 #include "modes/ScanGrid.h"
+#include "platform/FloatingPoint.h"
 
 namespace orbitscope {
 
 namespace {
 
 constexpr std::uint64_t kProgressEvery = 1024;
+
+// Where the scan's points will lie: the grid's corners as they are plotted. Every grid value
+// lies between two limits stored as doubles, so each narrows without overflow.
+PlotBounds BoundsOf(const ScanGrid& grid) {
+    return {NarrowToDouble(grid.columns.values.front()), NarrowToDouble(grid.columns.values.back()),
+            NarrowToDouble(grid.rows.values.front()), NarrowToDouble(grid.rows.values.back())};
+}
 
 void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form,
                      const RunOptions& options) {
@@ -43,6 +51,7 @@ void ScanRegion(ComputationState& state, const Form& form, const RunOptions& opt
     RequireWithinCap(grid.rows.values.size() *
                      std::max<std::uint64_t>(grid.columns.values.size(), 1));
 
+    if (grid.PointCount() > 0) form.Series1.Expect(BoundsOf(grid));
     if (CanSpread(grid, form.inputs, options)) {
         ScanSpread(engine, grid, form, options);
     } else {

@@ -63,6 +63,12 @@ struct PlotPoint {
     bool operator==(const PlotPoint&) const = default;
 };
 
+// A rectangle of plot coordinates.
+struct PlotBounds {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool operator==(const PlotBounds&) const = default;
+};
+
 // A view of consecutive points, with a share in the storage that holds them: the storage
 // lives as long as any batch that views it.
 struct PointBatch {
@@ -75,6 +81,8 @@ class PointSeries {
     virtual ~PointSeries() = default;
     virtual void Clear() = 0;
     virtual void AddXY(const PlotPoint& point) = 0;
+    // The points still to come lie within `bounds`: a live plot can fix its axes at once.
+    virtual void Expect(const PlotBounds& /*bounds*/) {}
     // Points in the order given, without copying them: a series that keeps them can keep
     // the batch itself.
     virtual void AddPoints(const PointBatch& batch) {

@@ -5,9 +5,14 @@ namespace orbitscope {
 namespace {
 
 // Points added one at a time go into storage of this many points.
-constexpr std::size_t kChunkPoints = 1 << 13;
+constexpr std::size_t kChunkPoints = 1 << 10;
 
 }  // namespace
+
+PointBatch CopyOf(std::span<const PlotPoint> points) {
+    auto storage = std::make_shared<const std::vector<PlotPoint>>(points.begin(), points.end());
+    return {storage, *storage};
+}
 
 void PointChunks::Add(const PlotPoint& point) {
     if (!tailIsLast_ || tailFill_ == kChunkPoints) {

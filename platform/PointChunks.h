@@ -10,6 +10,9 @@
 
 namespace orbitscope {
 
+// A batch with storage of its own: a copy of `points`.
+PointBatch CopyOf(std::span<const PlotPoint> points);
+
 class PointChunks {
   public:
     void Add(const PlotPoint& point);

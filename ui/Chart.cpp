@@ -125,8 +125,12 @@ void ChartController::Clear() {
     chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void ChartController::Append(std::span<const PlotPoint> batch) {
+void ChartController::Append(const PointBatch& batch) {
     series_->Append(batch);
+}
+
+void ChartController::Expect(const std::optional<PlotBounds>& bounds) {
+    series_->SetExpected(bounds);
 }
 
 void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
@@ -195,7 +199,7 @@ QString ChartController::ReadoutAt(QPoint pos) const {
         QStringLiteral("x = %1; y = %2").arg(Coordinate(x, pixelX), Coordinate(y, pixelY));
     const long index = series_->PointNear(pos, kReadoutRadius);
     if (index >= 0) {
-        const PlotPoint& p = series_->Points()[static_cast<std::size_t>(index)];
+        const PlotPoint& p = series_->Point(static_cast<std::size_t>(index));
         text += QStringLiteral("   точка (%1; %2)")
                     .arg(QString::fromStdString(FloatToStr(p.x)),
                          QString::fromStdString(FloatToStr(p.y)));

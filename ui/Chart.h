@@ -30,7 +30,10 @@ class ChartController : public QObject {
     XValueLegendItem* Legend() const { return legendItem_; }
 
     void Clear();
-    void Append(std::span<const PlotPoint> batch);
+    void Append(const PointBatch& batch);
+    // Where the points still to come will lie: the automatic ranges cover it too. Cleared by
+    // Clear.
+    void Expect(const std::optional<PlotBounds>& bounds);
     // Fits the axes to the points unless the user has zoomed or panned, and redraws.
     void Refresh(QCustomPlot::RefreshPriority priority = QCustomPlot::rpQueuedReplot);
 

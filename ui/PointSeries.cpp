@@ -22,19 +22,21 @@ TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
 }
 
 void TPointSeries::Clear() {
-    points_.clear();
-    points_.shrink_to_fit();
+    batches_ = {};
+    ends_ = {};
+    expected_.reset();
     imageValid_ = false;
 }
 
-void TPointSeries::Append(std::span<const PlotPoint> batch) {
-    if (batch.empty()) return;
-    if (points_.empty()) {
-        minX_ = maxX_ = batch.front().x;
-        minY_ = maxY_ = batch.front().y;
+void TPointSeries::Append(const PointBatch& batch) {
+    if (batch.points.empty()) return;
+    if (batches_.empty()) {
+        minX_ = maxX_ = batch.points.front().x;
+        minY_ = maxY_ = batch.points.front().y;
     }
-    points_.insert(points_.end(), batch.begin(), batch.end());
-    for (const PlotPoint& p : batch) {
+    batches_.push_back(batch);
+    ends_.push_back(Count() + batch.points.size());
+    for (const PlotPoint& p : batch.points) {
         minX_ = std::min(minX_, p.x);
         maxX_ = std::max(maxX_, p.x);
         minY_ = std::min(minY_, p.y);
@@ -42,17 +44,24 @@ void TPointSeries::Append(std::span<const PlotPoint> batch) {
     }
 }
 
+const PlotPoint& TPointSeries::Point(std::size_t index) const {
+    const auto batch = static_cast<std::size_t>(
+        std::upper_bound(ends_.begin(), ends_.end(), index) - ends_.begin());
+    const std::size_t first = batch == 0 ? 0 : ends_[batch - 1];
+    return batches_[batch].points[index - first];
+}
+
 double TPointSeries::selectTest(const QPointF&, bool, QVariant*) const {
     return -1;
 }
 
 QCPRange TPointSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
-    foundRange = !points_.empty();
+    foundRange = Count() > 0;
     return QCPRange(minX_, maxX_);
 }
 
 QCPRange TPointSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
-    foundRange = !points_.empty();
+    foundRange = Count() > 0;
     return QCPRange(minY_, maxY_);
 }
 
@@ -70,16 +79,30 @@ QCPRange Inflated(double lower, double upper, int pixels, int length) {
 }
 }  // namespace
 
+std::optional<PlotBounds> TPointSeries::Extent() const {
+    if (Count() == 0) return expected_;
+    PlotBounds extent{minX_, maxX_, minY_, maxY_};
+    if (expected_) {
+        extent = {std::min(minX_, expected_->minX), std::max(maxX_, expected_->maxX),
+                  std::min(minY_, expected_->minY), std::max(maxY_, expected_->maxY)};
+    }
+    return extent;
+}
+
 QCPRange TPointSeries::InflatedKeyRange(bool& found) const {
-    found = !points_.empty();
+    const std::optional<PlotBounds> extent = Extent();
+    found = extent.has_value();
+    if (!found) return {};
     const int length = keyAxis() != nullptr ? keyAxis()->axisRect()->width() : 1;
-    return Inflated(minX_, maxX_, half_ + 1, length);
+    return Inflated(extent->minX, extent->maxX, half_ + 1, length);
 }
 
 QCPRange TPointSeries::InflatedValueRange(bool& found) const {
-    found = !points_.empty();
+    const std::optional<PlotBounds> extent = Extent();
+    found = extent.has_value();
+    if (!found) return {};
     const int length = valueAxis() != nullptr ? valueAxis()->axisRect()->height() : 1;
-    return Inflated(minY_, maxY_, half_ + 1, length);
+    return Inflated(extent->minY, extent->maxY, half_ + 1, length);
 }
 
 TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
@@ -104,38 +127,44 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
     // cheaper than a call to round, and exact for every position near the image.
     constexpr double kShift = 1 << 20;
     const double low = -kShift / 2, high = kShift / 2;
-    for (std::size_t i = from; i < points_.size(); ++i) {
-        const PlotPoint& p = points_[i];
-        const double fx = map.kx * p.x + map.bx, fy = map.ky * p.y + map.by;
-        if (!(fx > low && fx < high && fy > low && fy < high)) continue;
-        const int cx = static_cast<int>(fx + (kShift + 0.5)) - (1 << 20);
-        const int cy = static_cast<int>(fy + (kShift + 0.5)) - (1 << 20);
-        const int left = std::max(cx - half, 0), right = std::min(cx + half, w - 1);
-        const int top = std::max(cy - half, 0), bottom = std::min(cy + half, h - 1);
-        if (left > right || top > bottom) continue;
-        const QRgb colour = ToArgb(p.colour);
-        const auto index = static_cast<std::int32_t>(i);
-        if (half == kUsualHalf && right - left == 2 * kUsualHalf &&
-            bottom - top == 2 * kUsualHalf) {
-            // The usual whole marker: fixed-length rows the compiler turns into wide stores.
-            for (int y = top; y <= bottom; ++y) {
-                QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
-                std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
-                for (int x = 0; x <= 2 * kUsualHalf; ++x) row[x] = colour;
-                for (int x = 0; x <= 2 * kUsualHalf; ++x) owners[x] = index;
+    std::size_t batch = static_cast<std::size_t>(
+        std::upper_bound(ends_.begin(), ends_.end(), from) - ends_.begin());
+    for (std::size_t i = from; batch < batches_.size(); ++batch) {
+        const std::span<const PlotPoint> points = batches_[batch].points;
+        const std::size_t first = batch == 0 ? 0 : ends_[batch - 1];
+        for (std::size_t j = i - first; j < points.size(); ++j, ++i) {
+            const PlotPoint& p = points[j];
+            const double fx = map.kx * p.x + map.bx, fy = map.ky * p.y + map.by;
+            if (!(fx > low && fx < high && fy > low && fy < high)) continue;
+            const int cx = static_cast<int>(fx + (kShift + 0.5)) - (1 << 20);
+            const int cy = static_cast<int>(fy + (kShift + 0.5)) - (1 << 20);
+            const int left = std::max(cx - half, 0), right = std::min(cx + half, w - 1);
+            const int top = std::max(cy - half, 0), bottom = std::min(cy + half, h - 1);
+            if (left > right || top > bottom) continue;
+            const QRgb colour = ToArgb(p.colour);
+            const auto index = static_cast<std::int32_t>(i);
+            if (half == kUsualHalf && right - left == 2 * kUsualHalf &&
+                bottom - top == 2 * kUsualHalf) {
+                // The usual whole marker: fixed-length rows the compiler turns into wide stores.
+                for (int y = top; y <= bottom; ++y) {
+                    QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
+                    std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
+                    for (int x = 0; x <= 2 * kUsualHalf; ++x) row[x] = colour;
+                    for (int x = 0; x <= 2 * kUsualHalf; ++x) owners[x] = index;
+                }
+                continue;
             }
-            continue;
-        }
-        for (int y = top; y <= bottom; ++y) {
-            QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
-            std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
-            for (int x = left; x <= right; ++x) {
-                row[x] = colour;
-                owners[x] = index;
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
+                std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
+                for (int x = left; x <= right; ++x) {
+                    row[x] = colour;
+                    owners[x] = index;
+                }
             }
         }
     }
-    drawnCount_ = points_.size();
+    drawnCount_ = Count();
 }
 
 void TPointSeries::draw(QCPPainter* painter) {
@@ -144,8 +173,7 @@ void TPointSeries::draw(QCPPainter* painter) {
     if (area.isEmpty()) return;
     const Mapping map = CurrentMapping(area);
     // Only added points need painting while nothing else changed; otherwise start afresh.
-    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) ||
-        drawnCount_ > points_.size()) {
+    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) || drawnCount_ > Count()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
         owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
@@ -154,7 +182,7 @@ void TPointSeries::draw(QCPPainter* painter) {
         drawnCount_ = 0;
         imageValid_ = true;
     }
-    if (drawnCount_ < points_.size()) Paint(drawnCount_, map);
+    if (drawnCount_ < Count()) Paint(drawnCount_, map);
     // The painter shifts by half a pixel for crisp lines; the image must land on whole pixels.
     const QTransform& t = painter->transform();
     const QPointF shift(t.dx() - std::floor(t.dx()), t.dy() - std::floor(t.dy()));

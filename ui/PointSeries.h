@@ -1,12 +1,13 @@
 // Series1: the chart's point series. Every point carries its own colour and is drawn as a
 // filled square in the order the points were added, so a later point covers an earlier one
-// at the same place. Points arrive in batches; a redraw paints straight into an image.
+// at the same place. Points arrive in batches, which are kept as they came, without a copy; a
+// redraw paints straight into an image.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <vector>
 
 #include "platform/Form.h"
@@ -19,10 +20,10 @@ class TPointSeries : public QCPAbstractPlottable {
     TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
     void Clear();
-    void Append(std::span<const PlotPoint> batch);
+    void Append(const PointBatch& batch);
 
-    std::size_t Count() const { return points_.size(); }
-    const std::vector<PlotPoint>& Points() const { return points_; }
+    std::size_t Count() const { return ends_.empty() ? 0 : ends_.back(); }
+    const PlotPoint& Point(std::size_t index) const;
 
     // Half the marker's side less its centre pixel: 2 gives squares of 5 x 5 pixels.
     void SetHalfSize(int half) { half_ = half; }
@@ -31,6 +32,9 @@ class TPointSeries : public QCPAbstractPlottable {
     // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
     // last redraw left it on screen: where points overlap, the one on top. -1 if none.
     long PointNear(QPointF pos, int radius) const;
+
+    // Bounds that the ranges below cover as well as the points: where points are still to come.
+    void SetExpected(const std::optional<PlotBounds>& bounds) { expected_ = bounds; }
 
     // Data ranges grown by the marker's half width, so whole markers stay inside the axes.
     QCPRange InflatedKeyRange(bool& found) const;
@@ -55,8 +59,12 @@ class TPointSeries : public QCPAbstractPlottable {
     Mapping CurrentMapping(const QRect& area) const;
     void Paint(std::size_t from, const Mapping& map);
 
-    std::vector<PlotPoint> points_;
+    std::vector<PointBatch> batches_;
+    std::vector<std::size_t> ends_;            // points in batches_[0...k], for each k
+    std::optional<PlotBounds> Extent() const;  // of the points and the expected bounds
+
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    std::optional<PlotBounds> expected_;
     int half_ = 2;
 
     // The last redraw: its image, which point owns each pixel, and what it was drawn for.

@@ -13,6 +13,7 @@ RunChannel::Batch RunChannel::Take() {
 void RunChannel::Series::Clear() {
     std::lock_guard lock(channel_.mutex_);
     channel_.pending_.points.Clear();
+    channel_.pending_.expected.reset();
     channel_.pending_.seriesCleared = true;
 }
 
@@ -24,6 +25,11 @@ void RunChannel::Series::AddXY(const PlotPoint& point) {
 void RunChannel::Series::AddPoints(const PointBatch& batch) {
     std::lock_guard lock(channel_.mutex_);
     channel_.pending_.points.Add(batch);
+}
+
+void RunChannel::Series::Expect(const PlotBounds& bounds) {
+    std::lock_guard lock(channel_.mutex_);
+    channel_.pending_.expected = bounds;
 }
 
 void RunChannel::Results::Clear() {

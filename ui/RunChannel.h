@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class RunChannel {
     struct Batch {
         bool seriesCleared = false;
         PointChunks points;
+        std::optional<PlotBounds> expected;  // where the run's points will lie
         bool memoCleared = false;
         std::vector<std::string> lines;
     };
@@ -38,6 +40,7 @@ class RunChannel {
         void Clear() override;
         void AddXY(const PlotPoint& point) override;
         void AddPoints(const PointBatch& batch) override;
+        void Expect(const PlotBounds& bounds) override;
 
       private:
         RunChannel& channel_;

@@ -80,7 +80,7 @@ TForm1::TForm1(QWidget* parent)
     connect(run_, &BackgroundRun::Finished, this, &TForm1::OnRunFinished);
     drain_.setInterval(kDrainMilliseconds);
     connect(&drain_, &QTimer::timeout, this, [this] {
-        TakeRunOutput(QCustomPlot::rpQueuedReplot);
+        TakeRunOutput(QCustomPlot::rpQueuedReplot, false);
         ShowProgress();
         // Redrawing many points takes a while: keep the window's thread mostly free for the
         // run by drawing less often then.
@@ -200,11 +200,17 @@ void TForm1::LockInputs(bool locked) {
     if (!locked && stopHadFocus) Button1->setFocus();
 }
 
-void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority) {
+void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded) {
     RunChannel::Batch batch = run_->Take();
     if (batch.seriesCleared) chart_->Clear();
-    for (const PointBatch& chunk : batch.points.Chunks()) chart_->Append(chunk.points);
-    if (batch.seriesCleared || !batch.points.Empty()) chart_->Refresh(priority);
+    // While the run goes, the axes span where its points will lie; at its end they fit what
+    // was drawn, which for a whole scan is the same.
+    if (batch.expected) chart_->Expect(batch.expected);
+    if (runEnded) chart_->Expect(std::nullopt);
+    for (const PointBatch& chunk : batch.points.Chunks()) chart_->Append(chunk);
+    if (batch.seriesCleared || batch.expected || runEnded || !batch.points.Empty()) {
+        chart_->Refresh(priority);
+    }
     if (batch.memoCleared) Memo1->clear();
     if (!batch.lines.empty()) {
         std::string text;
@@ -230,7 +236,7 @@ void TForm1::ShowProgress() {
 
 void TForm1::OnRunFinished() {
     drain_.stop();
-    TakeRunOutput(QCustomPlot::rpRefreshHint);
+    TakeRunOutput(QCustomPlot::rpRefreshHint, true);
     LockInputs(false);
     RunStatus->clear();
     if (const std::exception_ptr error = run_->Error()) {

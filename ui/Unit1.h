@@ -59,7 +59,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   private:
     void FitFrame(int triesLeft);
     void LockInputs(bool locked);
-    void TakeRunOutput(QCustomPlot::RefreshPriority priority);
+    void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
     void ShowProgress();
     void OnRunFinished();
 

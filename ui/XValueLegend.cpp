@@ -24,7 +24,7 @@ int XValueLegendItem::RowsShown() const {
 }
 
 QString XValueLegendItem::RowText(std::size_t row) const {
-    return QString::fromStdString(FloatToStr(series_->Points()[row].x));
+    return QString::fromStdString(FloatToStr(series_->Point(row).x));
 }
 
 void XValueLegendItem::draw(QCPPainter* painter) {
@@ -34,7 +34,7 @@ void XValueLegendItem::draw(QCPPainter* painter) {
     const int square = std::max(rowHeight - 6, 3);
     const int rows = RowsShown();
     for (int i = 0; i < rows; ++i) {
-        const PlotPoint& p = series_->Points()[static_cast<std::size_t>(i)];
+        const PlotPoint& p = series_->Point(static_cast<std::size_t>(i));
         const int top = mRect.top() + i * rowHeight;
         const QRect marker(mRect.left(), top + (rowHeight - square) / 2, square, square);
         painter->fillRect(marker, QColor(RedOf(p.colour), GreenOf(p.colour), BlueOf(p.colour)));

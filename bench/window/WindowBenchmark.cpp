@@ -1,6 +1,6 @@
 // Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
 // fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
-// scan through the Start command alone with as many threads; stopping and closing a run.
+// scan from the batch tool with as many threads; stopping and closing a run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,10 +11,13 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "batch/BatchRun.h"
 #include "modes/StartCommand.h"
 #include "platform/FloatingPoint.h"
+#include "platform/PointChunks.h"
 #include "ui/Chart.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
@@ -78,7 +81,7 @@ void BM_RedrawMillionPoints(benchmark::State& state) {
     chart.setViewport(QRect(0, 0, 721, 385));
     ChartController controller(&chart);
     const std::vector<PlotPoint> points = ScanPoints(FineGrid(0));
-    controller.Append(points);
+    controller.Append(CopyOf(points));
     controller.Refresh(QCustomPlot::rpImmediateRefresh);
     const double pixel = chart.xAxis->range().size() / chart.axisRect()->width();
     double shift = pixel;
@@ -109,15 +112,16 @@ void BM_FineScanFromWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FineScanFromWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same scan through the Start command, outputs collected, with as many threads.
-void BM_FineScanWithoutWindow(benchmark::State& state) {
-    const FormInputs inputs = FineGrid(static_cast<int>(state.range(0)));
-    std::size_t points = 0;
-    for (auto _ : state) points = ScanPoints(inputs).size();
-    state.counters["points"] = static_cast<double>(points);
+// The same scan from the batch tool, with as many threads, its CSV written to /dev/null.
+void BM_FineScanFromBatchTool(benchmark::State& state) {
+    const BatchOptions options = ParseBatchOptions(
+        {"--step", "0,01", "--equation", std::to_string(state.range(0)), "--points", "/dev/null"});
+    for (auto _ : state) {
+        if (RunBatch(options, Threads(), false) != 0) state.SkipWithError("the run failed");
+    }
     state.counters["threads"] = Threads();
 }
-BENCHMARK(BM_FineScanWithoutWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FineScanFromBatchTool)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From Stop (or closing the window) until the run has ended, a run 0.1 s under way.
 void BM_StopRun(benchmark::State& state) {

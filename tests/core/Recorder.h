@@ -27,7 +27,9 @@ class RecordedSeries final : public PointSeries {
         ++clears;
     }
     void AddXY(const PlotPoint& point) override { points.push_back(point); }
+    void Expect(const PlotBounds& bounds) override { expected.push_back(bounds); }
     std::vector<PlotPoint> points;
+    std::vector<PlotBounds> expected;
     int clears = 0;
 };
 

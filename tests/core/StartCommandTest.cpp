@@ -2,6 +2,7 @@
 // scan visits and the guards on the step and the grid size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "Recorder.h"
@@ -35,6 +36,33 @@ TEST(ScanRegion, DefaultGridIs40By40WithoutTheUpperLimits) {
     EXPECT_EQ(run.state.engine.A1, 5);
     EXPECT_EQ(run.state.engine.A2, 5);
     EXPECT_EQ(run.series.clears, 1);
+}
+
+// Announced before the first orbit, so that a live plot can fix its axes: exactly the corners
+// the finished scan reaches, on one thread and spread.
+TEST(ScanRegion, AnnouncesWhereItsPointsWillLie) {
+    for (const int threads : {1, 4}) {
+        Recorder run;
+        run.inputs.Text(Box::Edit3) = "-1,3";
+        run.inputs.Text(Box::Edit10) = "2";
+        run.inputs.Text(Box::Edit9) = "0,1";
+        RunOptions options;
+        options.threads = threads;
+        run.Start(options);
+        ASSERT_EQ(run.series.expected.size(), 1u);
+        const auto [left, right] =
+            std::minmax_element(run.series.points.begin(), run.series.points.end(),
+                                [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+        const auto [bottom, top] =
+            std::minmax_element(run.series.points.begin(), run.series.points.end(),
+                                [](const PlotPoint& a, const PlotPoint& b) { return a.y < b.y; });
+        EXPECT_EQ(run.series.expected[0], (PlotBounds{left->x, right->x, bottom->y, top->y}))
+            << threads << " threads";
+    }
+    Recorder empty;
+    empty.inputs.Text(Box::Edit3) = "5";
+    empty.Start();
+    EXPECT_TRUE(empty.series.expected.empty());
 }
 
 struct RowCase {

@@ -52,7 +52,10 @@ inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
 }
 
 inline std::vector<PlotPoint> PointsOf(const TForm1& form) {
-    return form.Series1->Points();
+    std::vector<PlotPoint> points;
+    for (std::size_t i = 0; i < form.Series1->Count(); ++i)
+        points.push_back(form.Series1->Point(i));
+    return points;
 }
 
 inline QStringList LinesOf(const TForm1& form) {

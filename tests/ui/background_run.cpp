@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 #include "WindowTest.h"
@@ -108,6 +109,30 @@ class BackgroundRunTest : public QObject {
         QVERIFY(form->RunStatus->text().isEmpty());
     }
 
+    // While a scan runs, the axes span its whole grid, rows not yet computed included; once
+    // it is stopped they fit what was drawn.
+    void axesSpanTheGridWhileRunning() {
+        const auto [lowest, highest] = std::minmax_element(
+            fullRun.begin(), fullRun.end(), [](auto& a, auto& b) { return a.y < b.y; });
+        StartLongRun();
+        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
+        QVERIFY(form->Running());
+        const QCPRange running = form->Chart1->yAxis->range();
+        QVERIFY(running.lower < lowest->y);
+        QVERIFY(running.upper > highest->y);
+        QVERIFY(form->Series1->Point(form->Series1->Count() - 1).y < highest->y);
+
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        form->StopRun();
+        QVERIFY(finished.wait(5000));
+        const std::vector<PlotPoint> shown = PointsOf(*form);
+        const double drawnTop = std::max_element(shown.begin(), shown.end(), [](auto& a, auto& b) {
+                                    return a.y < b.y;
+                                })->y;
+        QVERIFY(drawnTop < highest->y);
+        QVERIFY(form->Chart1->yAxis->range().upper < highest->y);
+    }
+
     void longRunShowsProgress() {
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->RunStatus->text().startsWith(QStringLiteral("Выполнено")),
@@ -131,7 +156,7 @@ class BackgroundRunTest : public QObject {
     void readoutNamesPointAndVerdict() {
         QVERIFY(StartAndWait(*form));
         QCoreApplication::processEvents();
-        const PlotPoint target = form->Series1->Points()[0];  // (-5, -5)
+        const PlotPoint target = form->Series1->Point(0);  // (-5, -5)
         QTest::mouseMove(form->Chart1, PixelOf(target));
         const QString readout = form->PointerReadout->text();
         QVERIFY2(readout.contains(QStringLiteral("x = -5")), qPrintable(readout));
@@ -141,14 +166,14 @@ class BackgroundRunTest : public QObject {
             QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size()))));
 
         // Halfway between two grid points nothing is near.
-        const PlotPoint next = form->Series1->Points()[1];
+        const PlotPoint next = form->Series1->Point(1);
         QTest::mouseMove(form->Chart1, (PixelOf(target) + PixelOf(next)) / 2);
         QVERIFY(!form->PointerReadout->text().isEmpty());
         QVERIFY(!form->PointerReadout->text().contains(QStringLiteral("точка")));
 
         // Zoomed in on the middle of the plane, the readout names the points drawn there.
         form->Chart().SetZoomDuration(1);
-        const PlotPoint middle = form->Series1->Points()[20 * 40 + 20];  // (0, 0)
+        const PlotPoint middle = form->Series1->Point(20 * 40 + 20);  // (0, 0)
         const QPoint centre = PixelOf(middle);
         form->Chart().ZoomTo(QRect(centre - QPoint(30, 30), centre + QPoint(30, 30)));
         QTRY_VERIFY(!form->Chart().ZoomAnimating());
@@ -165,14 +190,14 @@ class BackgroundRunTest : public QObject {
         QCoreApplication::processEvents();
         // The orbit grows fast: the last point stands alone, the first ones share pixels and
         // the readout names the one drawn on top.
-        const PlotPoint last = form->Series1->Points().back();
+        const PlotPoint last = form->Series1->Point(form->Series1->Count() - 1);
         QTest::mouseMove(form->Chart1, PixelOf(last));
         const QString readout = form->PointerReadout->text();
         const QString named = QStringLiteral("точка (%1; %2)")
                                   .arg(QString::fromStdString(FloatToStr(last.x)),
                                        QString::fromStdString(FloatToStr(last.y)));
         QVERIFY2(readout.endsWith(named), qPrintable(readout));
-        const PlotPoint first = form->Series1->Points()[0];  // (0,6; -5,5)
+        const PlotPoint first = form->Series1->Point(0);  // (0,6; -5,5)
         QTest::mouseMove(form->Chart1, PixelOf(first));
         QVERIFY(form->PointerReadout->text().contains(QStringLiteral("точка")));
         QVERIFY(!form->PointerReadout->text().contains(QStringLiteral("точка (0,6; -5,5)")));

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "WindowTest.h"
+#include "platform/PointChunks.h"
 #include "ui/Chart.h"
 #include "ui/XValueLegend.h"
 
@@ -33,7 +34,7 @@ class PointSeriesTest : public QObject {
         return chart->toPixmap(chart->width(), chart->height()).toImage();
     }
     void Show(std::vector<PlotPoint> points) {
-        Series().Append(points);
+        Series().Append(CopyOf(points));
         controller->Refresh(QCustomPlot::rpImmediateRefresh);
     }
 
@@ -95,8 +96,8 @@ class PointSeriesTest : public QObject {
         (void)Drawn();
         const QCPRange x = chart->xAxis->range();
         for (std::size_t from = 1000; from < points.size(); from += 1000) {
-            Series().Append(
-                std::span(points).subspan(from, std::min<std::size_t>(1000, points.size() - from)));
+            Series().Append(CopyOf(std::span(points).subspan(
+                from, std::min<std::size_t>(1000, points.size() - from))));
             controller->Refresh(QCustomPlot::rpImmediateRefresh);
         }
         QCOMPARE(chart->xAxis->range(), x);

@@ -159,7 +159,7 @@ class Selectors : public QObject {
         QVERIFY(verbose.size() > 1);
         QCOMPARE(form->Series1->Count(), std::size_t{1});
         // The verdict's text closes the listing of the iterates.
-        const PlotPoint point = form->Series1->Points()[0];
+        const PlotPoint point = form->Series1->Point(0);
         QVERIFY(verbose.back().startsWith(
             QString::fromUtf8(InfoOf(static_cast<Verdict>(point.verdict)).text.data()).left(3)));
 
