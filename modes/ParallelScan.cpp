@@ -28,7 +28,7 @@ struct alignas(64) Block {
     PlotPoint* room = nullptr;  // where the block's points go, one per orbit
     std::size_t roomSize = 0;
     std::size_t orbits = 0;           // orbits recorded, the failing one included
-    std::size_t points = 0;           // in the room
+    std::size_t inRoom = 0;           // points written to the room
     std::vector<PlotPoint> overflow;  // after the room's, from orbits that plot twice
     bool cleared = false;
     std::size_t firstVisibleLine = 0;
@@ -55,8 +55,8 @@ class RecordedSeries final : public PointSeries {
     explicit RecordedSeries(Block*& block) : block_(block) {}
     void Clear() override {}
     void AddXY(const PlotPoint& point) override {
-        if (block_->points < block_->roomSize) {
-            new (block_->room + block_->points++) PlotPoint(point);
+        if (block_->inRoom < block_->roomSize) {
+            new (block_->room + block_->inRoom++) PlotPoint(point);
         } else {
             block_->overflow.push_back(point);
         }
@@ -147,7 +147,7 @@ void HandOver(Block& block, const Shared& shared, const Form& form) {
     for (std::size_t line = block.firstVisibleLine; line < block.lines.size(); ++line) {
         form.Memo1.Append(std::move(block.lines[line]));
     }
-    form.Series1.AddPoints({shared.points, {block.room, block.points}});
+    form.Series1.AddPoints({shared.points, {block.room, block.inRoom}});
     if (!block.overflow.empty()) {
         auto overflow = std::make_shared<std::vector<PlotPoint>>(std::move(block.overflow));
         form.Series1.AddPoints({overflow, *overflow});
