@@ -88,6 +88,7 @@ struct Shared {
     // Locked by every hand-over: kept off the lines that workers read before every orbit.
     alignas(64) std::mutex mutex;
     std::condition_variable blockDone;
+    const Block* awaited = nullptr;  // the block the run's thread waits for
 
     bool Abandoned(std::uint64_t block) const {
         return quit.load(std::memory_order_relaxed) ||
@@ -95,12 +96,15 @@ struct Shared {
     }
 };
 
+// Wakes the run's thread only for the block it waits for: most blocks are done before it.
 void Publish(Shared& shared, Block& block) {
+    bool awaited = false;
     {
         std::lock_guard lock(shared.mutex);
         block.ready = true;
+        awaited = shared.awaited == &block;
     }
-    shared.blockDone.notify_all();
+    if (awaited) shared.blockDone.notify_one();
 }
 
 void Work(Shared& shared) {
@@ -207,6 +211,7 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
     for (Block& block : shared.blocks) {
         {
             std::unique_lock lock(shared.mutex);
+            shared.awaited = &block;
             while (!block.ready && !options.StopRequested()) {
                 shared.blockDone.wait_for(lock, kStopPoll);
             }
