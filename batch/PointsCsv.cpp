@@ -82,15 +82,20 @@ void Write(std::ostream& out, const Slice& slice) {
     out.write(slice.text.data(), static_cast<std::streamsize>(slice.text.size()));
 }
 
-// Workers format the slices in turn; whichever finishes the next slice to be written writes
-// it, and every finished one after it, so no writer has to wait for a free core. Written
-// slices give their buffers back for later slices: fresh pages cost more than formatting.
-void FormatAndWriteInOrder(std::ostream& out, std::vector<Slice>& slices, WorkerPool& pool) {
+}  // namespace
+
+// Workers (the pool's threads, or this one) format the slices in turn; whichever finishes the
+// next slice to be written writes it, and every finished one after it, so no writer has to
+// wait for a free core. Written slices give their buffers back for later slices: fresh pages
+// cost more than formatting.
+void WritePointsCsv(std::ostream& out, std::span<const PointBatch> chunks, WorkerPool* pool) {
+    out << "x,y,colour,verdict\n";
+    std::vector<Slice> slices = SlicesOf(chunks);
     std::atomic<std::size_t> next{0};
     std::mutex mutex;  // guards the fields below and the writing
     std::size_t nextToWrite = 0;
     std::vector<std::string> spare;
-    pool.Start([&] {
+    const auto work = [&] {
         auto numbers = std::make_unique<DoubleTexts>();
         for (std::size_t k = next++; k < slices.size(); k = next++) {
             Slice& slice = slices[k];
@@ -109,26 +114,12 @@ void FormatAndWriteInOrder(std::ostream& out, std::vector<Slice>& slices, Worker
                 spare.push_back(std::move(slices[nextToWrite].text));
             }
         }
-    });
-    pool.Wait();
-}
-
-}  // namespace
-
-void WritePointsCsv(std::ostream& out, std::span<const PointBatch> chunks, WorkerPool* pool) {
-    out << "x,y,colour,verdict\n";
-    std::vector<Slice> slices = SlicesOf(chunks);
+    };
     if (pool != nullptr && pool->Size() > 1 && slices.size() > 1) {
-        FormatAndWriteInOrder(out, slices, *pool);
-        return;
-    }
-    std::string text;  // one buffer for every slice
-    auto numbers = std::make_unique<DoubleTexts>();
-    for (Slice& slice : slices) {
-        slice.text = std::move(text);
-        Format(slice, *numbers);
-        Write(out, slice);
-        text = std::move(slice.text);
+        pool->Start(work);
+        pool->Wait();
+    } else {
+        work();
     }
 }
 

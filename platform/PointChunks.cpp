@@ -1,5 +1,7 @@
 #include "platform/PointChunks.h"
 
+#include <algorithm>
+
 namespace orbitscope {
 
 namespace {
@@ -9,30 +11,39 @@ constexpr std::size_t kChunkPoints = 1 << 10;
 
 }  // namespace
 
-PointBatch CopyOf(std::span<const PlotPoint> points) {
-    auto storage = std::make_shared<const std::vector<PlotPoint>>(points.begin(), points.end());
-    return {storage, *storage};
-}
-
 void PointChunks::Add(const PlotPoint& point) {
     if (!tailIsLast_ || tailFill_ == kChunkPoints) {
         tail_ = std::make_shared<PlotPoint[]>(kChunkPoints);
         tailFill_ = 0;
         chunks_.push_back({tail_, {}});
+        ends_.push_back(Count());
         tailIsLast_ = true;
     }
     tail_[tailFill_++] = point;
     chunks_.back().points = {tail_.get(), tailFill_};
+    ++ends_.back();
 }
 
 void PointChunks::Add(const PointBatch& batch) {
     if (batch.points.empty()) return;
     chunks_.push_back(batch);
+    ends_.push_back(Count() + batch.points.size());
     tailIsLast_ = false;
 }
 
+const PlotPoint& PointChunks::Point(std::size_t index) const {
+    const std::size_t chunk = ChunkOf(index);
+    return chunks_[chunk].points[index - FirstOf(chunk)];
+}
+
+std::size_t PointChunks::ChunkOf(std::size_t index) const {
+    return static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), index) -
+                                    ends_.begin());
+}
+
 void PointChunks::Clear() {
-    chunks_.clear();
+    chunks_ = {};
+    ends_ = {};
     tail_.reset();
     tailIsLast_ = false;
 }

@@ -22,33 +22,24 @@ TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
 }
 
 void TPointSeries::Clear() {
-    batches_ = {};
-    ends_ = {};
+    points_.Clear();
     expected_.reset();
     imageValid_ = false;
 }
 
 void TPointSeries::Append(const PointBatch& batch) {
     if (batch.points.empty()) return;
-    if (batches_.empty()) {
+    if (points_.Empty()) {
         minX_ = maxX_ = batch.points.front().x;
         minY_ = maxY_ = batch.points.front().y;
     }
-    batches_.push_back(batch);
-    ends_.push_back(Count() + batch.points.size());
+    points_.Add(batch);
     for (const PlotPoint& p : batch.points) {
         minX_ = std::min(minX_, p.x);
         maxX_ = std::max(maxX_, p.x);
         minY_ = std::min(minY_, p.y);
         maxY_ = std::max(maxY_, p.y);
     }
-}
-
-const PlotPoint& TPointSeries::Point(std::size_t index) const {
-    const auto batch = static_cast<std::size_t>(
-        std::upper_bound(ends_.begin(), ends_.end(), index) - ends_.begin());
-    const std::size_t first = batch == 0 ? 0 : ends_[batch - 1];
-    return batches_[batch].points[index - first];
 }
 
 double TPointSeries::selectTest(const QPointF&, bool, QVariant*) const {
@@ -127,12 +118,10 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
     // cheaper than a call to round, and exact for every position near the image.
     constexpr double kShift = 1 << 20;
     const double low = -kShift / 2, high = kShift / 2;
-    std::size_t batch = static_cast<std::size_t>(
-        std::upper_bound(ends_.begin(), ends_.end(), from) - ends_.begin());
-    for (std::size_t i = from; batch < batches_.size(); ++batch) {
-        const std::span<const PlotPoint> points = batches_[batch].points;
-        const std::size_t first = batch == 0 ? 0 : ends_[batch - 1];
-        for (std::size_t j = i - first; j < points.size(); ++j, ++i) {
+    const std::span<const PointBatch> batches = points_.Chunks();
+    for (std::size_t batch = points_.ChunkOf(from), i = from; batch < batches.size(); ++batch) {
+        const std::span<const PlotPoint> points = batches[batch].points;
+        for (std::size_t j = i - points_.FirstOf(batch); j < points.size(); ++j, ++i) {
             const PlotPoint& p = points[j];
             const double fx = map.kx * p.x + map.bx, fy = map.ky * p.y + map.by;
             if (!(fx > low && fx < high && fy > low && fy < high)) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/PointChunks.h"
 
 namespace orbitscope {
 
@@ -22,8 +23,8 @@ class TPointSeries : public QCPAbstractPlottable {
     void Clear();
     void Append(const PointBatch& batch);
 
-    std::size_t Count() const { return ends_.empty() ? 0 : ends_.back(); }
-    const PlotPoint& Point(std::size_t index) const;
+    std::size_t Count() const { return points_.Count(); }
+    const PlotPoint& Point(std::size_t index) const { return points_.Point(index); }
 
     // Half the marker's side less its centre pixel: 2 gives squares of 5 x 5 pixels.
     void SetHalfSize(int half) { half_ = half; }
@@ -59,8 +60,7 @@ class TPointSeries : public QCPAbstractPlottable {
     Mapping CurrentMapping(const QRect& area) const;
     void Paint(std::size_t from, const Mapping& map);
 
-    std::vector<PointBatch> batches_;
-    std::vector<std::size_t> ends_;            // points in batches_[0...k], for each k
+    PointChunks points_;
     std::optional<PlotBounds> Extent() const;  // of the points and the expected bounds
 
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;

@@ -38,20 +38,9 @@ FormInputs FineGrid(int equation) {
     return inputs;
 }
 
-struct CollectedPoints final : PointSeries {
-    std::vector<PlotPoint> points;
-    void Clear() override { points.clear(); }
-    void AddXY(const PlotPoint& p) override { points.push_back(p); }
-};
-struct CollectedLines final : ResultsList {
-    std::vector<std::string> lines;
-    void Clear() override { lines.clear(); }
-    void Append(std::string line) override { lines.push_back(std::move(line)); }
-};
-
-std::vector<PlotPoint> ScanPoints(const FormInputs& inputs) {
-    CollectedPoints series;
-    CollectedLines memo;
+PointChunks ScanPoints(const FormInputs& inputs) {
+    CollectedSeries series;
+    CollectedList memo;
     ComputationState state;
     RunOptions options;
     options.threads = Threads();
@@ -80,8 +69,8 @@ void BM_RedrawMillionPoints(benchmark::State& state) {
     chart.resize(721, 385);
     chart.setViewport(QRect(0, 0, 721, 385));
     ChartController controller(&chart);
-    const std::vector<PlotPoint> points = ScanPoints(FineGrid(0));
-    controller.Append(CopyOf(points));
+    const PointChunks points = ScanPoints(FineGrid(0));
+    for (const PointBatch& batch : points.Chunks()) controller.Append(batch);
     controller.Refresh(QCustomPlot::rpImmediateRefresh);
     const double pixel = chart.xAxis->range().size() / chart.axisRect()->width();
     double shift = pixel;
@@ -90,7 +79,7 @@ void BM_RedrawMillionPoints(benchmark::State& state) {
         shift = -shift;
         chart.replot(QCustomPlot::rpImmediateRefresh);
     }
-    state.counters["points"] = static_cast<double>(points.size());
+    state.counters["points"] = static_cast<double>(points.Count());
 }
 BENCHMARK(BM_RedrawMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 

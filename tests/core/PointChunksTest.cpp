@@ -54,6 +54,10 @@ TEST_P(PointChunksOrder, GivesThePointsBackInOrder) {
     }
     EXPECT_TRUE(Flattened(chunks) == expected);
     EXPECT_EQ(chunks.Empty(), expected.empty());
+    ASSERT_EQ(chunks.Count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(chunks.Point(i) == expected[i]) << "point " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

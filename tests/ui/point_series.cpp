@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "WindowTest.h"
-#include "platform/PointChunks.h"
 #include "ui/Chart.h"
 #include "ui/XValueLegend.h"
 
@@ -15,6 +14,12 @@ constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000, kLime = 0x00FF00;
 
 QRgb Rgb(TColor c) {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+// A batch with storage of its own, as the series keeps what it is given.
+PointBatch CopyOf(std::span<const PlotPoint> points) {
+    auto storage = std::make_shared<const std::vector<PlotPoint>>(points.begin(), points.end());
+    return {storage, *storage};
 }
 }  // namespace
 
