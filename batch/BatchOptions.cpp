@@ -4,12 +4,38 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
 #include <utility>
+
+#include "engine/Equations.h"
+#include "modes/WorkModes.h"
 
 namespace orbitscope {
 
-const char* const kBatchUsage =
-    R"(Usage: orbitscope-batch [OPTION]...
+namespace {
+
+// "0-3 or test, control1, control2, control3": a selector's indices and names.
+template <class Table>
+std::string Choices(const Table& table, std::string_view Table::value_type::*name) {
+    std::string text = "0-" + std::to_string(table.size() - 1) + " or ";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += table[i].*name;
+    }
+    return text;
+}
+
+std::string EquationChoices() {
+    return Choices(kEquations, &Equation::batchName);
+}
+std::string ModeChoices() {
+    return Choices(kWorkModes, &WorkModeEntry::batchName);
+}
+
+}  // namespace
+
+std::string BatchUsage() {
+    return R"(Usage: orbitscope-batch [OPTION]...
 Runs one Start of the window without a window and writes the plot's points as CSV
 (x,y,colour,verdict) to standard output.
 
@@ -26,8 +52,10 @@ Box texts (defaults as in the window; a comma or a point as decimal separator):
   --zero TEXT      numerical-zero tolerance      (Edit8, default 0,0000000000001)
   --step TEXT      step of the sweeps            (Edit9, default 0,25)
 Selectors:
-  --equation E     0-3 or test, control1, control2, control3 (default 0)
-  --mode M         0-3 or region, orbit, bifurcation, poincare (default 0)
+  --equation E     )" +
+           EquationChoices() + R"( (default 0)
+  --mode M         )" +
+           ModeChoices() + R"( (default 0)
 Output and running:
   --points FILE    write the points to FILE instead of standard output
   --results FILE   write the results list to FILE, one line per line (UTF-8)
@@ -38,6 +66,7 @@ Output and running:
 Exit status: 0 on success, 1 when the run stops with an error (the points and lines
 made before it are still written), 2 on a usage error.
 )";
+}
 
 namespace {
 
@@ -47,29 +76,27 @@ struct BoxOption {
 };
 
 constexpr std::array<BoxOption, 11> kBoxOptions{{
-    {"--lambda0", Box::Edit1},
-    {"--lambda1", Box::Edit2},
-    {"--a1", Box::Edit3},
-    {"--a1-to", Box::Edit10},
-    {"--a2", Box::Edit5},
-    {"--a2-to", Box::Edit11},
-    {"--a11", Box::Edit4},
-    {"--a22", Box::Edit6},
-    {"--eps", Box::Edit7},
-    {"--zero", Box::Edit8},
-    {"--step", Box::Edit9},
+    {"--lambda0", kLambda0Box},
+    {"--lambda1", kLambda1Box},
+    {"--a1", kA1FromBox},
+    {"--a1-to", kA1ToBox},
+    {"--a2", kA2FromBox},
+    {"--a2-to", kA2ToBox},
+    {"--a11", kA11Box},
+    {"--a22", kA22Box},
+    {"--eps", kEpsBox},
+    {"--zero", kZeroBox},
+    {"--step", kStepBox},
 }};
 
-constexpr std::array<const char*, 4> kEquationNames{"test", "control1", "control2", "control3"};
-constexpr std::array<const char*, 4> kModeNames{"region", "orbit", "bifurcation", "poincare"};
-
-int SelectorIndex(const std::string& option, const std::string& value,
-                  const std::array<const char*, 4>& names) {
-    for (int i = 0; i < 4; ++i) {
-        if (value == names[i] || value == std::to_string(i)) return i;
+// A selector's item by its index or its name.
+template <class Table>
+int SelectorIndex(const std::string& option, const std::string& value, const Table& table,
+                  std::string_view Table::value_type::*name, const std::string& choices) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (value == table[i].*name || value == std::to_string(i)) return static_cast<int>(i);
     }
-    throw UsageError(option + ": expected 0-3 or " + names[0] + ", " + names[1] + ", " + names[2] +
-                     ", " + names[3] + ", got '" + value + "'");
+    throw UsageError(option + ": expected " + choices + ", got '" + value + "'");
 }
 
 int ThreadCount(const std::string& value) {
@@ -112,9 +139,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
         }
         if (known) continue;
         if (name == "--equation") {
-            options.inputs.equation = SelectorIndex(name, *value, kEquationNames);
+            options.inputs.equation =
+                SelectorIndex(name, *value, kEquations, &Equation::batchName, EquationChoices());
         } else if (name == "--mode") {
-            options.inputs.workMode = SelectorIndex(name, *value, kModeNames);
+            options.inputs.workMode =
+                SelectorIndex(name, *value, kWorkModes, &WorkModeEntry::batchName, ModeChoices());
         } else if (name == "--points") {
             options.pointsFile = *value;
         } else if (name == "--results") {

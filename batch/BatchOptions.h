@@ -27,6 +27,7 @@ class UsageError : public std::runtime_error {
 // Raises UsageError for an unknown option, a missing value or a bad selector or thread count.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
-extern const char* const kBatchUsage;
+// The --help text; the selectors' choices come from the equation and work-mode tables.
+std::string BatchUsage();
 
 }  // namespace orbitscope

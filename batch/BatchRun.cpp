@@ -5,28 +5,29 @@
 #include <memory>
 #include <optional>
 
-#include "batch/PointsCsv.h"
 #include "batch/ProgressBar.h"
+#include "modes/PointsCsv.h"
+#include "modes/ResultsText.h"
 #include "modes/StartCommand.h"
+#include "platform/Collected.h"
 
 namespace orbitscope {
 
 namespace {
 
-bool WriteOutputs(const BatchOptions& options, const CollectedList& memo,
-                  const CollectedSeries& series, WorkerPool* pool) {
+bool WriteOutputs(const BatchOptions& options, const CollectedRun& collected, WorkerPool* pool) {
     bool written = true;
     if (options.pointsFile) {
         std::ofstream file(*options.pointsFile, std::ios::binary);
-        WritePointsCsv(file, series.points.Chunks(), pool);
+        WritePointsCsv(file, collected.series.chunks.Chunks(), pool);
         written = written && static_cast<bool>(file.flush());
     } else {
-        WritePointsCsv(std::cout, series.points.Chunks(), pool);
+        WritePointsCsv(std::cout, collected.series.chunks.Chunks(), pool);
         written = written && static_cast<bool>(std::cout.flush());
     }
     if (options.resultsFile) {
         std::ofstream file(*options.resultsFile, std::ios::binary);
-        for (const std::string& line : memo.lines) file << line << '\n';
+        WriteResultsText(file, collected.memo.lines);
         written = written && static_cast<bool>(file.flush());
     }
     return written;
@@ -36,10 +37,9 @@ bool WriteOutputs(const BatchOptions& options, const CollectedList& memo,
 
 int RunBatch(const BatchOptions& options, int threads, bool showProgress) {
     ComputationState state;
-    // The work-mode selector's choice: the particular solution lists, every other mode is silent.
-    state.engine.MemoSilent = options.inputs.workMode == 1 ? 0 : 1;
-    CollectedList memo;
-    CollectedSeries series;
+    // As the work-mode selector leaves it in a window just opened.
+    state.engine.MemoSilent = MemoSilentAfter(options.inputs.workMode, state.engine.MemoSilent);
+    CollectedRun collected;
     // Started before the run's memory grows, and kept for the CSV.
     std::optional<WorkerPool> pool;
     if (threads > 1) pool.emplace(threads);
@@ -56,14 +56,14 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress) {
 
     int status = 0;
     try {
-        RunStart(state, Form{options.inputs, memo, series}, run);
+        RunStart(state, collected.FormOf(options.inputs), run);
     } catch (const Exception& error) {
         bar.reset();
         std::cerr << "orbitscope-batch: " << error.what() << '\n';
         status = 1;
     }
     bar.reset();
-    if (!WriteOutputs(options, memo, series, run.pool)) {
+    if (!WriteOutputs(options, collected, run.pool)) {
         std::cerr << "orbitscope-batch: could not write the output\n";
         status = 1;
     }

@@ -2,29 +2,9 @@
 // window would show, then the outputs written. The tool's main and its benchmark share it.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "batch/BatchOptions.h"
-#include "platform/Form.h"
-#include "platform/PointChunks.h"
 
 namespace orbitscope {
-
-class CollectedList final : public ResultsList {
-  public:
-    void Clear() override { lines.clear(); }
-    void Append(std::string line) override { lines.push_back(std::move(line)); }
-    std::vector<std::string> lines;
-};
-
-class CollectedSeries final : public PointSeries {
-  public:
-    void Clear() override { points.Clear(); }
-    void AddXY(const PlotPoint& point) override { points.Add(point); }
-    void AddPoints(const PointBatch& batch) override { points.Add(batch); }
-    PointChunks points;
-};
 
 // Runs the Start command and writes the points and the results as the options ask, also
 // after a run error. Errors go to standard error, and so does the progress bar when

@@ -14,11 +14,11 @@ int main(int argc, char** argv) {
     try {
         options = ParseBatchOptions({argv + 1, argv + argc});
     } catch (const UsageError& error) {
-        std::cerr << "orbitscope-batch: " << error.what() << "\n\n" << kBatchUsage;
+        std::cerr << "orbitscope-batch: " << error.what() << "\n\n" << BatchUsage();
         return 2;
     }
     if (options.help) {
-        std::cout << kBatchUsage;
+        std::cout << BatchUsage();
         return 0;
     }
     if (options.version) {

@@ -125,17 +125,16 @@ struct OrbitRun {
     }
 };
 
-// The step of equation kEquation from the narrowed window values; -1 evaluates nothing.
+// The step of equation kEquation from the narrowed window values; kNoEquation evaluates
+// nothing.
 template <int kEquation>
 Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, double current,
                   std::size_t newest) {
-    if constexpr (kEquation == 0) return TestEquation(A1, A2, previous, current);
-    if constexpr (kEquation == 1) return ControlEquation1(A1, A2, current);
-    if constexpr (kEquation == 2)
-        return ControlEquation2(A1, A2, run.inputs.a11.Value(), previous, current);
-    if constexpr (kEquation == 3)
-        return ControlEquation3(A1, A2, run.inputs.a22.Value(), previous, current);
-    return run.b[newest];
+    if constexpr (kEquation == kNoEquation) {
+        return run.b[newest];
+    } else {
+        return NextOf<kEquation>(A1, A2, run.inputs, previous, current);
+    }
 }
 
 // The loop of StepOrbit, checks and ShiftHistory. The newest iterate is carried in a register
@@ -143,7 +142,7 @@ Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, doub
 // are locals, handed back to the run when the loop ends, however it ends.
 template <int kEquation, bool kVerbose>
 std::optional<Verdict> Iterate(OrbitRun& run) {
-    constexpr bool kReadsPrevious = kEquation == 0 || kEquation == 2 || kEquation == 3;
+    constexpr bool kEvaluates = kEquation != kNoEquation;
     const EngineState& state = run.state;
     const Extended A1 = state.A1, A2 = state.A2;
     const Tolerance zero(state.Zero), eps(state.Eps);
@@ -152,8 +151,8 @@ std::optional<Verdict> Iterate(OrbitRun& run) {
     std::size_t newest = run.newest;
     std::optional<Verdict> verdict;
     try {
-        double previous = kReadsPrevious ? NarrowToDouble(run.b[7]) : 0;
-        double current = kEquation >= 0 ? NarrowToDouble(run.b[8]) : 0;
+        double previous = kReadsPrevious<kEquation> ? NarrowToDouble(run.b[7]) : 0;
+        double current = kEvaluates ? NarrowToDouble(run.b[8]) : 0;
         for (;;) {
             const Extended next = Evaluate<kEquation>(run, A1, A2, previous, current, newest);
             Extended* window = run.b + counter;
@@ -169,7 +168,7 @@ std::optional<Verdict> Iterate(OrbitRun& run) {
             if (verdict || counter >= kMaxIterations) break;
             // The next step narrows the iterate just computed; it passed the bound, so it fits.
             previous = current;
-            current = kEquation >= 0 ? NarrowToDouble(next) : 0;
+            current = kEvaluates ? NarrowToDouble(next) : 0;
         }
     } catch (...) {
         run.counter = counter;
@@ -199,23 +198,8 @@ void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extende
     unsigned counter = 0;
     {
         OrbitRun run(state, inputs, memo);
-        switch (inputs.equation) {
-            case 0:
-                verdict = Iterate<0>(run);
-                break;
-            case 1:
-                verdict = Iterate<1>(run);
-                break;
-            case 2:
-                verdict = Iterate<2>(run);
-                break;
-            case 3:
-                verdict = Iterate<3>(run);
-                break;
-            default:
-                verdict = Iterate<-1>(run);
-                break;
-        }
+        WithEquation(inputs.equation,
+                     [&](auto equation) { verdict = Iterate<decltype(equation)::value>(run); });
         counter = run.counter;
     }
 

@@ -1,9 +1,13 @@
-// The four recurrences x(n+1) = F(x(n), x(n-1)) and the single step of the chosen one.
+// The recurrences x(n+1) = F(x(n), x(n-1)), one entry each in the equation table: everything
+// the program knows of an equation stands in its entry, and the rest is derived from it.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/EngineState.h"
 #include "platform/FloatingPoint.h"
@@ -11,6 +15,73 @@
 #include "platform/NumberText.h"
 
 namespace orbitscope {
+
+// Each product and sum is formed in Extended: A1, A2 and the coefficient are Extended, so every
+// operation with a double operand is widened first. The brackets give the order of evaluation.
+// An equation that does not read x(n-1) or its coefficient is handed 0 for it.
+using NextIterate = Extended (*)(Extended A1, Extended A2, Extended coefficient, double previous,
+                                 double current);
+
+inline Extended TestEquation(Extended A1, Extended A2, Extended, double previous, double current) {
+    return Checked((A2 * current) + (A1 * previous));
+}
+
+inline Extended ControlEquation1(Extended A1, Extended A2, Extended, double, double current) {
+    const Extended square = Extended{current} * current;
+    return Checked((A2 * current) + (square * A1));
+}
+
+inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, double previous,
+                                 double current) {
+    const Extended square = Extended{current} * current;
+    return Checked((a11 * square) + ((A2 * current) + (A1 * previous)));
+}
+
+inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, double previous,
+                                 double current) {
+    const Extended square = Extended{previous} * previous;
+    return Checked((a22 * square) + ((A2 * current) + (A1 * previous)));
+}
+
+struct Equation {
+    std::string_view batchName;         // the batch tool's name for it
+    bool readsPrevious;                 // whether F reads x(n-1)
+    std::optional<Box> coefficientBox;  // the coefficient's box, when F has one
+    std::string_view a2Caption;         // what selecting it labels the a2 row (UTF-8)
+    NextIterate next;
+};
+
+// In the order of the equation selector's items.
+inline constexpr std::array<Equation, 4> kEquations{{
+    {"test", true, std::nullopt, "Пределы a2", TestEquation},
+    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1},
+    {"control2", true, kA11Box, "Пределы a2", ControlEquation2},
+    {"control3", true, kA22Box, "Пределы a2", ControlEquation3},
+}};
+
+inline constexpr int kEquationCount = static_cast<int>(kEquations.size());
+
+constexpr bool IsEquation(int index) {
+    return index >= 0 && index < kEquationCount;
+}
+
+// The index given to code for a selector index outside the table: it evaluates nothing.
+inline constexpr int kNoEquation = -1;
+
+// Calls f with std::integral_constant<int, index>, so that the equation is known at compile
+// time in f's body; an index outside the table calls f with kNoEquation.
+template <class F>
+void WithEquation(int index, F&& f) {
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+        const bool found = ((index == k && (f(std::integral_constant<int, k>{}), true)) || ...);
+        if (!found) f(std::integral_constant<int, kNoEquation>{});
+    }
+    (std::make_integer_sequence<int, kEquationCount>{});
+}
+
+// Whether equation k reads x(n-1); the no-equation index reads nothing.
+template <int k>
+inline constexpr bool kReadsPrevious = k != kNoEquation&& kEquations[k].readsPrevious;
 
 // A box whose text is converted where the computation reads it. The text cannot change
 // during a run, so the value is converted once and kept; a bad text raises at every read.
@@ -29,73 +100,48 @@ class BoxValue {
 };
 
 // What an orbit reads of the window: the start-value boxes, the equation selector and the
-// two coefficient boxes.
+// box of the chosen equation's coefficient.
 struct OrbitInputs {
     explicit OrbitInputs(const FormInputs& inputs)
-        : lambda0(inputs.Text(Box::Edit1)),
-          lambda1(inputs.Text(Box::Edit2)),
+        : lambda0(inputs.Text(kLambda0Box)),
+          lambda1(inputs.Text(kLambda1Box)),
           equation(inputs.equation),
-          a11(inputs.Text(Box::Edit4)),
-          a22(inputs.Text(Box::Edit6)) {}
+          coefficient(CoefficientText(inputs)) {}
 
     BoxValue lambda0;
     BoxValue lambda1;
     int equation;
-    BoxValue a11;
-    BoxValue a22;
+    BoxValue coefficient;  // read only by an equation that has one
+
+  private:
+    static std::string CoefficientText(const FormInputs& inputs) {
+        if (!IsEquation(inputs.equation)) return {};
+        const std::optional<Box> box = kEquations[inputs.equation].coefficientBox;
+        return box ? inputs.Text(*box) : std::string{};
+    }
 };
 
-// Each product and sum is formed in Extended: A1 and A2 are Extended, so every operation
-// with a double operand is widened first. The brackets give the order of evaluation.
-inline Extended TestEquation(Extended A1, Extended A2, double previous, double current) {
-    return Checked((A2 * current) + (A1 * previous));
-}
-
-inline Extended ControlEquation1(Extended A1, Extended A2, double current) {
-    const Extended square = Extended{current} * current;
-    return Checked((A2 * current) + (square * A1));
-}
-
-inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, double previous,
-                                 double current) {
-    const Extended square = Extended{current} * current;
-    return Checked((a11 * square) + ((A2 * current) + (A1 * previous)));
-}
-
-inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, double previous,
-                                 double current) {
-    const Extended square = Extended{previous} * previous;
-    return Checked((a22 * square) + ((A2 * current) + (A1 * previous)));
+// The next iterate of equation k from window values already narrowed to double; the
+// coefficient box is converted after them.
+template <int k>
+inline Extended NextOf(Extended A1, Extended A2, OrbitInputs& in, double previous, double current) {
+    constexpr Equation equation = kEquations[k];
+    const Extended coefficient = equation.coefficientBox ? in.coefficient.Value() : Extended{0};
+    return equation.next(A1, A2, coefficient, previous, current);
 }
 
 // Evaluates the chosen equation on window[7] and window[8] and writes window[9]. Window values
 // enter rounded to double, the ones the equation reads, oldest first; a coefficient box is
 // converted after them. Any other equation index evaluates nothing.
 inline void StepOrbit(Extended* window, Extended A1, Extended A2, OrbitInputs& in) {
-    switch (in.equation) {
-        case 0: {
-            const double previous = NarrowToDouble(window[7]);
-            window[9] = TestEquation(A1, A2, previous, NarrowToDouble(window[8]));
-            break;
-        }
-        case 1:
-            window[9] = ControlEquation1(A1, A2, NarrowToDouble(window[8]));
-            break;
-        case 2: {
-            const double previous = NarrowToDouble(window[7]);
+    WithEquation(in.equation, [&](auto index) {
+        constexpr int k = decltype(index)::value;
+        if constexpr (k != kNoEquation) {
+            const double previous = kReadsPrevious<k> ? NarrowToDouble(window[7]) : 0;
             const double current = NarrowToDouble(window[8]);
-            window[9] = ControlEquation2(A1, A2, in.a11.Value(), previous, current);
-            break;
+            window[9] = NextOf<k>(A1, A2, in, previous, current);
         }
-        case 3: {
-            const double previous = NarrowToDouble(window[7]);
-            const double current = NarrowToDouble(window[8]);
-            window[9] = ControlEquation3(A1, A2, in.a22.Value(), previous, current);
-            break;
-        }
-        default:
-            break;
-    }
+    });
 }
 
 inline void StepOrbit(EngineState& s, OrbitInputs& in) {

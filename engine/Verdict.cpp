@@ -1,5 +1,5 @@
 // The verdict table: member names, texts (Cyrillic but for the Latin C of "Cходящееся" and
-// "Lim(Xn)="), and colours 0x00BBGGRR.
+// "Lim(Xn)="), and colours.
 #include "Verdict.h"
 
 #include <array>
@@ -8,16 +8,16 @@ namespace orbitscope {
 
 namespace {
 constexpr std::array<VerdictInfo, kVerdictCount> kTable{{
-    {"Cycle2", "2-цикл", 0x0000FF, true, false},
-    {"Cycle4", "4-цикл", 0xFFFFFF, true, false},
-    {"Cycle3", "3-цикл", 0x000000, true, false},
-    {"Cycle6", "6-цикл", 0xFFFF00, true, false},
-    {"Cycle8", "8-цикл", 0xFF0000, true, false},
-    {"Diverging", "Расходящиеся", 0xC0C0C0, true, false},
-    {"Converging", "Cходящееся к Lim(Xn)=", 0x008000, true, true},
-    {"Cycle1", "1 цикл", 0x00FF00, true, true},
-    {"Chaotic", "Хаотическое", 0x00FFFF, true, false},
-    {"LateDiverging", "Расходящиеся", 0xC0C0C0, false, false},
+    {"Cycle2", "2-цикл", clRed, true, false},
+    {"Cycle4", "4-цикл", clWhite, true, false},
+    {"Cycle3", "3-цикл", clBlack, true, false},
+    {"Cycle6", "6-цикл", clAqua, true, false},
+    {"Cycle8", "8-цикл", clBlue, true, false},
+    {"Diverging", "Расходящиеся", clSilver, true, false},
+    {"Converging", "Cходящееся к Lim(Xn)=", clGreen, true, true},
+    {"Cycle1", "1 цикл", clLime, true, true},
+    {"Chaotic", "Хаотическое", clYellow, true, false},
+    {"LateDiverging", "Расходящиеся", clSilver, false, false},
 }};
 }  // namespace
 

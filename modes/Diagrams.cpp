@@ -11,8 +11,8 @@ namespace orbitscope {
 
 namespace {
 
-constexpr TColor kBifurcationColour = 0x0000FF;  // red
-constexpr TColor kPoincareColour = 0xFF0000;     // blue
+constexpr TColor kBifurcationColour = clRed;
+constexpr TColor kPoincareColour = clBlue;
 constexpr int kPointsPerPass = 20;
 constexpr int kStepsPerPass = kPointsPerPass + 1;
 constexpr int kPoincarePoints = 40;
@@ -37,8 +37,14 @@ std::uint64_t CountPasses(Extended from, double to, double step) {
 }
 
 void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
-    engine.History[7] = StrToFloat(inputs.Text(Box::Edit1));
-    engine.History[8] = StrToFloat(inputs.Text(Box::Edit2));
+    engine.History[7] = StrToFloat(inputs.Text(kLambda0Box));
+    engine.History[8] = StrToFloat(inputs.Text(kLambda1Box));
+}
+
+// The diagrams take a1 from the box of a2's lower limit, and the Poincaré diagram its a2 from
+// the box of a1's.
+Extended DiagramA1(const FormInputs& inputs) {
+    return StrToFloat(inputs.Text(kA2FromBox));
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
 void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions& options) {
     EngineState& engine = state.engine;
     const SweepValues& sweep = state.sweep;
-    engine.A1 = StrToFloat(form.inputs.Text(Box::Edit5));
+    engine.A1 = DiagramA1(form.inputs);
     engine.A2 = sweep.A2From;
     const std::uint64_t passes = CountPasses(engine.A2, sweep.A2To, sweep.Step);
 
@@ -66,10 +72,11 @@ void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions
     }
 }
 
-void PlotPoincare(ComputationState& state, const Form& form) {
+// Forty steps are over at once: nothing to stop or report.
+void PlotPoincare(ComputationState& state, const Form& form, const RunOptions&) {
     EngineState& engine = state.engine;
-    engine.A1 = StrToFloat(form.inputs.Text(Box::Edit5));
-    engine.A2 = StrToFloat(form.inputs.Text(Box::Edit3));
+    engine.A1 = DiagramA1(form.inputs);
+    engine.A2 = StrToFloat(form.inputs.Text(kA1FromBox));
     LoadStartValues(engine, form.inputs);
 
     OrbitInputs orbit(form.inputs);

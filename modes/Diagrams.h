@@ -12,6 +12,6 @@ namespace orbitscope {
 void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions& options);
 
 // a1 from Edit5, a2 from Edit3; the 40 pairs (x(n), x(n+1)) of one orbit.
-void PlotPoincare(ComputationState& state, const Form& form);
+void PlotPoincare(ComputationState& state, const Form& form, const RunOptions& options);
 
 }  // namespace orbitscope

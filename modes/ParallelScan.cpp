@@ -37,9 +37,9 @@ struct alignas(64) Block {
     bool ready = false;        // guarded by Shared::mutex
 };
 
-class RecordedList final : public ResultsList {
+class BlockList final : public ResultsList {
   public:
-    explicit RecordedList(Block*& block) : block_(block) {}
+    explicit BlockList(Block*& block) : block_(block) {}
     void Clear() override {
         block_->cleared = true;
         block_->firstVisibleLine = block_->lines.size();
@@ -50,9 +50,9 @@ class RecordedList final : public ResultsList {
     Block*& block_;
 };
 
-class RecordedSeries final : public PointSeries {
+class BlockSeries final : public PointSeries {
   public:
-    explicit RecordedSeries(Block*& block) : block_(block) {}
+    explicit BlockSeries(Block*& block) : block_(block) {}
     void Clear() override {}
     void AddXY(const PlotPoint& point) override {
         if (block_->inRoom < block_->roomSize) {
@@ -74,6 +74,22 @@ class Discarded final : public ResultsList, public PointSeries {
 };
 
 struct Shared {
+    Shared(const ScanGrid& scanGrid, const Form& runForm, const RunOptions& runOptions,
+           const EngineState& engine)
+        : grid(scanGrid), form(runForm), options(runOptions), start(engine) {
+        const std::uint64_t total = grid.PointCount();
+        const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
+        // Left untouched here: its pages are first written, and so faulted in, by the workers.
+        points.reset(static_cast<PlotPoint*>(::operator new(total * sizeof(PlotPoint))),
+                     [](PlotPoint* room) { ::operator delete(room); });
+        blocks.resize(blockCount);
+        for (std::uint64_t i = 0; i < blockCount; ++i) {
+            blocks[i].room = points.get() + i * kBlockOrbits;
+            blocks[i].roomSize = std::min(kBlockOrbits, total - i * kBlockOrbits);
+        }
+        lastNeeded.store(blockCount);
+    }
+
     const ScanGrid& grid;
     const Form& form;
     const RunOptions& options;
@@ -83,7 +99,7 @@ struct Shared {
     // Written by every claim: kept off the line that workers read before every orbit.
     alignas(64) std::atomic<std::uint64_t> nextBlock{0};
     // Blocks after this one are not needed: an error, a stop or the end of the run.
-    alignas(64) std::atomic<std::uint64_t> lastNeeded;
+    alignas(64) std::atomic<std::uint64_t> lastNeeded{0};
     std::atomic<bool> quit{false};
     // Locked by every hand-over: kept off the lines that workers read before every orbit.
     alignas(64) std::mutex mutex;
@@ -112,8 +128,8 @@ void Work(Shared& shared) {
     EngineState engine = shared.start;
     OrbitInputs orbit(shared.form.inputs);
     Block* block = nullptr;
-    RecordedList memo(block);
-    RecordedSeries series(block);
+    BlockList memo(block);
+    BlockSeries series(block);
     const std::uint64_t total = shared.grid.PointCount();
     for (;;) {
         const std::uint64_t index = shared.nextBlock.fetch_add(1, std::memory_order_relaxed);
@@ -233,24 +249,14 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
 }  // namespace
 
 bool CanSpread(const ScanGrid& grid, const FormInputs& inputs, const RunOptions& options) {
-    return options.Threads() > 1 && inputs.equation >= 0 && inputs.equation <= 3 &&
+    return options.Threads() > 1 && IsEquation(inputs.equation) &&
            grid.PointCount() >= 2 * kBlockOrbits;
 }
 
 void ScanSpread(EngineState& engine, const ScanGrid& grid, const Form& form,
                 const RunOptions& options) {
     const std::uint64_t total = grid.PointCount();
-    const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
-    Shared shared{grid, form, options, engine, {}, {}, {}, {blockCount}, {}, {}, {}};
-    // Left untouched here: its pages are first written, and so faulted in, by the workers.
-    shared.points.reset(static_cast<PlotPoint*>(::operator new(total * sizeof(PlotPoint))),
-                        [](PlotPoint* points) { ::operator delete(points); });
-    shared.blocks.resize(blockCount);
-    for (std::uint64_t i = 0; i < blockCount; ++i) {
-        shared.blocks[i].room = shared.points.get() + i * kBlockOrbits;
-        shared.blocks[i].roomSize = std::min(kBlockOrbits, total - i * kBlockOrbits);
-    }
-
+    Shared shared(grid, form, options, engine);
     const Outcome outcome = HandOverInOrder(shared, form, options);
     if (outcome.handedOver > 0) {
         ReplayTail(engine, shared, outcome.handedOver - 1, outcome.error != nullptr);

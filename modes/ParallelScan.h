@@ -11,7 +11,8 @@
 namespace orbitscope {
 
 // Whether the grid is worth spreading and the orbits are independent of the window's left-over
-// values (they are for the four equations; a step that evaluates nothing reads History[9]).
+// values (they are for every equation of the table; a step that evaluates nothing reads
+// History[9]).
 bool CanSpread(const ScanGrid& grid, const FormInputs& inputs, const RunOptions& options);
 
 // Classifies every point of the grid on options.Threads() threads. The form receives the same

@@ -1,9 +1,6 @@
 // The Start command's conversions and dispatch.
 #include "modes/StartCommand.h"
 
-#include "engine/Classifier.h"
-#include "modes/Diagrams.h"
-#include "modes/ScanRegion.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 
@@ -23,36 +20,17 @@ void RunStart(ComputationState& state, const Form& form, const RunOptions& optio
     const FormInputs& in = form.inputs;
     EngineState& engine = state.engine;
     SweepValues& sweep = state.sweep;
-    engine.History[7] = StrToFloat(in.Text(Box::Edit1));
-    engine.History[8] = StrToFloat(in.Text(Box::Edit2));
-    engine.Eps = StrToFloat(in.Text(Box::Edit7));
-    engine.Zero = StrToFloat(in.Text(Box::Edit8));
-    sweep.A2From = DoubleBox(in, Box::Edit5);
-    sweep.A2To = DoubleBox(in, Box::Edit11);
-    sweep.A1From = DoubleBox(in, Box::Edit3);
-    sweep.A1To = DoubleBox(in, Box::Edit10);
-    sweep.Step = DoubleBox(in, Box::Edit9);
+    engine.History[7] = StrToFloat(in.Text(kLambda0Box));
+    engine.History[8] = StrToFloat(in.Text(kLambda1Box));
+    engine.Eps = StrToFloat(in.Text(kEpsBox));
+    engine.Zero = StrToFloat(in.Text(kZeroBox));
+    sweep.A2From = DoubleBox(in, kA2FromBox);
+    sweep.A2To = DoubleBox(in, kA2ToBox);
+    sweep.A1From = DoubleBox(in, kA1FromBox);
+    sweep.A1To = DoubleBox(in, kA1ToBox);
+    sweep.Step = DoubleBox(in, kStepBox);
 
-    switch (in.workMode) {
-        case kSolutionRegion:
-            ScanRegion(state, form, options);
-            break;
-        case kParticularSolution: {
-            engine.A2 = sweep.A2From;
-            engine.A1 = sweep.A1From;
-            OrbitInputs orbit(in);
-            ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, form.Series1);
-            break;
-        }
-        case kBifurcation:
-            PlotBifurcation(state, form, options);
-            break;
-        case kPoincare:
-            PlotPoincare(state, form);
-            break;
-        default:
-            break;
-    }
+    if (IsWorkMode(in.workMode)) kWorkModes[in.workMode].run(state, form, options);
 }
 
 }  // namespace orbitscope

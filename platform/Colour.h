@@ -1,4 +1,5 @@
-// The platform's colour value, laid out 0x00BBGGRR (red in the lowest byte).
+// The platform's colour value, laid out 0x00BBGGRR (red in the lowest byte), and the named
+// colours the program paints with.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,15 @@ constexpr int GreenOf(TColor c) {
 constexpr int BlueOf(TColor c) {
     return static_cast<int>((c >> 16) & 0xFF);
 }
+
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
 
 }  // namespace orbitscope

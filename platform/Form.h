@@ -9,11 +9,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string>
 
-#include "Colour.h"
+#include "platform/Plot.h"
 
 namespace orbitscope {
 
@@ -32,6 +30,19 @@ enum class Box : std::uint8_t {
     Edit11
 };
 
+// The boxes by what they hold in the solution-region mode.
+inline constexpr Box kLambda0Box = Box::Edit1;
+inline constexpr Box kLambda1Box = Box::Edit2;
+inline constexpr Box kA1FromBox = Box::Edit3;
+inline constexpr Box kA11Box = Box::Edit4;
+inline constexpr Box kA2FromBox = Box::Edit5;
+inline constexpr Box kA22Box = Box::Edit6;
+inline constexpr Box kEpsBox = Box::Edit7;
+inline constexpr Box kZeroBox = Box::Edit8;
+inline constexpr Box kStepBox = Box::Edit9;
+inline constexpr Box kA1ToBox = Box::Edit10;
+inline constexpr Box kA2ToBox = Box::Edit11;
+
 struct FormInputs {
     std::array<std::string, 11> texts;  // texts[0] is Edit1
     int equation = 0;                   // RadioGroup1's item index
@@ -49,45 +60,6 @@ class ResultsList {
     virtual ~ResultsList() = default;
     virtual void Clear() = 0;
     virtual void Append(std::string line) = 0;
-};
-
-// A point of the plot. Its label is always empty, so it is not carried. `verdict` is the
-// classifier's verdict code that made the point, or kNoVerdict for a diagram point.
-struct PlotPoint {
-    static constexpr std::int8_t kNoVerdict = -1;
-    double x = 0;
-    double y = 0;
-    TColor colour = 0;
-    std::int8_t verdict = kNoVerdict;
-
-    bool operator==(const PlotPoint&) const = default;
-};
-
-// A rectangle of plot coordinates.
-struct PlotBounds {
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool operator==(const PlotBounds&) const = default;
-};
-
-// A view of consecutive points, with a share in the storage that holds them: the storage
-// lives as long as any batch that views it.
-struct PointBatch {
-    std::shared_ptr<const void> storage;
-    std::span<const PlotPoint> points;
-};
-
-class PointSeries {
-  public:
-    virtual ~PointSeries() = default;
-    virtual void Clear() = 0;
-    virtual void AddXY(const PlotPoint& point) = 0;
-    // The points still to come lie within `bounds`: a live plot can fix its axes at once.
-    virtual void Expect(const PlotBounds& /*bounds*/) {}
-    // Points in the order given, without copying them: a series that keeps them can keep
-    // the batch itself.
-    virtual void AddPoints(const PointBatch& batch) {
-        for (const PlotPoint& point : batch.points) AddXY(point);
-    }
 };
 
 // One run's view of the window.

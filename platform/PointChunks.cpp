@@ -24,10 +24,10 @@ void PointChunks::Add(const PlotPoint& point) {
     ++ends_.back();
 }
 
-void PointChunks::Add(const PointBatch& batch) {
-    if (batch.points.empty()) return;
-    chunks_.push_back(batch);
-    ends_.push_back(Count() + batch.points.size());
+void PointChunks::Add(const PointChunk& chunk) {
+    if (chunk.points.empty()) return;
+    chunks_.push_back(chunk);
+    ends_.push_back(Count() + chunk.points.size());
     tailIsLast_ = false;
 }
 

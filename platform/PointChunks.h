@@ -1,4 +1,4 @@
-// Points kept as the batches they arrived in: a batch handed over is kept as it is instead of
+// Points kept as the chunks they arrived in: a chunk handed over is kept as it is instead of
 // being copied into one long vector by the thread that receives it.
 #pragma once
 
@@ -6,17 +6,17 @@
 #include <span>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/Plot.h"
 
 namespace orbitscope {
 
 class PointChunks {
   public:
     void Add(const PlotPoint& point);
-    void Add(const PointBatch& batch);
+    void Add(const PointChunk& chunk);
     void Clear();
     bool Empty() const { return chunks_.empty(); }
-    std::span<const PointBatch> Chunks() const { return chunks_; }
+    std::span<const PointChunk> Chunks() const { return chunks_; }
 
     // The points numbered in order across the chunks.
     std::size_t Count() const { return ends_.empty() ? 0 : ends_.back(); }
@@ -25,7 +25,7 @@ class PointChunks {
     std::size_t FirstOf(std::size_t chunk) const { return chunk == 0 ? 0 : ends_[chunk - 1]; }
 
   private:
-    std::vector<PointBatch> chunks_;
+    std::vector<PointChunk> chunks_;
     std::vector<std::size_t> ends_;      // points in chunks 0...k, for each chunk k
     std::shared_ptr<PlotPoint[]> tail_;  // the storage that single points are added to
     std::size_t tailFill_ = 0;

@@ -33,7 +33,7 @@ class BackgroundRun : public QObject {
     // Stops the run and waits for its thread; Finished is not emitted afterwards.
     void StopAndWait();
 
-    RunChannel::Batch Take() { return channel_.Take(); }
+    RunChannel::Update Take() { return channel_.Take(); }
 
     std::uint64_t Done() const { return done_.load(std::memory_order_relaxed); }
     std::uint64_t Total() const { return total_.load(std::memory_order_relaxed); }

@@ -109,7 +109,6 @@ void ChartController::Configure() {
 
     series_ = new TPointSeries(c.xAxis, c.yAxis);
     series_->setName(QStringLiteral("Series1"));
-    series_->setBrush(QColor(Qt::red));
     series_->removeFromLegend();
     c.legend->clearItems();
     legendItem_ = new XValueLegendItem(c.legend, series_);
@@ -125,8 +124,8 @@ void ChartController::Clear() {
     chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void ChartController::Append(const PointBatch& batch) {
-    series_->Append(batch);
+void ChartController::Append(const PointChunk& chunk) {
+    series_->Append(chunk);
 }
 
 void ChartController::Expect(const std::optional<PlotBounds>& bounds) {

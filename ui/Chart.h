@@ -12,7 +12,7 @@
 
 #include <span>
 
-#include "platform/Form.h"
+#include "platform/Plot.h"
 
 class QRubberBand;
 
@@ -30,7 +30,7 @@ class ChartController : public QObject {
     XValueLegendItem* Legend() const { return legendItem_; }
 
     void Clear();
-    void Append(const PointBatch& batch);
+    void Append(const PointChunk& chunk);
     // Where the points still to come will lie: the automatic ranges cover it too. Cleared by
     // Clear.
     void Expect(const std::optional<PlotBounds>& bounds);

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/Colours.h"
+
 namespace orbitscope {
 
 namespace {
-QRgb ToArgb(TColor c) {
-    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-}
-constexpr int kUsualHalf = 2;
+// Half the marker's side less its centre pixel: squares of 5 x 5 pixels.
+constexpr int kHalf = 2;
 }  // namespace
 
 TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
@@ -27,14 +27,14 @@ void TPointSeries::Clear() {
     imageValid_ = false;
 }
 
-void TPointSeries::Append(const PointBatch& batch) {
-    if (batch.points.empty()) return;
+void TPointSeries::Append(const PointChunk& chunk) {
+    if (chunk.points.empty()) return;
     if (points_.Empty()) {
-        minX_ = maxX_ = batch.points.front().x;
-        minY_ = maxY_ = batch.points.front().y;
+        minX_ = maxX_ = chunk.points.front().x;
+        minY_ = maxY_ = chunk.points.front().y;
     }
-    points_.Add(batch);
-    for (const PlotPoint& p : batch.points) {
+    points_.Add(chunk);
+    for (const PlotPoint& p : chunk.points) {
         minX_ = std::min(minX_, p.x);
         maxX_ = std::max(maxX_, p.x);
         minY_ = std::min(minY_, p.y);
@@ -85,7 +85,7 @@ QCPRange TPointSeries::InflatedKeyRange(bool& found) const {
     found = extent.has_value();
     if (!found) return {};
     const int length = keyAxis() != nullptr ? keyAxis()->axisRect()->width() : 1;
-    return Inflated(extent->minX, extent->maxX, half_ + 1, length);
+    return Inflated(extent->minX, extent->maxX, kHalf + 1, length);
 }
 
 QCPRange TPointSeries::InflatedValueRange(bool& found) const {
@@ -93,7 +93,7 @@ QCPRange TPointSeries::InflatedValueRange(bool& found) const {
     found = extent.has_value();
     if (!found) return {};
     const int length = valueAxis() != nullptr ? valueAxis()->axisRect()->height() : 1;
-    return Inflated(extent->minY, extent->maxY, half_ + 1, length);
+    return Inflated(extent->minY, extent->maxY, kHalf + 1, length);
 }
 
 TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
@@ -111,35 +111,34 @@ TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
 }
 
 void TPointSeries::Paint(std::size_t from, const Mapping& map) {
-    const int w = image_.width(), h = image_.height(), half = half_;
+    const int w = image_.width(), h = image_.height();
     auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
     const auto stride = static_cast<std::size_t>(image_.bytesPerLine() / 4);
     // Pixel positions are rounded by truncating after a shift that makes them positive: far
     // cheaper than a call to round, and exact for every position near the image.
     constexpr double kShift = 1 << 20;
     const double low = -kShift / 2, high = kShift / 2;
-    const std::span<const PointBatch> batches = points_.Chunks();
-    for (std::size_t batch = points_.ChunkOf(from), i = from; batch < batches.size(); ++batch) {
-        const std::span<const PlotPoint> points = batches[batch].points;
-        for (std::size_t j = i - points_.FirstOf(batch); j < points.size(); ++j, ++i) {
+    const std::span<const PointChunk> chunks = points_.Chunks();
+    for (std::size_t chunk = points_.ChunkOf(from), i = from; chunk < chunks.size(); ++chunk) {
+        const std::span<const PlotPoint> points = chunks[chunk].points;
+        for (std::size_t j = i - points_.FirstOf(chunk); j < points.size(); ++j, ++i) {
             const PlotPoint& p = points[j];
             const double fx = map.kx * p.x + map.bx, fy = map.ky * p.y + map.by;
             if (!(fx > low && fx < high && fy > low && fy < high)) continue;
             const int cx = static_cast<int>(fx + (kShift + 0.5)) - (1 << 20);
             const int cy = static_cast<int>(fy + (kShift + 0.5)) - (1 << 20);
-            const int left = std::max(cx - half, 0), right = std::min(cx + half, w - 1);
-            const int top = std::max(cy - half, 0), bottom = std::min(cy + half, h - 1);
+            const int left = std::max(cx - kHalf, 0), right = std::min(cx + kHalf, w - 1);
+            const int top = std::max(cy - kHalf, 0), bottom = std::min(cy + kHalf, h - 1);
             if (left > right || top > bottom) continue;
-            const QRgb colour = ToArgb(p.colour);
+            const QRgb colour = ToRgb(p.colour);
             const auto index = static_cast<std::int32_t>(i);
-            if (half == kUsualHalf && right - left == 2 * kUsualHalf &&
-                bottom - top == 2 * kUsualHalf) {
+            if (right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
                 // The usual whole marker: fixed-length rows the compiler turns into wide stores.
                 for (int y = top; y <= bottom; ++y) {
                     QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
                     std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
-                    for (int x = 0; x <= 2 * kUsualHalf; ++x) row[x] = colour;
-                    for (int x = 0; x <= 2 * kUsualHalf; ++x) owners[x] = index;
+                    for (int x = 0; x <= 2 * kHalf; ++x) row[x] = colour;
+                    for (int x = 0; x <= 2 * kHalf; ++x) owners[x] = index;
                 }
                 continue;
             }
@@ -198,8 +197,7 @@ long TPointSeries::PointNear(QPointF pos, int radius) const {
     return best;
 }
 
-void TPointSeries::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
-    painter->fillRect(rect, brush());
-}
+// The series never stands in the legend: its one entry lists X values instead.
+void TPointSeries::drawLegendIcon(QCPPainter*, const QRectF&) const {}
 
 }  // namespace orbitscope

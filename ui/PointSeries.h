@@ -1,6 +1,6 @@
 // Series1: the chart's point series. Every point carries its own colour and is drawn as a
 // filled square in the order the points were added, so a later point covers an earlier one
-// at the same place. Points arrive in batches, which are kept as they came, without a copy; a
+// at the same place. Points arrive in chunks, which are kept as they came, without a copy; a
 // redraw paints straight into an image.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/Plot.h"
 #include "platform/PointChunks.h"
 
 namespace orbitscope {
@@ -21,14 +21,10 @@ class TPointSeries : public QCPAbstractPlottable {
     TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
     void Clear();
-    void Append(const PointBatch& batch);
+    void Append(const PointChunk& chunk);
 
     std::size_t Count() const { return points_.Count(); }
     const PlotPoint& Point(std::size_t index) const { return points_.Point(index); }
-
-    // Half the marker's side less its centre pixel: 2 gives squares of 5 x 5 pixels.
-    void SetHalfSize(int half) { half_ = half; }
-    int HalfSize() const { return half_; }
 
     // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
     // last redraw left it on screen: where points overlap, the one on top. -1 if none.
@@ -65,7 +61,6 @@ class TPointSeries : public QCPAbstractPlottable {
 
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     std::optional<PlotBounds> expected_;
-    int half_ = 2;
 
     // The last redraw: its image, which point owns each pixel, and what it was drawn for.
     QImage image_;

@@ -3,8 +3,8 @@
 
 namespace orbitscope {
 
-RunChannel::Batch RunChannel::Take() {
-    Batch taken;
+RunChannel::Update RunChannel::Take() {
+    Update taken;
     std::lock_guard lock(mutex_);
     std::swap(taken, pending_);
     return taken;
@@ -22,9 +22,9 @@ void RunChannel::Series::AddXY(const PlotPoint& point) {
     channel_.pending_.points.Add(point);
 }
 
-void RunChannel::Series::AddPoints(const PointBatch& batch) {
+void RunChannel::Series::AddPoints(const PointChunk& chunk) {
     std::lock_guard lock(channel_.mutex_);
-    channel_.pending_.points.Add(batch);
+    channel_.pending_.points.Add(chunk);
 }
 
 void RunChannel::Series::Expect(const PlotBounds& bounds) {

@@ -1,5 +1,5 @@
 // The results list and the plot as a run on another thread sees them: what the run adds is
-// held under a lock until the window takes it, so the controls get it in order, in batches.
+// held under a lock until the window takes it, so the controls get it in order, a piece at a time.
 #pragma once
 
 #include <mutex>
@@ -16,7 +16,7 @@ class RunChannel {
   public:
     // What the run added since the last Take. A clear drops what came before it, so only
     // the flag survives of it.
-    struct Batch {
+    struct Update {
         bool seriesCleared = false;
         PointChunks points;
         std::optional<PlotBounds> expected;  // where the run's points will lie
@@ -31,7 +31,7 @@ class RunChannel {
     PointSeries& Series1() { return series_; }
     ResultsList& Memo1() { return memo_; }
 
-    Batch Take();
+    Update Take();
 
   private:
     class Series : public PointSeries {
@@ -39,7 +39,7 @@ class RunChannel {
         explicit Series(RunChannel& channel) : channel_(channel) {}
         void Clear() override;
         void AddXY(const PlotPoint& point) override;
-        void AddPoints(const PointBatch& batch) override;
+        void AddPoints(const PointChunk& chunk) override;
         void Expect(const PlotBounds& bounds) override;
 
       private:
@@ -56,7 +56,7 @@ class RunChannel {
     };
 
     std::mutex mutex_;
-    Batch pending_;
+    Update pending_;
     Series series_;
     Results memo_;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/Equations.h"
 #include "modes/StartCommand.h"
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
@@ -134,49 +135,41 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::RadioGroup1Click() {
-    struct Row {
-        const char16_t* label6;
-        bool edit4, edit6;
-    };
-    static constexpr std::array<Row, 4> kRows{{
-        {u"Пределы a2", false, false},
-        {u"Пределы a11", false, false},
-        {u"Пределы a2", true, false},
-        {u"Пределы a2", false, true},
-    }};
     Guarded([this] {
-        const int equation = Equation();
-        if (equation < 0 || equation >= static_cast<int>(kRows.size())) return;
-        const Row& row = kRows[static_cast<std::size_t>(equation)];
-        Label6->setText(QString::fromUtf16(row.label6));
-        Edit4->setEnabled(row.edit4);
-        Edit6->setEnabled(row.edit6);
+        const int index = Equation();
+        if (!IsEquation(index)) return;
+        const orbitscope::Equation& equation = kEquations[static_cast<std::size_t>(index)];
+        Label6->setText(QString::fromUtf8(equation.a2Caption.data(),
+                                          static_cast<qsizetype>(equation.a2Caption.size())));
+        Edit4->setEnabled(equation.coefficientBox == kA11Box);
+        Edit6->setEnabled(equation.coefficientBox == kA22Box);
     });
 }
 
 void TForm1::RadioGroup2Click() {
     struct Row {
+        orbitscope::WorkMode mode;
         const char16_t* label4;
         const char16_t* label6;
         bool memoEnabled;
-        std::uint8_t memoSilent;
         bool upperLimitsShown;
     };
     // Only the solution region and the particular solution change the window.
     static constexpr std::array<Row, 2> kRows{{
-        {u"Пределы a1", u"Пределы a2", false, 1, true},
-        {u"Задать a1", u"Задать a2", true, 0, false},
+        {kSolutionRegion, u"Пределы a1", u"Пределы a2", false, true},
+        {kParticularSolution, u"Задать a1", u"Задать a2", true, false},
     }};
     Guarded([this] {
         const int mode = WorkMode();
-        if (mode < 0 || mode >= static_cast<int>(kRows.size())) return;
-        const Row& row = kRows[static_cast<std::size_t>(mode)];
-        Label4->setText(QString::fromUtf16(row.label4));
-        Label6->setText(QString::fromUtf16(row.label6));
-        Memo1->setEnabled(row.memoEnabled);
-        state_.engine.MemoSilent = row.memoSilent;
-        Edit10->setVisible(row.upperLimitsShown);
-        Edit11->setVisible(row.upperLimitsShown);
+        state_.engine.MemoSilent = MemoSilentAfter(mode, state_.engine.MemoSilent);
+        const auto row = std::find_if(kRows.begin(), kRows.end(),
+                                      [mode](const Row& r) { return r.mode == mode; });
+        if (row == kRows.end()) return;
+        Label4->setText(QString::fromUtf16(row->label4));
+        Label6->setText(QString::fromUtf16(row->label6));
+        Memo1->setEnabled(row->memoEnabled);
+        Edit10->setVisible(row->upperLimitsShown);
+        Edit11->setVisible(row->upperLimitsShown);
     });
 }
 
@@ -201,20 +194,20 @@ void TForm1::LockInputs(bool locked) {
 }
 
 void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded) {
-    RunChannel::Batch batch = run_->Take();
-    if (batch.seriesCleared) chart_->Clear();
+    RunChannel::Update update = run_->Take();
+    if (update.seriesCleared) chart_->Clear();
     // While the run goes, the axes span where its points will lie; at its end they fit what
     // was drawn, which for a whole scan is the same.
-    if (batch.expected) chart_->Expect(batch.expected);
+    if (update.expected) chart_->Expect(update.expected);
     if (runEnded) chart_->Expect(std::nullopt);
-    for (const PointBatch& chunk : batch.points.Chunks()) chart_->Append(chunk);
-    if (batch.seriesCleared || batch.expected || runEnded || !batch.points.Empty()) {
+    for (const PointChunk& chunk : update.points.Chunks()) chart_->Append(chunk);
+    if (update.seriesCleared || update.expected || runEnded || !update.points.Empty()) {
         chart_->Refresh(priority);
     }
-    if (batch.memoCleared) Memo1->clear();
-    if (!batch.lines.empty()) {
+    if (update.memoCleared) Memo1->clear();
+    if (!update.lines.empty()) {
         std::string text;
-        for (const std::string& line : batch.lines) {
+        for (const std::string& line : update.lines) {
             if (!text.empty()) text += '\n';
             text += line;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/NumberText.h"
+#include "ui/Colours.h"
 #include "ui/PointSeries.h"
 
 namespace orbitscope {
@@ -37,7 +38,7 @@ void XValueLegendItem::draw(QCPPainter* painter) {
         const PlotPoint& p = series_->Point(static_cast<std::size_t>(i));
         const int top = mRect.top() + i * rowHeight;
         const QRect marker(mRect.left(), top + (rowHeight - square) / 2, square, square);
-        painter->fillRect(marker, QColor(RedOf(p.colour), GreenOf(p.colour), BlueOf(p.colour)));
+        painter->fillRect(marker, ToQColor(p.colour));
         painter->setPen(QPen(Qt::black));
         painter->drawRect(marker);
         painter->setPen(QPen(mTextColor));

@@ -15,14 +15,14 @@ namespace {
 
 using namespace orbitscope;
 
+// Counters instead of kept outputs, so that the scan alone is measured.
 class CountingList final : public ResultsList {
   public:
     void Clear() override {}
-    void Append(std::string) override {}
+    void Append(std::string) override { ++lines; }
+    std::uint64_t lines = 0;
 };
 
-// Counts points and the iterations they stand for: a Diverging verdict at the first check
-// still took at least one step, so steps are counted through a wrapped equation run below.
 class CountingSeries final : public PointSeries {
   public:
     void Clear() override { points = 0; }
@@ -37,18 +37,13 @@ FormInputs FineGrid(int equation) {
     return inputs;
 }
 
-// Steps of the whole scan, counted once by classifying every orbit in verbose mode would be
-// slow; instead count them with a plain replay of the classifier's loop lengths.
+// The orbit steps of the whole scan: in verbose mode every iterate is listed, and so is every
+// verdict, which also makes a point.
 std::uint64_t StepsOfScan(const FormInputs& inputs) {
-    class StepCounter final : public ResultsList {
-      public:
-        void Clear() override {}
-        void Append(std::string) override { ++lines; }
-        std::uint64_t lines = 0;
-    } memo;
+    CountingList memo;
     CountingSeries series;
     ComputationState state;
-    state.engine.MemoSilent = 0;  // one line per iterate, plus one per verdict
+    state.engine.MemoSilent = 0;
     RunStart(state, Form{inputs, memo, series}, {});
     return memo.lines - series.points;
 }

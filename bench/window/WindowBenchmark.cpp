@@ -16,6 +16,7 @@
 
 #include "batch/BatchRun.h"
 #include "modes/StartCommand.h"
+#include "platform/Collected.h"
 #include "platform/FloatingPoint.h"
 #include "platform/PointChunks.h"
 #include "ui/Chart.h"
@@ -39,13 +40,12 @@ FormInputs FineGrid(int equation) {
 }
 
 PointChunks ScanPoints(const FormInputs& inputs) {
-    CollectedSeries series;
-    CollectedList memo;
+    CollectedRun collected;
     ComputationState state;
     RunOptions options;
     options.threads = Threads();
-    RunStart(state, Form{inputs, memo, series}, options);
-    return series.points;
+    RunStart(state, collected.FormOf(inputs), options);
+    return collected.series.chunks;
 }
 
 // Presses Start and returns once the run has ended and its last points are drawn.
@@ -70,7 +70,7 @@ void BM_RedrawMillionPoints(benchmark::State& state) {
     chart.setViewport(QRect(0, 0, 721, 385));
     ChartController controller(&chart);
     const PointChunks points = ScanPoints(FineGrid(0));
-    for (const PointBatch& batch : points.Chunks()) controller.Append(batch);
+    for (const PointChunk& chunk : points.Chunks()) controller.Append(chunk);
     controller.Refresh(QCustomPlot::rpImmediateRefresh);
     const double pixel = chart.xAxis->range().size() / chart.axisRect()->width();
     double shift = pixel;

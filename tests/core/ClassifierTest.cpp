@@ -39,8 +39,8 @@ TEST_P(VerdictOfOrbit, ComesInItsIterationWithItsColour) {
     run.inputs.Text(Box::Edit2) = c.lambda1;
     run.StartOrbit(c.a1, c.a2);
 
-    ASSERT_EQ(run.series.points.size(), 1u);
-    const PlotPoint& point = run.series.points[0];
+    ASSERT_EQ(run.series.Points().size(), 1u);
+    const PlotPoint point = run.series.Points()[0];
     EXPECT_EQ(point.verdict, static_cast<int>(c.verdict));
     EXPECT_EQ(point.colour, InfoOf(c.verdict).colour);
     EXPECT_EQ(point.x, static_cast<double>(StrToFloat(c.a1)));
@@ -115,7 +115,7 @@ TEST(ClassifyOrbit, SilentListStaysEmptyButForLateDiverging) {
         run.state.engine.MemoSilent = 1;
         run.Start();
         EXPECT_EQ(run.memo.lines, c.lines) << c.a1 << " " << c.a2;
-        EXPECT_EQ(run.series.points.size(), 1u);
+        EXPECT_EQ(run.series.Points().size(), 1u);
     }
 }
 
@@ -137,8 +137,8 @@ TEST_P(NonPositiveTolerance, DisablesItsChecks) {
     run.inputs.Text(Box::Edit8) = GetParam().zero;
     run.inputs.Text(Box::Edit7) = GetParam().eps;
     run.StartOrbit("0", "0");
-    ASSERT_FALSE(run.series.points.empty());
-    EXPECT_EQ(run.series.points.back().verdict, static_cast<int>(GetParam().verdict));
+    ASSERT_FALSE(run.series.Points().empty());
+    EXPECT_EQ(run.series.Points().back().verdict, static_cast<int>(GetParam().verdict));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, NonPositiveTolerance,
@@ -153,7 +153,7 @@ TEST(ClassifyOrbit, AStepEqualToTheToleranceIsNotBelowIt) {
         run.inputs.Text(Box::Edit2) = "0,5";
         run.inputs.Text(Box::Edit7) = eps;
         run.StartOrbit("0", "0,5");
-        EXPECT_EQ(run.series.points.at(0).verdict, static_cast<int>(Verdict::Converging));
+        EXPECT_EQ(run.series.Points().at(0).verdict, static_cast<int>(Verdict::Converging));
         return run.memo.lines.size();
     };
     // 2^-20 and just above it.
@@ -172,7 +172,7 @@ TEST(ClassifyOrbit, LeftOverWindowValuesDecideNothing) {
     for (Extended& slot : reused.state.engine.History) slot = 2;  // looks like a 4-cycle's past
     reused.StartOrbit("-1", "0");
     EXPECT_EQ(reused.memo.lines, fresh.memo.lines);
-    EXPECT_TRUE(reused.series.points == fresh.series.points);
+    EXPECT_TRUE(reused.series.Points() == fresh.series.Points());
 }
 
 TEST(ClassifyOrbit, AnErrorKeepsTheLinesAndAddsNoPoint) {
@@ -184,7 +184,7 @@ TEST(ClassifyOrbit, AnErrorKeepsTheLinesAndAddsNoPoint) {
     // x(2) = a1 * 1 = 10000, then a11 * 10000^2 overflows the Extended range.
     EXPECT_THROW(run.StartOrbit("10000", "0"), FloatingPointError);
     EXPECT_EQ(run.memo.lines, std::vector<std::string>{"10000"});
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
     EXPECT_EQ(run.state.engine.History[8], 10000);
 }
 

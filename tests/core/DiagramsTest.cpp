@@ -20,7 +20,7 @@ TEST(PlotBifurcation, DefaultTextsDrawTwoPassesOfTwentyPoints) {
     run.inputs.workMode = kBifurcation;
     run.memo.lines = {"kept"};
     run.Start();
-    const auto& points = run.series.points;
+    const std::vector<PlotPoint> points = run.series.Points();
     ASSERT_EQ(points.size(), 40u);
     EXPECT_EQ(run.state.engine.A1, -5);
     EXPECT_EQ(points[0].x, -5);
@@ -47,7 +47,7 @@ TEST(PlotBifurcation, EmptySweepDrawsNothingButSetsA1) {
     run.inputs.Text(Box::Edit5) = "3";
     run.inputs.Text(Box::Edit11) = "3";
     run.Start();
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
     EXPECT_EQ(run.state.engine.A1, 3);
     EXPECT_EQ(run.state.engine.A2, 3);
 }
@@ -59,8 +59,8 @@ TEST(PlotBifurcation, APassDrawsAllItsPointsPastTheUpperLimit) {
     run.inputs.Text(Box::Edit11) = "1";
     run.inputs.Text(Box::Edit9) = "1";
     run.Start();
-    ASSERT_EQ(run.series.points.size(), 20u);
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(run.series.points[k].x, k);
+    ASSERT_EQ(run.series.Points().size(), 20u);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(run.series.Points()[k].x, k);
     EXPECT_EQ(run.state.engine.A2, 21);
 }
 
@@ -69,7 +69,7 @@ TEST(PlotPoincare, DefaultTextsDrawFortyPairsOfOneOrbit) {
     run.inputs.workMode = kPoincare;
     run.memo.lines = {"kept"};
     run.Start();
-    const auto& points = run.series.points;
+    const std::vector<PlotPoint> points = run.series.Points();
     ASSERT_EQ(points.size(), 40u);
     EXPECT_EQ(run.state.engine.A1, -5);
     EXPECT_EQ(run.state.engine.A2, -5);
@@ -89,10 +89,10 @@ TEST(PlotPoincare, IgnoresTheStepButTheBoxesMustStillBeNumbers) {
     run.inputs.workMode = kPoincare;
     run.inputs.Text(Box::Edit9) = "0";
     run.Start();
-    EXPECT_EQ(run.series.points.size(), 40u);
+    EXPECT_EQ(run.series.Points().size(), 40u);
     run.inputs.Text(Box::Edit7) = "eps";
     EXPECT_THROW(run.Start(), ConvertError);
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
 }
 
 struct Unbounded {
@@ -117,8 +117,8 @@ TEST_P(UnboundedOrbit, OverflowsAndKeepsTheEarlierPoints) {
     run.inputs.Text(Box::Edit3) = "0";  // a2 of the Poincaré diagram
     run.memo.lines = {"kept"};
     EXPECT_THROW(run.Start(), FloatingPointError);
-    EXPECT_EQ(run.series.points.size(), 9u);
-    for (const PlotPoint& p : run.series.points) EXPECT_LT(std::fabs(p.y), 1e308);
+    EXPECT_EQ(run.series.Points().size(), 9u);
+    for (const PlotPoint& p : run.series.Points()) EXPECT_LT(std::fabs(p.y), 1e308);
     EXPECT_EQ(run.memo.lines, std::vector<std::string>{"kept"});
 }
 
@@ -133,9 +133,9 @@ TEST(Diagrams, ABadCoefficientFailsAtTheFirstStepWithThePlotCleared) {
         run.inputs.workMode = mode;
         run.inputs.equation = 3;
         run.inputs.Text(Box::Edit6) = "a22";
-        run.series.points.push_back({});
+        run.series.AddXY({});
         EXPECT_THROW(run.Start(), ConvertError);
-        EXPECT_TRUE(run.series.points.empty()) << mode;
+        EXPECT_TRUE(run.series.Points().empty()) << mode;
     }
 }
 

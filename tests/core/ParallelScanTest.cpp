@@ -47,7 +47,7 @@ Outcome Scan(const GridCase& c, int threads, const RunOptions& base = {}) {
     } catch (const Exception& error) {
         outcome.error = error.what();
     }
-    outcome.points = run.series.points;
+    outcome.points = run.series.Points();
     outcome.lines = run.memo.lines;
     outcome.A1 = run.state.engine.A1;
     outcome.A2 = run.state.engine.A2;

@@ -1,5 +1,5 @@
-// Points kept as batches must come back in the order they were added, however single points
-// and batches are mixed, and a batch must be kept without a copy.
+// Points kept as chunks must come back in the order they were added, however single points
+// and chunks are mixed, and a chunk must be kept without a copy.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,13 +16,13 @@ PlotPoint PointNumber(int k) {
 
 std::vector<PlotPoint> Flattened(const PointChunks& chunks) {
     std::vector<PlotPoint> points;
-    for (const PointBatch& batch : chunks.Chunks()) {
-        points.insert(points.end(), batch.points.begin(), batch.points.end());
+    for (const PointChunk& chunk : chunks.Chunks()) {
+        points.insert(points.end(), chunk.points.begin(), chunk.points.end());
     }
     return points;
 }
 
-// A run of additions: positive counts add that many single points, negative ones a batch of
+// A run of additions: positive counts add that many single points, negative ones a chunk of
 // that many points.
 struct AddCase {
     const char* name;
@@ -49,7 +49,7 @@ TEST_P(PointChunksOrder, GivesThePointsBackInOrder) {
             auto storage = std::make_shared<std::vector<PlotPoint>>();
             for (int k = 0; k < -count; ++k) storage->push_back(PointNumber(next++));
             expected.insert(expected.end(), storage->begin(), storage->end());
-            chunks.Add(PointBatch{storage, *storage});
+            chunks.Add(PointChunk{storage, *storage});
         }
     }
     EXPECT_TRUE(Flattened(chunks) == expected);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddCase{"Nothing", {}}, AddCase{"SinglesOnly", {5}},
                       AddCase{"MoreSinglesThanOneStorageHolds", {20000}},
                       AddCase{"BatchesOnly", {-3, -128, -1}},
-                      // Singles after a batch must not go back into the storage before it.
+                      // Singles after a chunk must not go back into the storage before it.
                       AddCase{"SinglesAroundBatches", {2, -3, 4, -1, 1}},
                       AddCase{"EmptyBatchChangesNothing", {2, 0, 3}}),
     [](const ::testing::TestParamInfo<AddCase>& row) { return std::string(row.param.name); });
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PointChunks, KeepsABatchWithoutCopyingIt) {
     auto storage = std::make_shared<std::vector<PlotPoint>>(3, PointNumber(7));
     PointChunks chunks;
-    chunks.Add(PointBatch{storage, *storage});
+    chunks.Add(PointChunk{storage, *storage});
     ASSERT_EQ(chunks.Chunks().size(), 1u);
     EXPECT_EQ(chunks.Chunks()[0].points.data(), storage->data());
     storage.reset();  // the chunks' share keeps the storage alive

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "batch/PointsCsv.h"
 #include "engine/Verdict.h"
+#include "modes/PointsCsv.h"
 
 namespace orbitscope {
 namespace {
@@ -25,10 +25,10 @@ std::vector<PlotPoint> ManyPoints() {
     return points;
 }
 
-std::vector<PointBatch> Chunked(const std::vector<PlotPoint>& points,
+std::vector<PointChunk> Chunked(const std::vector<PlotPoint>& points,
                                 const std::vector<std::size_t>& sizes) {
     auto storage = std::make_shared<const std::vector<PlotPoint>>(points);
-    std::vector<PointBatch> chunks;
+    std::vector<PointChunk> chunks;
     std::size_t first = 0;
     for (std::size_t k = 0; first < storage->size(); ++k) {
         const std::size_t size = std::min(sizes[k % sizes.size()], storage->size() - first);
@@ -38,7 +38,7 @@ std::vector<PointBatch> Chunked(const std::vector<PlotPoint>& points,
     return chunks;
 }
 
-std::string Csv(std::span<const PointBatch> chunks, int threads) {
+std::string Csv(std::span<const PointChunk> chunks, int threads) {
     std::ostringstream out;
     WorkerPool pool(threads);
     WritePointsCsv(out, chunks, threads > 1 ? &pool : nullptr);
@@ -74,7 +74,7 @@ TEST(PointsCsv, SameTextForEveryChunkingAndThreadCount) {
     const std::vector<std::vector<std::size_t>> chunkings = {
         {points.size()}, {128}, {1}, {8191, 1, 128, 20000}, {5000, 3}};
     for (const auto& sizes : chunkings) {
-        const std::vector<PointBatch> chunks = Chunked(points, sizes);
+        const std::vector<PointChunk> chunks = Chunked(points, sizes);
         for (const int threads : {1, 3, 8}) {
             EXPECT_EQ(Csv(chunks, threads), expected)
                 << "chunks of " << sizes[0] << "..., " << threads << " threads";

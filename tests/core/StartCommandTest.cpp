@@ -18,9 +18,9 @@ using testing::Recorder;
 TEST(ScanRegion, DefaultGridIs40By40WithoutTheUpperLimits) {
     Recorder run;
     run.Start();
-    ASSERT_EQ(run.series.points.size(), 1600u);
+    ASSERT_EQ(run.series.Points().size(), 1600u);
     std::set<double> a1s, a2s;
-    for (const PlotPoint& p : run.series.points) {
+    for (const PlotPoint& p : run.series.Points()) {
         a1s.insert(p.x);
         a2s.insert(p.y);
         EXPECT_NE(p.verdict, PlotPoint::kNoVerdict);
@@ -30,9 +30,9 @@ TEST(ScanRegion, DefaultGridIs40By40WithoutTheUpperLimits) {
     EXPECT_EQ(*a1s.rbegin(), 4.75);
     EXPECT_EQ(*a2s.rbegin(), 4.75);
     // Row by row upward, each row rightward.
-    EXPECT_EQ(run.series.points[1].x, -4.75);
-    EXPECT_EQ(run.series.points[1].y, -5);
-    EXPECT_EQ(run.series.points[40].y, -4.75);
+    EXPECT_EQ(run.series.Points()[1].x, -4.75);
+    EXPECT_EQ(run.series.Points()[1].y, -5);
+    EXPECT_EQ(run.series.Points()[40].y, -4.75);
     EXPECT_EQ(run.state.engine.A1, 5);
     EXPECT_EQ(run.state.engine.A2, 5);
     EXPECT_EQ(run.series.clears, 1);
@@ -50,11 +50,12 @@ TEST(ScanRegion, AnnouncesWhereItsPointsWillLie) {
         options.threads = threads;
         run.Start(options);
         ASSERT_EQ(run.series.expected.size(), 1u);
+        const std::vector<PlotPoint> points = run.series.Points();
         const auto [left, right] =
-            std::minmax_element(run.series.points.begin(), run.series.points.end(),
+            std::minmax_element(points.begin(), points.end(),
                                 [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
         const auto [bottom, top] =
-            std::minmax_element(run.series.points.begin(), run.series.points.end(),
+            std::minmax_element(points.begin(), points.end(),
                                 [](const PlotPoint& a, const PlotPoint& b) { return a.y < b.y; });
         EXPECT_EQ(run.series.expected[0], (PlotBounds{left->x, right->x, bottom->y, top->y}))
             << threads << " threads";
@@ -87,7 +88,7 @@ TEST_P(RowLength, FollowsTheExtendedRunningSums) {
     run.inputs.Text(Box::Edit11) = "0,05";
     run.inputs.Text(Box::Edit9) = "0,1";
     run.Start();
-    EXPECT_EQ(run.series.points.size(), GetParam().values);
+    EXPECT_EQ(run.series.Points().size(), GetParam().values);
     if (std::string(GetParam().from) == "0") {
         EXPECT_EQ(run.state.engine.A1, 1 + 0x1p-54L);
     }
@@ -102,14 +103,14 @@ TEST(ScanRegion, EmptyRangesClassifyNothingAndLeaveTheSumsAsTheLoopsDo) {
     noRows.state.engine.A1 = 42;
     noRows.inputs.Text(Box::Edit5) = "5";
     noRows.Start();
-    EXPECT_TRUE(noRows.series.points.empty());
+    EXPECT_TRUE(noRows.series.Points().empty());
     EXPECT_EQ(noRows.state.engine.A2, 5);
     EXPECT_EQ(noRows.state.engine.A1, 42);
 
     Recorder noColumns;
     noColumns.inputs.Text(Box::Edit3) = "5";
     noColumns.Start();
-    EXPECT_TRUE(noColumns.series.points.empty());
+    EXPECT_TRUE(noColumns.series.Points().empty());
     EXPECT_EQ(noColumns.state.engine.A2, 5);  // rows were still counted off
     EXPECT_EQ(noColumns.state.engine.A1, 5);
 }
@@ -117,10 +118,10 @@ TEST(ScanRegion, EmptyRangesClassifyNothingAndLeaveTheSumsAsTheLoopsDo) {
 TEST(ParticularSolution, RunsOnceAtTheBoxValuesRoundedToDouble) {
     Recorder run;
     run.StartOrbit("-5", "0,1");
-    ASSERT_EQ(run.series.points.size(), 1u);
+    ASSERT_EQ(run.series.Points().size(), 1u);
     EXPECT_EQ(run.state.engine.A2, Extended{0.1});
     EXPECT_NE(run.state.engine.A2, 0.1L);
-    EXPECT_EQ(run.series.points[0].x, -5);
+    EXPECT_EQ(run.series.Points()[0].x, -5);
 }
 
 // Each row: the box with a bad text, and how many of the nine stored values were written.
@@ -141,7 +142,7 @@ TEST_P(BadText, StopsAtItsBoxWithTheEarlierOnesStored) {
     SweepValues& s = run.state.sweep;
     e.History[7] = e.History[8] = e.Eps = e.Zero = 77;
     s = {77, 77, 77, 77, 77};
-    run.series.points.push_back({});
+    run.series.AddXY({});
     run.inputs.workMode = kParticularSolution;
     for (Box box : {Box::Edit1, Box::Edit2, Box::Edit7, Box::Edit8, Box::Edit5, Box::Edit11,
                     Box::Edit3, Box::Edit10, Box::Edit9}) {
@@ -150,7 +151,7 @@ TEST_P(BadText, StopsAtItsBoxWithTheEarlierOnesStored) {
     run.inputs.Text(GetParam().box) = "не число";
     EXPECT_THROW(run.Start(), ConvertError);
 
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
     EXPECT_TRUE(run.memo.lines.empty());
     const std::array<Extended, 9> values{e.History[7], e.History[8], e.Eps,  e.Zero, s.A2From,
                                          s.A2To,       s.A1From,     s.A1To, s.Step};
@@ -170,7 +171,7 @@ TEST(StartCommand, AValueBeyondTheDoubleRangeOverflowsWhenStored) {
     EXPECT_THROW(run.Start(), FloatingPointError);
     EXPECT_EQ(run.state.sweep.A2From, -5);
     EXPECT_EQ(run.state.sweep.A2To, 0);
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
 }
 
 TEST(StartCommand, AnUnknownWorkModeOnlyClearsAndConverts) {
@@ -178,7 +179,7 @@ TEST(StartCommand, AnUnknownWorkModeOnlyClearsAndConverts) {
     run.inputs.workMode = 7;
     run.Start();
     EXPECT_EQ(run.series.clears, 1);
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
     EXPECT_EQ(run.state.sweep.Step, 0.25);
 }
 
@@ -186,10 +187,10 @@ TEST(StartCommand, ABadCoefficientShowsOnlyWhenItsEquationRuns) {
     Recorder run;
     run.inputs.Text(Box::Edit4) = "x";
     run.Start();
-    EXPECT_EQ(run.series.points.size(), 1600u);
+    EXPECT_EQ(run.series.Points().size(), 1600u);
     run.inputs.equation = 2;
     EXPECT_THROW(run.Start(), ConvertError);
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
 }
 
 struct RefusedCase {
@@ -220,7 +221,7 @@ TEST_P(Refused, BeforeAnyPoint) {
     } catch (const RunRefusedError& error) {
         EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
-    EXPECT_TRUE(run.series.points.empty());
+    EXPECT_TRUE(run.series.Points().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modes/StartCommand.h"
+#include "platform/Collected.h"
 #include "ui/ErrorReport.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
@@ -70,27 +71,18 @@ struct DirectRun {
     QString error;  // the message of the error that ended the run, if one did
 
     DirectRun(const FormInputs& inputs, std::uint8_t memoSilent, int threads = 1) {
-        struct Series : PointSeries {
-            std::vector<PlotPoint>& out;
-            explicit Series(std::vector<PlotPoint>& o) : out(o) {}
-            void Clear() override { out.clear(); }
-            void AddXY(const PlotPoint& p) override { out.push_back(p); }
-        } series(points);
-        struct Results : ResultsList {
-            QStringList& out;
-            explicit Results(QStringList& o) : out(o) {}
-            void Clear() override { out.clear(); }
-            void Append(std::string line) override { out << QString::fromStdString(line); }
-        } results(lines);
+        CollectedRun collected;
         ComputationState state;
         state.engine.MemoSilent = memoSilent;
         RunOptions options;
         options.threads = threads;
         try {
-            RunStart(state, Form{inputs, results, series}, options);
+            RunStart(state, collected.FormOf(inputs), options);
         } catch (const std::exception& e) {
             error = MessageOf(e);
         }
+        points = collected.series.Points();
+        for (const std::string& line : collected.memo.lines) lines << QString::fromStdString(line);
     }
 };
 

@@ -1,5 +1,5 @@
 // Series1's drawing: squares of the marker's size in each point's own colour, later points over
-// earlier ones at the same place, batches drawn as one batch would be, any scale of the axes,
+// earlier ones at the same place, chunks drawn as one chunk would be, any scale of the axes,
 // the readout's record of the point on top, and the legend's X values.
 #include <memory>
 
@@ -16,8 +16,8 @@ QRgb Rgb(TColor c) {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-// A batch with storage of its own, as the series keeps what it is given.
-PointBatch CopyOf(std::span<const PlotPoint> points) {
+// A chunk with storage of its own, as the series keeps what it is given.
+PointChunk CopyOf(std::span<const PlotPoint> points) {
     auto storage = std::make_shared<const std::vector<PlotPoint>>(points.begin(), points.end());
     return {storage, *storage};
 }
@@ -86,8 +86,8 @@ class PointSeriesTest : public QObject {
         QVERIFY(chart->axisRect()->rect().contains(corner + QPoint(2, -2)));
     }
 
-    void batchesDrawAsOne() {
-        // The extremes come first, so later batches leave the axes as they are and are painted
+    void chunksDrawAsOne() {
+        // The extremes come first, so later chunks leave the axes as they are and are painted
         // over what is already drawn.
         std::vector<PlotPoint> points{{-5, -4, kRed, 0}, {5, 4, kRed, 0}};
         for (int i = 0; i < 3000; ++i) {

@@ -58,7 +58,7 @@ class WindowRuns : public QObject {
         // The window shows exactly what the Start command makes of the same inputs.
         FormInputs in = DefaultFormInputs();
         in.workMode = mode;
-        const DirectRun direct(in, mode == 1 ? 0 : 1);
+        const DirectRun direct(in, MemoSilentAfter(mode, EngineState{}.MemoSilent));
         QVERIFY(direct.error.isEmpty());
         QCOMPARE(shown.size(), direct.points.size());
         QVERIFY(SamePoints(shown, direct.points, direct.points.size()));

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <span>
 
-#include "platform/Form.h"
+#include "platform/Plot.h"
 #include "platform/WorkerPool.h"
 
 namespace orbitscope {
@@ -13,7 +13,7 @@ namespace orbitscope {
 // the verdict as its member name (empty for diagram points), the chunks' points in order.
 // Large outputs are formatted in slices on the threads of `pool`, if given, and the finished
 // slices written in order.
-void WritePointsCsv(std::ostream& out, std::span<const PointBatch> chunks,
+void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks,
                     WorkerPool* pool = nullptr);
 
 }  // namespace orbitscope

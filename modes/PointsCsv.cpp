@@ -1,6 +1,6 @@
-// CSV writing for the batch tool's points. A scan may write millions of lines: each line is
+// CSV writing of the plot's points. A scan may write millions of lines: each line is
 // formatted straight into a character buffer, slices of the points on several threads.
-#include "batch/PointsCsv.h"
+#include "modes/PointsCsv.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/DoubleTexts.h"
 #include "engine/Verdict.h"
+#include "modes/DoubleTexts.h"
 
 namespace orbitscope {
 
@@ -48,12 +48,12 @@ char* PutLine(char* at, const PlotPoint& point, DoubleTexts& numbers) {
 
 // Consecutive chunks, formatted together.
 struct Slice {
-    std::span<const PointBatch> chunks;
+    std::span<const PointChunk> chunks;
     std::string text;
     bool ready = false;  // formatted; guarded by the writers' mutex
 };
 
-std::vector<Slice> SlicesOf(std::span<const PointBatch> chunks) {
+std::vector<Slice> SlicesOf(std::span<const PointChunk> chunks) {
     std::vector<Slice> slices;
     std::size_t first = 0, points = 0;
     for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) {
@@ -69,10 +69,10 @@ std::vector<Slice> SlicesOf(std::span<const PointBatch> chunks) {
 
 void Format(Slice& slice, DoubleTexts& numbers) {
     std::size_t points = 0;
-    for (const PointBatch& chunk : slice.chunks) points += chunk.points.size();
+    for (const PointChunk& chunk : slice.chunks) points += chunk.points.size();
     slice.text.resize(points * kLongestLine);
     char* at = slice.text.data();
-    for (const PointBatch& chunk : slice.chunks) {
+    for (const PointChunk& chunk : slice.chunks) {
         for (const PlotPoint& point : chunk.points) at = PutLine(at, point, numbers);
     }
     slice.text.resize(static_cast<std::size_t>(at - slice.text.data()));
@@ -88,7 +88,7 @@ void Write(std::ostream& out, const Slice& slice) {
 // next slice to be written writes it, and every finished one after it, so no writer has to
 // wait for a free core. Written slices give their buffers back for later slices: fresh pages
 // cost more than formatting.
-void WritePointsCsv(std::ostream& out, std::span<const PointBatch> chunks, WorkerPool* pool) {
+void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
     out << "x,y,colour,verdict\n";
     std::vector<Slice> slices = SlicesOf(chunks);
     std::atomic<std::size_t> next{0};

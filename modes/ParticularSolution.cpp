@@ -1,0 +1,16 @@
+#include "modes/ParticularSolution.h"
+
+#include "engine/Classifier.h"
+
+namespace orbitscope {
+
+// The parameters are the stored lower limits: the box values rounded to double.
+void RunParticularSolution(ComputationState& state, const Form& form, const RunOptions&) {
+    EngineState& engine = state.engine;
+    engine.A2 = state.sweep.A2From;
+    engine.A1 = state.sweep.A1From;
+    OrbitInputs orbit(form.inputs);
+    ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, form.Series1);
+}
+
+}  // namespace orbitscope
