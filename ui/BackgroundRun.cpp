@@ -13,15 +13,16 @@ BackgroundRun::~BackgroundRun() {
     StopAndWait();
 }
 
-void BackgroundRun::Start(FormInputs inputs, Job job, int threads) {
+void BackgroundRun::Start(FormInputs inputs, ComputationState state, Job job, int threads) {
     Join();
-    inputs_ = std::move(inputs);
     stop_.store(false);
     done_.store(0);
     total_.store(0);
     error_ = nullptr;
     clock_.start();
-    thread_ = std::thread([this, job = std::move(job), threads] {
+    // The thread owns its inputs and state; both come back by value in the queued hand-back.
+    thread_ = std::thread([this, inputs = std::move(inputs), state = std::move(state),
+                           job = std::move(job), threads]() mutable {
         SetNumericEnvironment();
         RunOptions options;
         options.threads = threads;
@@ -30,18 +31,20 @@ void BackgroundRun::Start(FormInputs inputs, Job job, int threads) {
             total_.store(total, std::memory_order_relaxed);
             done_.store(done, std::memory_order_relaxed);
         };
-        const Form form{inputs_, channel_.Memo1(), channel_.Series1()};
+        std::exception_ptr error;
         try {
-            job(form, options);
+            job(state, Form{inputs, channel_.Memo1(), channel_.Series1()}, options);
         } catch (...) {
-            error_ = std::current_exception();
+            error = std::current_exception();
             SetNumericEnvironment();
         }
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, state = std::move(state), error]() mutable {
                 if (!Running()) return;  // already joined by StopAndWait
                 Join();
+                state_ = std::move(state);
+                error_ = error;
                 emit Finished();
             },
             Qt::QueuedConnection);

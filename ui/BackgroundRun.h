@@ -1,5 +1,7 @@
 // One Start run carried on a thread of its own: the window hands it a snapshot of its inputs
-// and takes what it adds through a RunChannel; the run can be stopped at any time.
+// and a copy of the computation state, takes what it adds through a RunChannel and gets the
+// state back when it ends; the run can be stopped at any time. Nothing but the channel and
+// the counters is touched by both threads.
 #pragma once
 
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <thread>
 
+#include "modes/ComputationState.h"
 #include "modes/RunOptions.h"
 #include "platform/Form.h"
 #include "ui/RunChannel.h"
@@ -20,13 +23,15 @@ namespace orbitscope {
 class BackgroundRun : public QObject {
     Q_OBJECT
   public:
-    using Job = std::function<void(const Form& form, const RunOptions& options)>;
+    using Job =
+        std::function<void(ComputationState& state, const Form& form, const RunOptions& options)>;
 
     explicit BackgroundRun(QObject* parent = nullptr);
     ~BackgroundRun() override;
 
-    // Starts `job` on a new thread over `inputs`; Finished is emitted on this object's thread.
-    void Start(FormInputs inputs, Job job, int threads);
+    // Starts `job` on a new thread over `inputs` and `state`; Finished is emitted on this
+    // object's thread.
+    void Start(FormInputs inputs, ComputationState state, Job job, int threads);
     bool Running() const { return thread_.joinable(); }
 
     void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
@@ -43,6 +48,8 @@ class BackgroundRun : public QObject {
 
     // The error that ended the last run, or null.
     std::exception_ptr Error() const { return error_; }
+    // The state as the last run left it, once it has finished.
+    const ComputationState& State() const { return state_; }
 
   signals:
     void Finished();
@@ -51,12 +58,12 @@ class BackgroundRun : public QObject {
     void Join();
 
     RunChannel channel_;
-    FormInputs inputs_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> total_{0};
-    std::exception_ptr error_;
+    std::exception_ptr error_;  // these two are handed back with Finished
+    ComputationState state_;
     QElapsedTimer clock_;
 };
 

@@ -124,12 +124,7 @@ void TForm1::Button1Click() {
         FormInputs inputs = Inputs();
         LockInputs(true);
         RunStatus->clear();
-        run_->Start(
-            std::move(inputs),
-            [this](const Form& form, const RunOptions& options) {
-                RunStart(state_, form, options);
-            },
-            threads_);
+        run_->Start(std::move(inputs), state_, RunStart, threads_);
         drain_.start(kDrainMilliseconds);
     });
 }
@@ -229,6 +224,7 @@ void TForm1::ShowProgress() {
 
 void TForm1::OnRunFinished() {
     drain_.stop();
+    state_ = run_->State();
     TakeRunOutput(QCustomPlot::rpRefreshHint, true);
     LockInputs(false);
     RunStatus->clear();

@@ -133,6 +133,25 @@ class BackgroundRunTest : public QObject {
         QVERIFY(form->Chart1->yAxis->range().upper < highest->y);
     }
 
+    // The run computes on a copy of the state: the window's stays as it was until the run ends
+    // and hands its copy back.
+    void runOwnsItsState() {
+        const ComputationState before = form->State();
+        StartLongRun();
+        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
+        QVERIFY(form->Running());
+        QVERIFY(form->State().sweep.Step == before.sweep.Step);
+        QVERIFY(form->State().engine.A1 == before.engine.A1);
+        QVERIFY(form->State().engine.History == before.engine.History);
+
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        form->StopRun();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(form->State().sweep.Step, 0.007);
+        QVERIFY(form->State().engine.A2 >= -5 && form->State().engine.A2 < 5);
+        QVERIFY(form->State().engine.History != before.engine.History);
+    }
+
     void longRunShowsProgress() {
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->RunStatus->text().startsWith(QStringLiteral("Выполнено")),
