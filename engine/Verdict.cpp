@@ -1,6 +1,6 @@
 // The verdict table: member names, texts (Cyrillic but for the Latin C of "Cходящееся" and
 // "Lim(Xn)="), and colours.
-#include "Verdict.h"
+#include "engine/Verdict.h"
 
 #include <array>
 

@@ -9,9 +9,8 @@
 
 namespace orbitscope {
 
-// Most points one run may plot. Measured: a million points take about 60 MB in the window and
-// 18 ms to redraw, and the batch tool peaks at 270 MB for four million; the cap keeps a run
-// within memory on any machine and every redraw of the chart under 0.1 s.
+// Most points one run may plot: the cap keeps a run within memory on any machine and every
+// redraw of the chart under 0.1 s (the figures behind it are in the README's benchmarks).
 inline constexpr std::uint64_t kMaxRunPoints = 4'000'000;
 
 // One step of a running sum: `sum` + `step` in Extended. Raises RunRefusedError when the

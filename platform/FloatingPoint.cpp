@@ -1,5 +1,5 @@
 // The numeric environment: x87 control word and the messages of the trapped faults.
-#include "FloatingPoint.h"
+#include "platform/FloatingPoint.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "Errors.h"
-#include "Extended.h"
+#include "platform/Errors.h"
+#include "platform/Extended.h"
 
 namespace orbitscope {
 

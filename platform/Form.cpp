@@ -1,5 +1,5 @@
 // The window's default texts, shared by the window, the batch tool and the tests.
-#include "Form.h"
+#include "platform/Form.h"
 
 namespace orbitscope {
 

@@ -1,5 +1,5 @@
 // Number texts: a strict grammar checked by hand, the digits rounded by the C library.
-#include "NumberText.h"
+#include "platform/NumberText.h"
 
 #include <locale.h>
 #include <clocale>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 namespace orbitscope {
 

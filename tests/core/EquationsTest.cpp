@@ -48,6 +48,37 @@ struct Stepped {
     }
 };
 
+// Each entry's facts against its equation's step: whether x(n-1) changes the result, and
+// which coefficient box is read.
+TEST(EquationTable, EntriesSayWhatTheirStepsRead) {
+    for (int k = 0; k < kEquationCount; ++k) {
+        const Equation& entry = kEquations[static_cast<std::size_t>(k)];
+        const auto step = [k](Extended older, const char* a11, const char* a22) {
+            Stepped s;
+            s.state.A1 = 1;
+            s.state.A2 = 10;
+            s.state.History[7] = older;
+            s.state.History[8] = 3;
+            s.form.Text(kA11Box) = a11;
+            s.form.Text(kA22Box) = a22;
+            return s.Step(k);
+        };
+        EXPECT_EQ(step(2, "1", "1") != step(7, "1", "1"), entry.readsPrevious) << entry.batchName;
+        const bool readsA11 = entry.coefficientBox == kA11Box;
+        const bool readsA22 = entry.coefficientBox == kA22Box;
+        if (readsA11) {
+            EXPECT_THROW(step(2, "a11", "1"), ConvertError) << entry.batchName;
+        } else {
+            EXPECT_NO_THROW(step(2, "a11", "1")) << entry.batchName;
+        }
+        if (readsA22) {
+            EXPECT_THROW(step(2, "1", "a22"), ConvertError) << entry.batchName;
+        } else {
+            EXPECT_NO_THROW(step(2, "1", "a22")) << entry.batchName;
+        }
+    }
+}
+
 TEST(StepOrbit, ControlEquation1IgnoresTheOlderValue) {
     Stepped a, b;
     for (Stepped* s : {&a, &b}) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ThrowsWith.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 
@@ -41,13 +42,7 @@ class StrToFloatRefuses : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StrToFloatRefuses, RaisesConvertErrorQuotingTheText) {
     const std::string text = GetParam();
-    try {
-        StrToFloat(text);
-        FAIL() << "accepted '" << text << "'";
-    } catch (const ConvertError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"" + text + "\""), std::string::npos)
-            << error.what();
-    }
+    EXPECT_THROW_MSG(StrToFloat(text), ConvertError, "\"" + text + "\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatRefuses,

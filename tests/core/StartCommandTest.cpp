@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Recorder.h"
+#include "ThrowsWith.h"
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
 #include "platform/Errors.h"
@@ -215,12 +216,7 @@ TEST_P(Refused, BeforeAnyPoint) {
     for (Box box : {Box::Edit3, Box::Edit5}) run.inputs.Text(box) = c.from;
     for (Box box : {Box::Edit10, Box::Edit11}) run.inputs.Text(box) = c.to;
     run.inputs.Text(Box::Edit9) = c.step;
-    try {
-        run.Start();
-        FAIL() << "not refused";
-    } catch (const RunRefusedError& error) {
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THROW_MSG(run.Start(), RunRefusedError, c.message);
     EXPECT_TRUE(run.series.Points().empty());
 }
 

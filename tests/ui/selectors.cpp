@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "WindowTest.h"
+#include "engine/Equations.h"
 #include "engine/Verdict.h"
 
 using namespace orbitscope;
@@ -133,6 +134,12 @@ class Selectors : public QObject {
         QVERIFY(!form->Running());
         QCOMPARE(form->Series1->Count(), std::size_t{0});
         QVERIFY(errors->messages.isEmpty());
+    }
+
+    // One item for each entry of the equation and work-mode tables.
+    void itemsMatchTheTables() {
+        QCOMPARE(form->Group1().Count(), kEquationCount);
+        QCOMPARE(form->Group2().Count(), kWorkModeCount);
     }
 
     void keyboardSelectionRunsHandler() {
