@@ -16,31 +16,57 @@
 
 namespace orbitscope {
 
-// Each product and sum is formed in Extended: A1, A2 and the coefficient are Extended, so every
-// operation with a double operand is widened first. The brackets give the order of evaluation.
-// An equation that does not read x(n-1) or its coefficient is handed 0 for it.
-using NextIterate = Extended (*)(Extended A1, Extended A2, Extended coefficient, double previous,
-                                 double current);
+// Each product and sum is formed in Extended. The classifier and the diagrams hand in window
+// values rounded to double, which widen exactly; the analyses hand in full Extended values.
+// The brackets give the order of evaluation. An equation that does not read x(n-1) or its
+// coefficient is handed 0 for it.
+using NextIterate = Extended (*)(Extended A1, Extended A2, Extended coefficient, Extended previous,
+                                 Extended current);
 
-inline Extended TestEquation(Extended A1, Extended A2, Extended, double previous, double current) {
+// The Jacobian's first row, dF/dx(n) and dF/dx(n-1): the map (x(n), x(n-1)) -> (x(n+1), x(n))
+// has the Jacobian [[dCurrent, dPrevious], [1, 0]].
+struct Slopes {
+    Extended dCurrent;
+    Extended dPrevious;
+};
+using SlopesOfF = Slopes (*)(Extended A1, Extended A2, Extended coefficient, Extended previous,
+                             Extended current);
+
+inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previous,
+                             Extended current) {
     return Checked((A2 * current) + (A1 * previous));
 }
+inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
+    return {A2, A1};
+}
 
-inline Extended ControlEquation1(Extended A1, Extended A2, Extended, double, double current) {
-    const Extended square = Extended{current} * current;
+inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, Extended current) {
+    const Extended square = current * current;
     return Checked((A2 * current) + (square * A1));
 }
-
-inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, double previous,
-                                 double current) {
-    const Extended square = Extended{current} * current;
-    return Checked((a11 * square) + ((A2 * current) + (A1 * previous)));
+inline Slopes ControlEquation1Slopes(Extended A1, Extended A2, Extended, Extended,
+                                     Extended current) {
+    return {Checked(A2 + ((2 * A1) * current)), 0};
 }
 
-inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, double previous,
-                                 double current) {
-    const Extended square = Extended{previous} * previous;
+inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extended previous,
+                                 Extended current) {
+    const Extended square = current * current;
+    return Checked((a11 * square) + ((A2 * current) + (A1 * previous)));
+}
+inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Extended,
+                                     Extended current) {
+    return {Checked(((2 * a11) * current) + A2), A1};
+}
+
+inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, Extended previous,
+                                 Extended current) {
+    const Extended square = previous * previous;
     return Checked((a22 * square) + ((A2 * current) + (A1 * previous)));
+}
+inline Slopes ControlEquation3Slopes(Extended A1, Extended A2, Extended a22, Extended previous,
+                                     Extended) {
+    return {A2, Checked(((2 * a22) * previous) + A1)};
 }
 
 struct Equation {
@@ -49,14 +75,15 @@ struct Equation {
     std::optional<Box> coefficientBox;  // the coefficient's box, when F has one
     std::string_view a2Caption;         // what selecting it labels the a2 row (UTF-8)
     NextIterate next;
+    SlopesOfF slopes;
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
-    {"test", true, std::nullopt, "Пределы a2", TestEquation},
-    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1},
-    {"control2", true, kA11Box, "Пределы a2", ControlEquation2},
-    {"control3", true, kA22Box, "Пределы a2", ControlEquation3},
+    {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes},
+    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes},
+    {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes},
+    {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());

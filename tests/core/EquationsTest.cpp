@@ -79,6 +79,26 @@ TEST(EquationTable, EntriesSayWhatTheirStepsRead) {
     }
 }
 
+// Each entry's slopes against central differences of its step: the equations are quadratic,
+// so the differences are exact but for rounding.
+TEST(EquationTable, SlopesAreTheDerivativesOfTheSteps) {
+    const Extended A1 = 0.7L, A2 = -1.3L, c = 0.45L, previous = 0.8L, current = -0.35L;
+    const Extended h = 1e-4L;
+    for (const Equation& e : kEquations) {
+        const Slopes s = e.slopes(A1, A2, c, previous, current);
+        const Extended dCurrent =
+            (e.next(A1, A2, c, previous, current + h) - e.next(A1, A2, c, previous, current - h)) /
+            (2 * h);
+        const Extended dPrevious =
+            (e.next(A1, A2, c, previous + h, current) - e.next(A1, A2, c, previous - h, current)) /
+            (2 * h);
+        EXPECT_NEAR(static_cast<double>(s.dCurrent), static_cast<double>(dCurrent), 1e-12)
+            << e.batchName;
+        EXPECT_NEAR(static_cast<double>(s.dPrevious), static_cast<double>(dPrevious), 1e-12)
+            << e.batchName;
+    }
+}
+
 TEST(StepOrbit, ControlEquation1IgnoresTheOlderValue) {
     Stepped a, b;
     for (Stepped* s : {&a, &b}) {

@@ -1,0 +1,147 @@
+// The true period: the orbit's end, compared with itself p steps back, proposes p and a point;
+// Newton's method on F^p(z) - z, with the product of the Jacobians along the cycle as its
+// derivative, refines the point to the precision of Extended.
+#include "engine/TrueCycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbitscope {
+
+namespace {
+
+// The orbit's end repeats with period p when every coordinate of its last p points lies this
+// close, relative to the orbit's size, to the point p steps before.
+constexpr Extended kRepeats = 1e-6L;
+// A refined cycle closes to about Extended's precision; Newton's method stops at this.
+constexpr Extended kCloses = 0x1p-56L;
+constexpr int kNewtonSteps = 40;
+
+struct Matrix {
+    Extended a = 1, b = 0, c = 0, d = 1;  // [[a, b], [c, d]]
+};
+
+// J·M with J = [[s.dCurrent, s.dPrevious], [1, 0]].
+Matrix Times(const Slopes& s, const Matrix& m) {
+    return {Checked((s.dCurrent * m.a) + (s.dPrevious * m.c)),
+            Checked((s.dCurrent * m.b) + (s.dPrevious * m.d)), m.a, m.b};
+}
+
+Extended Size(MapPoint z) {
+    return std::max<Extended>({1, std::fabs(z.current), std::fabs(z.previous)});
+}
+
+Extended Distance(MapPoint a, MapPoint b) {
+    return std::max(std::fabs(a.current - b.current), std::fabs(a.previous - b.previous));
+}
+
+// F^p(z) and the product of the Jacobians along the way.
+template <int k>
+MapPoint Around(const MapParameters& map, MapPoint z, unsigned p, Matrix& product) {
+    product = {};
+    for (unsigned i = 0; i < p; ++i) {
+        product = Times(SlopesAt<k>(map, z), product);
+        z = StepMap<k>(map, z);
+    }
+    return z;
+}
+
+std::array<Multiplier, 2> EigenvaluesOf(const Matrix& m) {
+    const Extended half = (m.a + m.d) / 2;
+    const Extended determinant = (m.a * m.d) - (m.b * m.c);
+    const Extended discriminant = (half * half) - determinant;
+    std::array<Multiplier, 2> mu;
+    if (discriminant < 0) {
+        const Extended im = std::sqrt(-discriminant);
+        mu = {Multiplier{half, im}, Multiplier{half, -im}};
+    } else {
+        // The root of larger modulus first, without cancellation; the other from the product.
+        const Extended larger = half + std::copysign(std::sqrt(discriminant), half);
+        const Extended smaller = larger != 0 ? determinant / larger : 0;
+        mu = {Multiplier{larger, 0}, Multiplier{smaller, 0}};
+    }
+    if (mu[1].Modulus() > mu[0].Modulus()) std::swap(mu[0], mu[1]);
+    return mu;
+}
+
+// Newton's method on G(z) = F^p(z) - z; true when it closes the cycle.
+template <int k>
+bool Refine(const MapParameters& map, MapPoint& z, unsigned p) {
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        Matrix m;
+        const MapPoint image = Around<k>(map, z, p, m);
+        const Extended g0 = image.current - z.current, g1 = image.previous - z.previous;
+        if (std::max(std::fabs(g0), std::fabs(g1)) <= kCloses * Size(z)) return true;
+        // (M - I) dz = -G
+        const Extended a = m.a - 1, d = m.d - 1;
+        const Extended determinant = (a * d) - (m.b * m.c);
+        if (determinant == 0) return false;
+        z.current -= ((d * g0) - (m.b * g1)) / determinant;
+        z.previous -= ((a * g1) - (m.c * g0)) / determinant;
+        if (Escaped(z)) return false;
+    }
+    return false;
+}
+
+template <int k>
+std::optional<TrueCycle> Find(const MapParameters& map, MapPoint z, unsigned transient) {
+    for (unsigned n = 0; n < transient; ++n) {
+        z = StepMap<k>(map, z);
+        if (Escaped(z)) return std::nullopt;
+    }
+    // The orbit's last 2 * 64 + 1 points, oldest first.
+    std::vector<MapPoint> end{z};
+    for (unsigned n = 0; n < 2 * kLongestTruePeriod; ++n) {
+        end.push_back(StepMap<k>(map, end.back()));
+        if (Escaped(end.back())) return std::nullopt;
+    }
+    const std::size_t last = end.size() - 1;
+    for (unsigned p = 1; p <= kLongestTruePeriod; ++p) {
+        bool repeats = true;
+        for (unsigned j = 0; j < p && repeats; ++j) {
+            const MapPoint now = end[last - j], before = end[last - j - p];
+            repeats = Distance(now, before) <= kRepeats * Size(now);
+        }
+        if (!repeats) continue;
+        MapPoint point = end[last];
+        if (!Refine<k>(map, point, p)) return std::nullopt;
+        // The orbit must end near the cycle it proposed.
+        if (Distance(point, end[last]) > kRepeats * Size(point)) return std::nullopt;
+        std::vector<MapPoint> around{point};
+        for (unsigned i = 1; i < p; ++i) around.push_back(StepMap<k>(map, around.back()));
+        // Newton's method may settle on a cycle of a period that divides p.
+        unsigned least = p;
+        for (unsigned d = 1; d < p && least == p; ++d) {
+            if (p % d == 0 && Distance(around[d], around[0]) <= kRepeats * Size(around[0]))
+                least = d;
+        }
+        TrueCycle cycle;
+        cycle.period = least;
+        Matrix product;
+        for (unsigned i = 0; i < least; ++i) {
+            cycle.points.push_back(around[i].current);
+            product = Times(SlopesAt<k>(map, around[i]), product);
+        }
+        cycle.multipliers = EigenvaluesOf(product);
+        cycle.stable = cycle.multipliers[0].Modulus() < 1;
+        return cycle;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TrueCycle> FindTrueCycle(const MapParameters& map, MapPoint start,
+                                       unsigned transient) {
+    std::optional<TrueCycle> cycle;
+    WithMap(map, [&](auto equation) {
+        try {
+            cycle = Find<decltype(equation)::value>(map, start, transient);
+        } catch (const FloatingPointError&) {
+            cycle.reset();  // left the number range: no cycle
+        }
+    });
+    return cycle;
+}
+
+}  // namespace orbitscope

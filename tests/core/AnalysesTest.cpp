@@ -1,0 +1,224 @@
+// The analyses beside the verdict, against known values: Lyapunov exponents, true periods and
+// multipliers of the logistic map, the linear test equation, control equation 2's constant
+// determinant and an invariant circle of control equation 3.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "Recorder.h"
+#include "ThrowsWith.h"
+#include "engine/Lyapunov.h"
+#include "engine/TrueCycle.h"
+#include "engine/Verdict.h"
+
+namespace orbitscope {
+namespace {
+
+using testing::Recorder;
+
+double D(long double value) {
+    return static_cast<double>(value);
+}
+
+constexpr int kTest = 0, kControl1 = 1, kControl2 = 2, kControl3 = 3;
+
+// Control equation 1 with a1 = -r, a2 = r is the logistic map r x (1 - x).
+MapParameters Logistic(Extended r) {
+    return {kControl1, -r, r, 0};
+}
+
+// The window's default start values, x(0) = 0,5 and x(1) = 0,6.
+constexpr MapPoint kDefaultStart{0.6L, 0.5L};
+
+TEST(Lyapunov, LogisticMapAtFourHasLnTwo) {
+    const LyapunovExponents e = ComputeLyapunov(Logistic(4), {0.2L, 0.2L}, {1000, 100000});
+    ASSERT_FALSE(e.diverges);
+    ASSERT_FALSE(e.largest.minusInfinity);
+    EXPECT_NEAR(D(e.largest.value), std::log(2.0), 0.01);
+    // The map ignores x(n-1): the Jacobian is singular at every step.
+    EXPECT_TRUE(e.smallest.minusInfinity);
+}
+
+struct LinearCase {
+    const char* name;
+    Extended a1, a2;
+};
+
+void PrintTo(const LinearCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The roots of z^2 - a2 z - a1, larger modulus first.
+std::array<std::complex<long double>, 2> RootsOf(const LinearCase& c) {
+    const std::complex<long double> root =
+        std::sqrt(std::complex<long double>(c.a2 * c.a2 / 4 + c.a1));
+    std::array<std::complex<long double>, 2> z{c.a2 / 2 + root, c.a2 / 2 - root};
+    if (std::abs(z[1]) > std::abs(z[0])) std::swap(z[0], z[1]);
+    return z;
+}
+
+class LinearTestEquation : public ::testing::TestWithParam<LinearCase> {};
+
+// The test equation is linear: its exponents are the logarithms of its roots' moduli, and its
+// one cycle, the fixed point 0, has the roots as multipliers.
+TEST_P(LinearTestEquation, ExponentsAndMultipliersAreItsRoots) {
+    const LinearCase& c = GetParam();
+    const MapParameters map{kTest, c.a1, c.a2, 0};
+    const auto roots = RootsOf(c);
+    const LyapunovExponents e = ComputeLyapunov(map, kDefaultStart);
+    ASSERT_FALSE(e.diverges);
+    EXPECT_NEAR(D(e.largest.value), D(std::log(std::abs(roots[0]))), 1e-3);
+    EXPECT_NEAR(D(e.smallest.value), D(std::log(std::abs(roots[1]))), 1e-3);
+
+    const std::optional<TrueCycle> cycle = FindTrueCycle(map, kDefaultStart);
+    ASSERT_TRUE(cycle.has_value());
+    EXPECT_EQ(cycle->period, 1u);
+    ASSERT_EQ(cycle->points.size(), 1u);
+    EXPECT_LT(std::fabs(D(cycle->points[0])), 1e-15);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(D(cycle->multipliers[i].re), D(roots[i].real()), 1e-15) << i;
+        EXPECT_NEAR(D(std::fabs(cycle->multipliers[i].im)), D(std::fabs(roots[i].imag())), 1e-15)
+            << i;
+    }
+    EXPECT_TRUE(cycle->stable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, LinearTestEquation,
+                         ::testing::Values(LinearCase{"RealRoots", 0.14L, 0.5L},
+                                           LinearCase{"ComplexRoots", -0.5L, 0.5L},
+                                           LinearCase{"NegativeRoots", -0.21L, -1.0L}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Lyapunov, ControlEquation2KeepsTheSumAtLnOfA1) {
+    // Its Jacobian's determinant is -a1 at every point: a converging orbit and two chaotic ones.
+    for (const auto& [a1, a2] : {std::pair{-0.3L, 0.5L}, {0.1L, -1.9L}, {-0.1L, -1.8L}}) {
+        const MapParameters map{kControl2, a1, a2, 1};
+        const LyapunovExponents e = ComputeLyapunov(map, kDefaultStart);
+        ASSERT_FALSE(e.diverges) << D(a1) << " " << D(a2);
+        EXPECT_NEAR(D(e.largest.value + e.smallest.value), D(std::log(std::fabs(a1))), 1e-12)
+            << D(a1) << " " << D(a2);
+    }
+}
+
+// With a2 = 0 the Jacobian of control equation 3 is [[0, 2 x(n-1) - 1], [1, 0]]: it turns the
+// first tangent direction onto the second, and at x(n-1) = 0,5 it sends that one to zero. The
+// product of the two Jacobians is [[0, 0], [0, -0,4]], not zero: λ1 is ln(0,4) / 2.
+TEST(Lyapunov, AJacobianThatKillsTheTrackedDirectionKeepsTheOther) {
+    const MapParameters map{kControl3, -1, 0, 1};
+    const LyapunovExponents e = ComputeLyapunov(map, {0.5L, 0.3L}, {0, 2});
+    ASSERT_FALSE(e.diverges);
+    ASSERT_FALSE(e.largest.minusInfinity);
+    EXPECT_NEAR(D(e.largest.value), D(std::log(0.4L) / 2), 1e-15);
+    EXPECT_TRUE(e.smallest.minusInfinity);
+
+    // At the logistic map's superstable fixed point 0,5 the product does vanish.
+    const LyapunovExponents superstable = ComputeLyapunov(Logistic(2), {0.5L, 0.5L}, {0, 10});
+    EXPECT_TRUE(superstable.largest.minusInfinity);
+    EXPECT_TRUE(superstable.smallest.minusInfinity);
+}
+
+// Past the loss of stability of its fixed point, control equation 3 turns on an invariant
+// circle: neither a cycle nor chaos, which the verdict calls chaotic.
+TEST(Analyses, AnInvariantCircleHasNoPeriodAndNoStretching) {
+    const MapParameters map{kControl3, 0.5L, 1.28L, 1};
+    const MapPoint nearTheFixedPoint{-0.75L, -0.7L};
+    const LyapunovExponents e = ComputeLyapunov(map, nearTheFixedPoint);
+    ASSERT_FALSE(e.diverges);
+    EXPECT_LT(std::fabs(D(e.largest.value)), 0.01);
+    EXPECT_FALSE(FindTrueCycle(map, nearTheFixedPoint).has_value());
+}
+
+struct PeriodCase {
+    const char* name;
+    Extended r;
+    unsigned period;
+};
+
+void PrintTo(const PeriodCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LogisticPeriod : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(LogisticPeriod, IsFoundAndTheCycleIsStable) {
+    const PeriodCase& c = GetParam();
+    const std::optional<TrueCycle> cycle = FindTrueCycle(Logistic(c.r), kDefaultStart);
+    ASSERT_TRUE(cycle.has_value());
+    EXPECT_EQ(cycle->period, c.period);
+    ASSERT_EQ(cycle->points.size(), c.period);
+    // Each point maps to the next, to Extended's precision.
+    for (unsigned i = 0; i < c.period; ++i) {
+        const Extended x = cycle->points[i];
+        const Extended next = cycle->points[(i + 1) % c.period];
+        EXPECT_NEAR(D(c.r * x * (1 - x)), D(next), 1e-15);
+    }
+    EXPECT_TRUE(cycle->stable);
+    EXPECT_EQ(cycle->multipliers[1].Modulus(), 0);  // the direction of x(n-1) is forgotten
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LogisticPeriod,
+                         ::testing::Values(PeriodCase{"TwoCycle", 3.2L, 2},
+                                           PeriodCase{"TwoCycleTheVerdictCallsEight", 3.4L, 2},
+                                           PeriodCase{"FourCycle", 3.5L, 4},
+                                           PeriodCase{"ThreeCycleWindow", 3.835L, 3}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TrueCycle, TheLogisticTwoCycleHasItsKnownMultiplier) {
+    const Extended r = 3.2L;
+    const std::optional<TrueCycle> cycle = FindTrueCycle(Logistic(r), kDefaultStart);
+    ASSERT_TRUE(cycle.has_value());
+    EXPECT_NEAR(D(cycle->multipliers[0].re), D(4 + 2 * r - r * r), 1e-15);
+    EXPECT_EQ(cycle->multipliers[0].im, 0);
+}
+
+// At r = 3,4 from the default start the verdict is an 8-cycle: a 2-cycle approached with a
+// negative multiplier closes x(n+1) - x(n-7) first. The true period says what it is.
+TEST(TrueCycle, DisagreesWithTheVerdictWhereTheVerdictMisleads) {
+    Recorder run;
+    run.inputs.equation = kControl1;
+    run.StartOrbit("-3,4", "3,4");
+    ASSERT_EQ(run.series.Points().size(), 1u);
+    EXPECT_EQ(run.series.Points()[0].verdict, static_cast<int>(Verdict::Cycle8));
+    const std::optional<TrueCycle> cycle = FindTrueCycle(Logistic(3.4L), kDefaultStart);
+    ASSERT_TRUE(cycle.has_value());
+    EXPECT_EQ(cycle->period, 2u);
+    EXPECT_NEAR(D(cycle->multipliers[0].re), D(4 + 2 * 3.4L - 3.4L * 3.4L), 1e-15);
+}
+
+TEST(Analyses, DivergingOrbitsHaveNoExponentsAndNoCycle) {
+    struct Case {
+        const char* name;
+        MapParameters map;
+    };
+    for (const Case& c : {Case{"golden ratio growth", {kTest, 1, 1, 0}},
+                          Case{"squares past the bound", {kControl1, 1, 0, 0}},
+                          Case{"past the number range", {kControl2, 0, 0, 1e4930L}}}) {
+        EXPECT_TRUE(ComputeLyapunov(c.map, {2, 2}).diverges) << c.name;
+        EXPECT_FALSE(FindTrueCycle(c.map, {2, 2}).has_value()) << c.name;
+    }
+}
+
+TEST(Analyses, RefuseWhatCannotBeComputed) {
+    EXPECT_THROW_MSG(ComputeLyapunov(Logistic(4), {0.2L, 0.2L}, {10, 0}), RunRefusedError,
+                     "больше нуля");
+    EXPECT_THROW(ComputeLyapunov({kEquationCount, 0, 0, 0}, {}), std::out_of_range);
+    EXPECT_THROW(FindTrueCycle({-1, 0, 0, 0}, {}), std::out_of_range);
+}
+
+TEST(Analyses, TakeTheirParametersFromTheBoxesOfTheEquation) {
+    FormInputs form = DefaultFormInputs();
+    form.equation = kControl3;
+    form.Text(kA22Box) = "0,25";
+    form.Text(kA11Box) = "не число";  // not read by this equation
+    OrbitInputs inputs(form);
+    const MapParameters map = ParametersOf(inputs, 0.5L, 1.28L);
+    EXPECT_EQ(map.equation, kControl3);
+    EXPECT_EQ(map.coefficient, 0.25L);
+    const MapPoint start = StartOf(inputs);
+    EXPECT_EQ(start.current, 0.6L);
+    EXPECT_EQ(start.previous, 0.5L);
+}
+
+}  // namespace
+}  // namespace orbitscope
