@@ -1,5 +1,6 @@
-# The Debian package of both programs: what `cmake --install` puts in place (the programs, the
-# desktop entry and the icon) with the Debian packages they need at run time as dependencies.
+# The Debian package of both programs: what `cmake --install` puts in place (the programs and
+# their man pages, the desktop entry and its icons, the README and docs/) with the Debian
+# packages they need at run time as dependencies.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbitscope)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -16,9 +16,10 @@ inline constexpr unsigned kMaxIterations = 1000;
 void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
                    ResultsList& memo, PointSeries& series);
 
-// True when History[1..7], the seven iterates before the newest, grow steadily in magnitude:
-// each magnitude exceeds the one before, and each increase lies within half and twice the one
-// before it.
+// True when History[1..7], the seven iterates before the newest, grow: either steadily in
+// magnitude (each magnitude exceeds the one before, each increase within half and twice the
+// one before it), or as a linear recurrence x(k) = p x(k-1) + q x(k-2) that fits them exactly
+// and has a root outside the unit circle (docs/classifier.md).
 bool GrowthTest(const EngineState& state);
 
 }  // namespace orbitscope

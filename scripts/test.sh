@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and checks the formatting.
+# Checks the formatting, builds everything with warnings as errors and runs every test, then
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs the core, modes
+# and batch suites under ThreadSanitizer (the window is left out: Qt's own threads are not
+# instrumented).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
@@ -9,7 +11,7 @@ jobs=$(nproc)
 
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-for preset in release asan; do
+for preset in release asan tsan; do
   echo "== $preset"
   cmake --preset "$preset" -DORBITSCOPE_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -2,6 +2,8 @@
 // iteration, and what the results list shows.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "Recorder.h"
 #include "engine/Classifier.h"
 #include "engine/Verdict.h"
@@ -71,6 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
         OrbitCase{"LogisticMapIsChaotic", 1, "-4", "4", "0,2", "0,2", Verdict::Chaotic, 1000},
         OrbitCase{"LinearGrowthDivergesLate", 0, "-1", "2", "0,5", "0,6", Verdict::LateDiverging,
                   1000},
+        // Roots of modulus sqrt(1,02): |x| near 5000 after 1000 steps, and rising.
+        OrbitCase{"OscillatingGrowthDivergesLate", 0, "-1,02", "1,5", "0,5", "0,6",
+                  Verdict::LateDiverging, 1000},
+        OrbitCase{"RotationOnTheUnitCircleIsChaotic", 0, "-1", "1,5", "0,5", "0,6",
+                  Verdict::Chaotic, 1000},
+        OrbitCase{"SlowlyDecayingOscillationIsChaotic", 0, "-0,999", "1,5", "0,5", "0,6",
+                  Verdict::Chaotic, 1000},
+        OrbitCase{"LogisticMapAt3_9IsChaotic", 1, "-3,9", "3,9", "0,2", "0,2", Verdict::Chaotic,
+                  1000},
+        OrbitCase{"BoundedIrregularControl2IsChaotic", 2, "0,11", "-2,12", "0,5", "0,6",
+                  Verdict::Chaotic, 1000},
+        OrbitCase{"BoundedIrregularControl3IsChaotic", 3, "-2", "-2", "0,5", "0,6",
+                  Verdict::Chaotic, 1000},
         OrbitCase{"AStableTwoCycleOfTheLogisticMap", 1, "-3,2", "3,2", "0,2", "0,2",
                   Verdict::Cycle2, kAny}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -200,6 +215,26 @@ void PrintTo(const GrowthCase& row, std::ostream* out) {
 
 class GrowthTestRule : public ::testing::TestWithParam<GrowthCase> {};
 
+// Seven iterates of x(k) = p x(k-1) + q x(k-2), formed in Extended and rounded to double as the
+// window holds them; `nudge` scales the last one.
+std::array<Extended, 7> Linear(Extended p, Extended q, Extended x0, Extended x1,
+                               Extended nudge = 1) {
+    std::array<Extended, 7> x{x0, x1};
+    for (std::size_t k = 2; k < x.size(); ++k)
+        x[k] = (p * Extended{static_cast<double>(x[k - 1])}) +
+               (q * Extended{static_cast<double>(x[k - 2])});
+    x.back() *= nudge;
+    for (Extended& value : x) value = static_cast<double>(value);
+    return x;
+}
+
+// Seven iterates of the logistic map x -> r x (1 - x).
+std::array<Extended, 7> Logistic(Extended r, Extended x0) {
+    std::array<Extended, 7> x{x0};
+    for (std::size_t k = 1; k < x.size(); ++k) x[k] = r * x[k - 1] * (1 - x[k - 1]);
+    return x;
+}
+
 TEST_P(GrowthTestRule, AnswersSteadyGrowth) {
     EngineState state;
     std::copy(GetParam().values.begin(), GetParam().values.end(), state.History.begin() + 1);
@@ -216,7 +251,23 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{"Flat", {5, 5, 5, 5, 5, 5, 5}, false},
         GrowthCase{"EscapeFromZero", {1e-4, 4e-4, 1.6e-3, 6.4e-3, 2.56e-2, 0.1, 0.36}, false},
         GrowthCase{"Bounded", {0.3, 0.8, 0.6, 0.9, 0.3, 0.8, 0.6}, false},
-        GrowthCase{"Shrinking", {7, 6, 5, 4, 3, 2, 1}, false}),
+        GrowthCase{"Shrinking", {7, 6, 5, 4, 3, 2, 1}, false},
+        // The test equation at a1 = -1,02, a2 = 1,5: the magnitudes rise and fall.
+        GrowthCase{"OscillatingGrowth", Linear(1.5, -1.02, 4948, -3687), true},
+        GrowthCase{"OscillatingGrowthAtATinyScale", Linear(1.5, -1.02, 4948e-300, -3687e-300),
+                   true},
+        GrowthCase{"RealRootsOfOppositeSigns", Linear(0.2, 1.05, 10, 3), true},
+        GrowthCase{"OscillatingGrowthMissedByAMillionthOfAMillionth",
+                   Linear(1.5, -1.02, 4948, -3687, 1 + 1e-12L), false},
+        GrowthCase{"RotationOnTheUnitCircle", Linear(1.5, -1, 4948, -3687), false},
+        // Its rounding puts the fitted (p, q) a hair outside the stability triangle.
+        GrowthCase{"RotationRoundedOutward", Linear(1.87, -1, 3028, -1866), false},
+        GrowthCase{"OscillatingDecay", Linear(1.5, -0.98, 4948, -3687), false},
+        GrowthCase{"TwoInterleavedDecays", Linear(0, 0.8, 1, 0.9), false},
+        GrowthCase{"OneGeometricDecay", Linear(0.9, 0, 1, 0.9), false},
+        GrowthCase{"LogisticMapAt4", Logistic(4, 0.2), false},
+        GrowthCase{"LogisticMapAt3_9", Logistic(3.9, 0.7), false},
+        GrowthCase{"Zeros", {0, 0, 0, 0, 0, 0, 0}, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

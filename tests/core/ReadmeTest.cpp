@@ -1,0 +1,59 @@
+// The README's colour table against the verdict table: each verdict's results line stands in
+// a row with its plot colour.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Verdict.h"
+
+namespace orbitscope {
+namespace {
+
+const std::map<TColor, std::string> kColourNames{
+    {clRed, "red"},     {clWhite, "white"}, {clBlack, "black"},
+    {clAqua, "aqua"},   {clBlue, "blue"},   {clSilver, "silver"},
+    {clGreen, "green"}, {clLime, "lime"},   {clYellow, "yellow"}};
+
+// The cells of the table rows in the README section `heading`, the header row left out (the
+// rule below it does not start with "| ").
+std::vector<std::vector<std::string>> TableRows(const std::string& heading) {
+    std::ifstream readme(ORBITSCOPE_README);
+    std::vector<std::vector<std::string>> rows;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.starts_with("## ")) inSection = line == "## " + heading;
+        if (!inSection || !line.starts_with("| ")) continue;
+        std::vector<std::string> cells;
+        std::istringstream cellsOf(line.substr(2));
+        for (std::string cell; std::getline(cellsOf, cell, '|');) {
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+        }
+        rows.push_back(cells);
+    }
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+}
+
+TEST(Readme, ColourTableGivesEachVerdictItsColourAndLine) {
+    const auto rows = TableRows("Colours of the verdicts");
+    for (int v = 0; v < kVerdictCount; ++v) {
+        const VerdictInfo& info = InfoOf(static_cast<Verdict>(v));
+        bool found = false;
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 3u);
+            if (!row[2].starts_with(info.text)) continue;
+            found = true;
+            EXPECT_EQ(row[0], kColourNames.at(info.colour)) << info.member;
+        }
+        EXPECT_TRUE(found) << info.member << " has no row";
+    }
+}
+
+}  // namespace
+}  // namespace orbitscope
