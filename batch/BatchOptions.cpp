@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -109,6 +110,17 @@ int ThreadCount(const std::string& value) {
     return threads;
 }
 
+// Two names of one file: the same text, the same path once resolved, or one file linked twice.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    const fs::path first = fs::weakly_canonical(fs::absolute(a, error), error);
+    if (error) return a == b;
+    const fs::path second = fs::weakly_canonical(fs::absolute(b, error), error);
+    return error ? a == b : first == second;
+}
+
 }  // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
@@ -153,6 +165,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
         } else {
             throw UsageError("unknown option '" + name + "'");
         }
+    }
+    if (options.pointsFile && options.resultsFile &&
+        SameFile(*options.pointsFile, *options.resultsFile)) {
+        throw UsageError("--points и --results называют один и тот же файл «" +
+                         *options.resultsFile + "»");
     }
     return options;
 }

@@ -84,12 +84,20 @@ void Write(std::ostream& out, const Slice& slice) {
 
 }  // namespace
 
+void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
+    WritePointsCsvHeader(out);
+    WritePointsCsvLines(out, chunks, pool);
+}
+
+void WritePointsCsvHeader(std::ostream& out) {
+    out << "x,y,colour,verdict\n";
+}
+
 // Workers (the pool's threads, or this one) format the slices in turn; whichever finishes the
 // next slice to be written writes it, and every finished one after it, so no writer has to
 // wait for a free core. Written slices give their buffers back for later slices: fresh pages
 // cost more than formatting.
-void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
-    out << "x,y,colour,verdict\n";
+void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
     std::vector<Slice> slices = SlicesOf(chunks);
     std::atomic<std::size_t> next{0};
     std::mutex mutex;  // guards the fields below and the writing
