@@ -90,6 +90,17 @@ constexpr std::array<BoxOption, 11> kBoxOptions{{
     {"--step", kStepBox},
 }};
 
+}  // namespace
+
+std::string_view OptionOf(Box box) {
+    for (const BoxOption& option : kBoxOptions) {
+        if (option.box == box) return option.name;
+    }
+    return {};
+}
+
+namespace {
+
 // A selector's item by its index or its name.
 template <class Table>
 int SelectorIndex(const std::string& option, const std::string& value, const Table& table,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Form.h"
@@ -26,6 +27,9 @@ class UsageError : public std::runtime_error {
 
 // Raises UsageError for an unknown option, a missing value or a bad selector or thread count.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+// The option that sets `box`'s text, as the tool's messages name the box.
+std::string_view OptionOf(Box box);
 
 // The --help text; the selectors' choices come from the equation and work-mode tables.
 std::string BatchUsage();

@@ -19,6 +19,13 @@ void Report(const std::exception& error) {
     std::cerr << "orbitscope-batch: " << error.what() << '\n';
 }
 
+// An error from a box's text names the option that set it.
+void Report(const Exception& error) {
+    std::cerr << "orbitscope-batch: ";
+    if (const std::optional<Box> box = error.FromBox()) std::cerr << OptionOf(*box) << ": ";
+    std::cerr << error.what() << '\n';
+}
+
 // The outputs, each written whatever becomes of the other: a closed standard output does not
 // cost the results file.
 bool WriteOutputs(OutputFile& points, std::optional<OutputFile>& results,

@@ -4,8 +4,8 @@
 
 #include "engine/Equations.h"
 #include "modes/RunningSum.h"
+#include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
-#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -37,14 +37,14 @@ std::uint64_t CountPasses(Extended from, double to, double step) {
 }
 
 void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
-    engine.History[7] = StrToFloat(inputs.Text(kLambda0Box));
-    engine.History[8] = StrToFloat(inputs.Text(kLambda1Box));
+    engine.History[7] = BoxToFloat(inputs, kLambda0Box);
+    engine.History[8] = BoxToFloat(inputs, kLambda1Box);
 }
 
 // The diagrams take a1 from the box of a2's lower limit, and the Poincaré diagram its a2 from
 // the box of a1's.
 Extended DiagramA1(const FormInputs& inputs) {
-    return StrToFloat(inputs.Text(kA2FromBox));
+    return BoxToFloat(inputs, kA2FromBox);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions
 void PlotPoincare(ComputationState& state, const Form& form, const RunOptions&) {
     EngineState& engine = state.engine;
     engine.A1 = DiagramA1(form.inputs);
-    engine.A2 = StrToFloat(form.inputs.Text(kA1FromBox));
+    engine.A2 = BoxToFloat(form.inputs, kA1FromBox);
     LoadStartValues(engine, form.inputs);
 
     OrbitInputs orbit(form.inputs);

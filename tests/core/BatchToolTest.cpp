@@ -134,12 +134,35 @@ TEST(BatchTool, SameCsvForEveryThreadCount) {
     }
 }
 
-TEST(BatchTool, BadTextsAndRefusedStepsAreRunErrors) {
-    const Ran text = RunBatch("--eps abc");
-    EXPECT_EQ(text.status, 1);
-    EXPECT_NE(text.out.find("\"abc\""), std::string::npos) << text.out;
-    EXPECT_EQ(RunBatch("--step 0").status, 1);
+struct RunErrorCase {
+    const char* arguments;
+    const char* message;  // the whole of it
+};
+
+void PrintTo(const RunErrorCase& row, std::ostream* out) {
+    *out << "'" << row.arguments << "'";
 }
+
+class RunError : public ::testing::TestWithParam<RunErrorCase> {};
+
+// A box's text is named by the option that set it.
+TEST_P(RunError, ExitsOneWithItsMessage) {
+    const Ran ran = RunBatch(std::string(GetParam().arguments) + " --points /dev/null");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, std::string("orbitscope-batch: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RunError,
+    ::testing::Values(
+        RunErrorCase{"--eps abc", "--eps: \"abc\" — не число"},
+        RunErrorCase{"--eps ' '", "--eps: \" \" — не число"},
+        RunErrorCase{"--mode poincare --equation control2 --a11 x", "--a11: \"x\" — не число"},
+        RunErrorCase{"--threads 4 --equation control3 --a22 ''", "--a22: \"\" — не число"},
+        RunErrorCase{"--a2-to -1e400",
+                     "--a2-to: \"-1e400\" — слишком большое по модулю число: здесь можно не "
+                     "больше ≈1,8E308"},
+        RunErrorCase{"--step 0", "Шаг должен быть больше нуля, а задан 0"}));
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.

@@ -150,7 +150,7 @@ TEST_P(BadText, StopsAtItsBoxWithTheEarlierOnesStored) {
         run.inputs.Text(box) = "1";
     }
     run.inputs.Text(GetParam().box) = "не число";
-    EXPECT_THROW(run.Start(), ConvertError);
+    EXPECT_THROW_FROM(run.Start(), ConvertError, GetParam().box);
 
     EXPECT_TRUE(run.series.Points().empty());
     EXPECT_TRUE(run.memo.lines.empty());
@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(FixedOrder, BadText,
 TEST(StartCommand, AValueBeyondTheDoubleRangeOverflowsWhenStored) {
     Recorder run;
     run.inputs.Text(Box::Edit11) = "1e400";
-    EXPECT_THROW(run.Start(), FloatingPointError);
+    EXPECT_THROW_FROM(run.Start(), FloatingPointError, Box::Edit11);
+    EXPECT_THROW_MSG(run.Start(), FloatingPointError,
+                     "\"1e400\" — слишком большое по модулю число");
     EXPECT_EQ(run.state.sweep.A2From, -5);
     EXPECT_EQ(run.state.sweep.A2To, 0);
     EXPECT_TRUE(run.series.Points().empty());
@@ -183,6 +185,38 @@ TEST(StartCommand, AnUnknownWorkModeOnlyClearsAndConverts) {
     EXPECT_TRUE(run.series.Points().empty());
     EXPECT_EQ(run.state.sweep.Step, 0.25);
 }
+
+struct CoefficientCase {
+    int workMode;
+    int equation;
+    int threads;
+    Box box;
+};
+
+void PrintTo(const CoefficientCase& row, std::ostream* out) {
+    *out << "mode " << row.workMode << ", equation " << row.equation << ", " << row.threads
+         << " threads";
+}
+
+class BadCoefficient : public ::testing::TestWithParam<CoefficientCase> {};
+
+// Read where an orbit reads it, on any thread: the error still names its box.
+TEST_P(BadCoefficient, NamesItsBox) {
+    Recorder run;
+    run.inputs.workMode = GetParam().workMode;
+    run.inputs.equation = GetParam().equation;
+    run.inputs.Text(GetParam().box) = "x";
+    RunOptions options;
+    options.threads = GetParam().threads;
+    EXPECT_THROW_FROM(run.Start(options), ConvertError, GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, BadCoefficient,
+                         ::testing::Values(CoefficientCase{kSolutionRegion, 2, 1, kA11Box},
+                                           CoefficientCase{kSolutionRegion, 3, 4, kA22Box},
+                                           CoefficientCase{kParticularSolution, 2, 1, kA11Box},
+                                           CoefficientCase{kBifurcation, 3, 1, kA22Box},
+                                           CoefficientCase{kPoincare, 2, 1, kA11Box}));
 
 TEST(StartCommand, ABadCoefficientShowsOnlyWhenItsEquationRuns) {
     Recorder run;
