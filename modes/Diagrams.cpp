@@ -4,6 +4,7 @@
 
 #include "engine/Equations.h"
 #include "modes/RunningSum.h"
+#include "modes/WorkModes.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 
@@ -41,18 +42,15 @@ void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
     engine.History[8] = BoxToFloat(inputs, kLambda1Box);
 }
 
-// The diagrams take a1 from the box of a2's lower limit, and the Poincaré diagram its a2 from
-// the box of a1's.
-Extended DiagramA1(const FormInputs& inputs) {
-    return BoxToFloat(inputs, kA2FromBox);
-}
-
 }  // namespace
 
 void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions& options) {
     EngineState& engine = state.engine;
     const SweepValues& sweep = state.sweep;
-    engine.A1 = DiagramA1(form.inputs);
+    engine.A1 = BoxToFloat(form.inputs, kWorkModes[kBifurcation].a1.from);
+    // The sweep of a2 starts from its box's value as the Start command stored it.
+    static_assert(kWorkModes[kBifurcation].a2.from == kA2FromBox &&
+                  kWorkModes[kBifurcation].a2.to == kA2ToBox);
     engine.A2 = sweep.A2From;
     const std::uint64_t passes = CountPasses(engine.A2, sweep.A2To, sweep.Step);
 
@@ -75,8 +73,8 @@ void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions
 // Forty steps are over at once: nothing to stop or report.
 void PlotPoincare(ComputationState& state, const Form& form, const RunOptions&) {
     EngineState& engine = state.engine;
-    engine.A1 = DiagramA1(form.inputs);
-    engine.A2 = BoxToFloat(form.inputs, kA1FromBox);
+    engine.A1 = BoxToFloat(form.inputs, kWorkModes[kPoincare].a1.from);
+    engine.A2 = BoxToFloat(form.inputs, kWorkModes[kPoincare].a2.from);
     LoadStartValues(engine, form.inputs);
 
     OrbitInputs orbit(form.inputs);

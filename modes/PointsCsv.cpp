@@ -3,6 +3,7 @@
 #include "modes/PointsCsv.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -16,27 +17,18 @@ namespace orbitscope {
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
 // Enough lines per slice that claiming one costs nothing beside formatting it.
 constexpr std::size_t kSlicePoints = 1 << 11;
 // Two doubles, commas, colour and verdict.
 constexpr std::size_t kLongestLine = 2 * DoubleTexts::kLongest + 9 + 16;
-
-char* PutHexByte(char* at, int byte) {
-    *at++ = kHex[(byte >> 4) & 0xF];
-    *at++ = kHex[byte & 0xF];
-    return at;
-}
 
 char* PutLine(char* at, const PlotPoint& point, DoubleTexts& numbers) {
     at = numbers.Put(at, point.x);
     *at++ = ',';
     at = numbers.Put(at, point.y);
     *at++ = ',';
-    *at++ = '#';
-    at = PutHexByte(at, RedOf(point.colour));
-    at = PutHexByte(at, GreenOf(point.colour));
-    at = PutHexByte(at, BlueOf(point.colour));
+    const std::array<char, 7> colour = HexOf(point.colour);
+    at = std::copy(colour.begin(), colour.end(), at);
     *at++ = ',';
     if (point.verdict != PlotPoint::kNoVerdict) {
         const std::string_view member = InfoOf(static_cast<Verdict>(point.verdict)).member;

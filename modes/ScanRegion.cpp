@@ -6,6 +6,7 @@
 #include "engine/Classifier.h"
 #include "modes/ParallelScan.h"
 #include "modes/ScanGrid.h"
+#include "modes/WorkModes.h"
 #include "platform/FloatingPoint.h"
 
 namespace orbitscope {
@@ -38,6 +39,12 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
 }
 
 }  // namespace
+
+// The sweeps run between the limits as the Start command stored them.
+static_assert(kWorkModes[kSolutionRegion].a1.from == kA1FromBox &&
+              kWorkModes[kSolutionRegion].a1.to == kA1ToBox &&
+              kWorkModes[kSolutionRegion].a2.from == kA2FromBox &&
+              kWorkModes[kSolutionRegion].a2.to == kA2ToBox);
 
 void ScanRegion(ComputationState& state, const Form& form, const RunOptions& options) {
     EngineState& engine = state.engine;

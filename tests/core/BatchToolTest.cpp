@@ -336,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM)
 struct UsageCase {
     const char* arguments;
     int status;
+    const char* message;  // the first line's, after the tool's name; none for 0
 };
 
 void PrintTo(const UsageCase& row, std::ostream* out) {
@@ -345,20 +346,36 @@ void PrintTo(const UsageCase& row, std::ostream* out) {
 class BatchUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(BatchUsage, ExitsWithItsStatus) {
-    const Ran ran = RunBatch(GetParam().arguments);
-    EXPECT_EQ(ran.status, GetParam().status) << ran.out;
-    if (GetParam().status == 2) {
-        EXPECT_NE(ran.out.find("Usage:"), std::string::npos);
+    const UsageCase& c = GetParam();
+    const Ran ran = RunBatch(c.arguments);
+    EXPECT_EQ(ran.status, c.status) << ran.out;
+    if (c.status == 2) {
+        EXPECT_EQ(Lines(ran.out).front(), std::string("orbitscope-batch: ") + c.message);
+        EXPECT_NE(ran.out.find("\nИспользование: orbitscope-batch"), std::string::npos);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, BatchUsage,
-                         ::testing::Values(UsageCase{"--help", 0}, UsageCase{"--version", 0},
-                                           UsageCase{"--bogus 1", 2}, UsageCase{"--mode 4", 2},
-                                           UsageCase{"--equation five", 2},
-                                           UsageCase{"--threads 0", 2}, UsageCase{"--eps", 2},
-                                           UsageCase{"--points r.txt --results r.txt", 2},
-                                           UsageCase{"--points r.txt --results ./r.txt", 2},
-                                           UsageCase{"--threads=3 --mode=region", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, BatchUsage,
+    ::testing::Values(
+        UsageCase{"--help", 0, ""}, UsageCase{"-h", 0, ""}, UsageCase{"--version", 0, ""},
+        UsageCase{"--threads=3 --mode=region", 0, ""},
+        UsageCase{"--bogus 1", 2, "неизвестный параметр \"--bogus\""},
+        UsageCase{"--bogus", 2, "неизвестный параметр \"--bogus\""},
+        UsageCase{"extra", 2, "лишний аргумент \"extra\""},
+        UsageCase{"--eps 1 extra", 2, "лишний аргумент \"extra\""},
+        UsageCase{"--help=1", 2, "--help: у этого параметра нет значения"},
+        UsageCase{"--mode 4", 2,
+                  "--mode: ожидается 0-3 или region, orbit, bifurcation, poincare, а задано \"4\""},
+        UsageCase{"--equation five", 2,
+                  "--equation: ожидается 0-3 или test, control1, control2, control3, а задано "
+                  "\"five\""},
+        UsageCase{"--threads 0", 2,
+                  "--threads: ожидается целое число от 1 до 1024, а задано \"0\""},
+        UsageCase{"--eps", 2, "--eps: не задано значение"},
+        UsageCase{"--points r.txt --results r.txt", 2,
+                  "--points и --results называют один и тот же файл \"r.txt\""},
+        UsageCase{"--points r.txt --results ./r.txt", 2,
+                  "--points и --results называют один и тот же файл \"./r.txt\""}));
 
 }  // namespace
