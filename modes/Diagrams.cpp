@@ -18,23 +18,22 @@ constexpr int kPointsPerPass = 20;
 constexpr int kStepsPerPass = kPointsPerPass + 1;
 constexpr int kPoincarePoints = 40;
 
-// Walks every addition of the diagram once, before the first pass, so that a stalled sum or
-// an oversized diagram is refused before anything is drawn. Returns the number of passes.
+// Counts the diagram's passes before the first, so that a stalled sum or an oversized diagram
+// is refused before anything is drawn. Each pass makes kStepsPerPass additions, so the last
+// one goes on past `to`: those additions are checked too.
 std::uint64_t CountPasses(Extended from, double to, double step) {
     if (!(from < to)) return 0;
     RequirePositiveStep(step);
-    Advanced(from, step);  // a stalled first step is named as such, not counted
-    const Extended estimate = EstimatedSteps(from, to, step) / kStepsPerPass;
-    if (estimate * kPointsPerPass > kMaxRunPoints + 2 * kPointsPerPass) {
-        RequireWithinCap(
-            static_cast<std::uint64_t>(std::fmin(estimate * kPointsPerPass, Extended{1e18})));
+    const SweepCount steps = CountSweep(from, to, step);
+    const std::uint64_t passes = steps.values.value / kStepsPerPass;
+    if (!steps.values.exact) RequireWithinCap({passes * kPointsPerPass, false});
+    const std::uint64_t counted = passes + (steps.values.value % kStepsPerPass != 0);
+    RequireWithinCap({counted * kPointsPerPass, true});
+    Extended sum = steps.end;
+    for (std::uint64_t k = steps.values.value; k < counted * kStepsPerPass; ++k) {
+        sum = Advanced(sum, step);
     }
-    std::uint64_t passes = 0;
-    for (Extended sum = from; sum < to; ++passes) {
-        for (int k = 0; k < kStepsPerPass; ++k) sum = Advanced(sum, step);
-    }
-    RequireWithinCap(passes * kPointsPerPass);
-    return passes;
+    return counted;
 }
 
 void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
