@@ -4,20 +4,50 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "engine/Equations.h"
+#include "engine/Verdict.h"
 #include "modes/WorkModes.h"
+#include "platform/MessageText.h"
 
 namespace orbitscope {
 
 namespace {
 
-// "0-3 or test, control1, control2, control3": a selector's indices and names.
+struct BoxOption {
+    const char* name;
+    Box box;
+    const char* meaning;  // what the box holds in the solution-region mode
+};
+
+constexpr std::array<BoxOption, 11> kBoxOptions{{
+    {"--lambda0", kLambda0Box, "начальное значение x(0)"},
+    {"--lambda1", kLambda1Box, "начальное значение x(1)"},
+    {"--a1", kA1FromBox, "a1: нижний предел или значение"},
+    {"--a1-to", kA1ToBox, "верхний предел a1"},
+    {"--a2", kA2FromBox, "a2: нижний предел или значение"},
+    {"--a2-to", kA2ToBox, "верхний предел a2"},
+    {"--a11", kA11Box, "коэффициент a11, уравнение 2"},
+    {"--a22", kA22Box, "коэффициент a22, уравнение 3"},
+    {"--eps", kEpsBox, "точность eps"},
+    {"--zero", kZeroBox, "численный ноль"},
+    {"--step", kStepBox, "шаг перебора"},
+}};
+
+// The options without a value.
+constexpr std::array<std::string_view, 3> kFlags{"--help", "-h", "--version"};
+
+// The other options that take a value.
+constexpr std::array<std::string_view, 5> kValueOptions{"--equation", "--mode", "--points",
+                                                        "--results", "--threads"};
+
+// A selector's indices and names: "0-3 или test, control1, control2, control3".
 template <class Table>
 std::string Choices(const Table& table, std::string_view Table::value_type::*name) {
-    std::string text = "0-" + std::to_string(table.size() - 1) + " or ";
+    std::string text = "0-" + std::to_string(table.size() - 1) + " или ";
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0) text += ", ";
         text += table[i].*name;
@@ -32,62 +62,103 @@ std::string ModeChoices() {
     return Choices(kWorkModes, &WorkModeEntry::batchName);
 }
 
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    // Cyrillic letters take two bytes and one column.
+    std::size_t columns = 0;
+    for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (columns < width) out.append(width - columns, ' ');
+    return out;
+}
+
+std::string BoxOptionsHelp() {
+    const FormInputs defaults = DefaultFormInputs();
+    std::string text;
+    for (const BoxOption& option : kBoxOptions) {
+        text += "  " + Padded(std::string(option.name) + " ТЕКСТ", 17) +
+                Padded(option.meaning, 32) + "(Edit" +
+                std::to_string(static_cast<int>(option.box)) + ", по умолчанию " +
+                defaults.Text(option.box) + ")\n";
+    }
+    return text;
+}
+
+// "a1 от --a1 до --a1-to с шагом --step" or "a1 = --a2".
+std::string SourceHelp(const char* parameter, const ParameterSource& source) {
+    std::string text = parameter;
+    if (!source.to) return text + " = " + std::string(OptionOf(source.from));
+    return text + " от " + std::string(OptionOf(source.from)) + " до " +
+           std::string(OptionOf(*source.to)) + " с шагом " + std::string(OptionOf(kStepBox));
+}
+
+std::string WorkModesHelp() {
+    std::string text;
+    for (const WorkModeEntry& mode : kWorkModes) {
+        text += "  " + Padded(mode.batchName, 13) + SourceHelp("a1", mode.a1) + "; " +
+                SourceHelp("a2", mode.a2) + "\n";
+    }
+    return text;
+}
+
+std::string VerdictColoursHelp() {
+    std::string text;
+    for (int k = 0; k < kVerdictCount; ++k) {
+        const VerdictInfo& info = InfoOf(static_cast<Verdict>(k));
+        const std::array<char, 7> colour = HexOf(info.colour);
+        text += "  " + std::string(colour.begin(), colour.end()) + "  " + Padded(info.member, 15) +
+                std::string(info.text) + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
+std::string_view OptionOf(Box box) {
+    for (const BoxOption& option : kBoxOptions) {
+        if (option.box == box) return option.name;
+    }
+    return {};
+}
+
 std::string BatchUsage() {
-    return R"(Usage: orbitscope-batch [OPTION]...
-Runs one Start of the window without a window and writes the plot's points as CSV
-(x,y,colour,verdict) to standard output.
+    return R"(Использование: orbitscope-batch [ПАРАМЕТР]...
+Делает один «Старт» окна без окна и пишет точки графика в стандартный вывод
+в виде CSV (x,y,colour,verdict).
 
-Box texts (defaults as in the window; a comma or a point as decimal separator):
-  --lambda0 TEXT   start value x(0)              (Edit1, default 0,5)
-  --lambda1 TEXT   start value x(1)              (Edit2, default 0,6)
-  --a1 TEXT        a1, lower limit or value      (Edit3, default -5)
-  --a1-to TEXT     upper limit of a1             (Edit10, default 5)
-  --a2 TEXT        a2, lower limit or value      (Edit5, default -5)
-  --a2-to TEXT     upper limit of a2             (Edit11, default 5)
-  --a11 TEXT       coefficient a11, equation 2   (Edit4, default 1)
-  --a22 TEXT       coefficient a22, equation 3   (Edit6, default 1)
-  --eps TEXT       tolerance eps                 (Edit7, default 0,000000001)
-  --zero TEXT      numerical-zero tolerance      (Edit8, default 0,0000000000001)
-  --step TEXT      step of the sweeps            (Edit9, default 0,25)
-Selectors:
+Тексты полей (по умолчанию как в окне; десятичный разделитель — запятая или точка):
+)" + BoxOptionsHelp() +
+           R"(Каждый запуск переводит в числа все эти поля, кроме --a11 и --a22, в любом виде работы;
+--a11 и --a22 переводятся, только когда их читает выбранное уравнение.
+
+Переключатели:
   --equation E     )" +
-           EquationChoices() + R"( (default 0)
+           EquationChoices() + R"( (по умолчанию 0)
   --mode M         )" +
-           ModeChoices() + R"( (default 0)
-Output and running:
-  --points FILE    write the points to FILE instead of standard output
-  --results FILE   write the results list to FILE, one line per line (UTF-8)
-  --threads N      threads for the region scan (default: the hardware's count)
-  --help           show this help and exit
-  --version        show the version and exit
+           ModeChoices() + R"( (по умолчанию 0)
 
-Exit status: 0 on success, 1 when the run stops with an error (the points and lines
-made before it are still written), 2 on a usage error.
+Откуда каждый вид работы берёт параметры:
+)" + WorkModesHelp() +
+           R"(
+Вывод и выполнение:
+  --points ФАЙЛ    писать точки в ФАЙЛ, а не в стандартный вывод
+  --results ФАЙЛ   писать список результатов в ФАЙЛ, по строке на строку (UTF-8)
+  --threads N      потоков для перебора области (по умолчанию — по числу ядер)
+  -h, --help       показать эту справку и выйти
+  --version        показать версию и выйти
+Файл пишется под временным именем рядом с ним и заменяет прежний, только когда записан
+целиком. Ctrl+C и SIGTERM останавливают расчёт; посчитанное до остановки записывается.
+
+Цвета точек области и конкретного решения (столбцы colour и verdict):
+)" + VerdictColoursHelp() +
+           R"(Точки диаграмм не имеют вердикта: у них столбец verdict пуст.
+
+Код выхода: 0 — успех; 1 — расчёт остановился с ошибкой или вывод не записан (точки
+и строки, сделанные до ошибки, всё равно записываются); 2 — ошибка в командной строке;
+128 + номер сигнала — расчёт остановлен сигналом (130 для Ctrl+C, 143 для SIGTERM).
 )";
 }
 
 namespace {
-
-struct BoxOption {
-    const char* name;
-    Box box;
-};
-
-constexpr std::array<BoxOption, 11> kBoxOptions{{
-    {"--lambda0", kLambda0Box},
-    {"--lambda1", kLambda1Box},
-    {"--a1", kA1FromBox},
-    {"--a1-to", kA1ToBox},
-    {"--a2", kA2FromBox},
-    {"--a2-to", kA2ToBox},
-    {"--a11", kA11Box},
-    {"--a22", kA22Box},
-    {"--eps", kEpsBox},
-    {"--zero", kZeroBox},
-    {"--step", kStepBox},
-}};
 
 // A selector's item by its index or its name.
 template <class Table>
@@ -96,7 +167,7 @@ int SelectorIndex(const std::string& option, const std::string& value, const Tab
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (value == table[i].*name || value == std::to_string(i)) return static_cast<int>(i);
     }
-    throw UsageError(option + ": expected " + choices + ", got '" + value + "'");
+    throw UsageError(option + ": ожидается " + choices + ", а задано " + Quoted(value));
 }
 
 int ThreadCount(const std::string& value) {
@@ -104,9 +175,36 @@ int ThreadCount(const std::string& value) {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
     if (error != std::errc{} || end != value.data() + value.size() || threads < 1 ||
         threads > 1024) {
-        throw UsageError("--threads: expected a whole number from 1 to 1024, got '" + value + "'");
+        throw UsageError("--threads: ожидается целое число от 1 до 1024, а задано " +
+                         Quoted(value));
     }
     return threads;
+}
+
+template <std::size_t n>
+bool Among(const std::array<std::string_view, n>& names, const std::string& name) {
+    for (const std::string_view known : names) {
+        if (name == known) return true;
+    }
+    return false;
+}
+
+const BoxOption* BoxOptionNamed(const std::string& name) {
+    for (const BoxOption& option : kBoxOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+// Two names of one file: the same text, the same path once resolved, or one file linked twice.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    const fs::path first = fs::weakly_canonical(fs::absolute(a, error), error);
+    if (error) return a == b;
+    const fs::path second = fs::weakly_canonical(fs::absolute(b, error), error);
+    return error ? a == b : first == second;
 }
 
 }  // namespace
@@ -121,24 +219,24 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        if (name == "--help" || name == "--version") {
-            if (value) throw UsageError(name + " takes no value");
-            (name == "--help" ? options.help : options.version) = true;
+        const BoxOption* box = BoxOptionNamed(name);
+        if (Among(kFlags, name)) {
+            if (value) throw UsageError(name + ": у этого параметра нет значения");
+            (name == "--version" ? options.version : options.help) = true;
             continue;
         }
+        if (box == nullptr && !Among(kValueOptions, name)) {
+            throw UsageError(
+                (name.starts_with("-") ? "неизвестный параметр " : "лишний аргумент ") +
+                Quoted(name));
+        }
         if (!value) {
-            if (i + 1 >= arguments.size()) throw UsageError(name + ": missing value");
+            if (i + 1 >= arguments.size()) throw UsageError(name + ": не задано значение");
             value = arguments[++i];
         }
-        bool known = false;
-        for (const BoxOption& box : kBoxOptions) {
-            if (name == box.name) {
-                options.inputs.Text(box.box) = *value;
-                known = true;
-            }
-        }
-        if (known) continue;
-        if (name == "--equation") {
+        if (box != nullptr) {
+            options.inputs.Text(box->box) = *value;
+        } else if (name == "--equation") {
             options.inputs.equation =
                 SelectorIndex(name, *value, kEquations, &Equation::batchName, EquationChoices());
         } else if (name == "--mode") {
@@ -148,11 +246,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             options.pointsFile = *value;
         } else if (name == "--results") {
             options.resultsFile = *value;
-        } else if (name == "--threads") {
-            options.threads = ThreadCount(*value);
         } else {
-            throw UsageError("unknown option '" + name + "'");
+            options.threads = ThreadCount(*value);
         }
+    }
+    if (options.pointsFile && options.resultsFile &&
+        SameFile(*options.pointsFile, *options.resultsFile)) {
+        throw UsageError("--points и --results называют один и тот же файл " +
+                         Quoted(*options.resultsFile));
     }
     return options;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Form.h"
@@ -24,8 +25,12 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Raises UsageError for an unknown option, a missing value or a bad selector or thread count.
+// Raises UsageError for an unknown argument, a missing value, a bad selector or thread count,
+// or the points and the results sent to one file.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+// The option that sets `box`'s text, as the tool's messages name the box.
+std::string_view OptionOf(Box box);
 
 // The --help text; the selectors' choices come from the equation and work-mode tables.
 std::string BatchUsage();

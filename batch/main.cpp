@@ -1,12 +1,41 @@
 // orbitscope-batch: one Start of the window, run from the command line.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <iostream>
 #include <thread>
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 #include "platform/FloatingPoint.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void RequestStop(int signal) {
+    stopSignal = signal;
+    stopRequested.store(true, std::memory_order_relaxed);
+}
+
+// Ctrl+C and SIGTERM stop the run as the window's Stop does, and what was computed is still
+// written; a repeated signal changes nothing (timeout(1) and a terminal may send one to the
+// tool and its process group both). A closed pipe shows as a failed write instead of killing
+// the tool before the results file is written.
+void HandleSignals() {
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    struct sigaction stop {};
+    stop.sa_handler = RequestStop;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace orbitscope;
@@ -26,9 +55,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    HandleSignals();
     SetNumericEnvironment();
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return RunBatch(options, threads, isatty(STDERR_FILENO) != 0);
+    const int status = RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
+    // As a shell reports a command ended by the signal.
+    return stopSignal != 0 ? 128 + stopSignal : status;
 }

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "engine/EngineState.h"
+#include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/Form.h"
-#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -114,15 +114,17 @@ inline constexpr bool kReadsPrevious = k != kNoEquation&& kEquations[k].readsPre
 // during a run, so the value is converted once and kept; a bad text raises at every read.
 class BoxValue {
   public:
-    explicit BoxValue(std::string text) : text_(std::move(text)) {}
+    BoxValue(const FormInputs& inputs, std::optional<Box> box)
+        : text_(box ? inputs.Text(*box) : std::string{}), box_(box) {}
 
     Extended Value() {
-        if (!value_) value_ = StrToFloat(text_);
+        if (!value_) value_ = BoxToFloat(text_, box_);
         return *value_;
     }
 
   private:
     std::string text_;
+    std::optional<Box> box_;  // none: never read
     std::optional<Extended> value_;
 };
 
@@ -130,10 +132,10 @@ class BoxValue {
 // box of the chosen equation's coefficient.
 struct OrbitInputs {
     explicit OrbitInputs(const FormInputs& inputs)
-        : lambda0(inputs.Text(kLambda0Box)),
-          lambda1(inputs.Text(kLambda1Box)),
+        : lambda0(inputs, kLambda0Box),
+          lambda1(inputs, kLambda1Box),
           equation(inputs.equation),
-          coefficient(CoefficientText(inputs)) {}
+          coefficient(inputs, CoefficientBox(inputs.equation)) {}
 
     BoxValue lambda0;
     BoxValue lambda1;
@@ -141,10 +143,8 @@ struct OrbitInputs {
     BoxValue coefficient;  // read only by an equation that has one
 
   private:
-    static std::string CoefficientText(const FormInputs& inputs) {
-        if (!IsEquation(inputs.equation)) return {};
-        const std::optional<Box> box = kEquations[inputs.equation].coefficientBox;
-        return box ? inputs.Text(*box) : std::string{};
+    static std::optional<Box> CoefficientBox(int equation) {
+        return IsEquation(equation) ? kEquations[equation].coefficientBox : std::nullopt;
     }
 };
 

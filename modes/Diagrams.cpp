@@ -4,8 +4,9 @@
 
 #include "engine/Equations.h"
 #include "modes/RunningSum.h"
+#include "modes/WorkModes.h"
+#include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
-#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -17,34 +18,27 @@ constexpr int kPointsPerPass = 20;
 constexpr int kStepsPerPass = kPointsPerPass + 1;
 constexpr int kPoincarePoints = 40;
 
-// Walks every addition of the diagram once, before the first pass, so that a stalled sum or
-// an oversized diagram is refused before anything is drawn. Returns the number of passes.
+// Counts the diagram's passes before the first, so that a stalled sum or an oversized diagram
+// is refused before anything is drawn. Each pass makes kStepsPerPass additions, so the last
+// one goes on past `to`: those additions are checked too.
 std::uint64_t CountPasses(Extended from, double to, double step) {
     if (!(from < to)) return 0;
     RequirePositiveStep(step);
-    Advanced(from, step);  // a stalled first step is named as such, not counted
-    const Extended estimate = EstimatedSteps(from, to, step) / kStepsPerPass;
-    if (estimate * kPointsPerPass > kMaxRunPoints + 2 * kPointsPerPass) {
-        RequireWithinCap(
-            static_cast<std::uint64_t>(std::fmin(estimate * kPointsPerPass, Extended{1e18})));
+    const SweepCount steps = CountSweep(from, to, step);
+    const std::uint64_t passes = steps.values.value / kStepsPerPass;
+    if (!steps.values.exact) RequireWithinCap({passes * kPointsPerPass, false});
+    const std::uint64_t counted = passes + (steps.values.value % kStepsPerPass != 0);
+    RequireWithinCap({counted * kPointsPerPass, true});
+    Extended sum = steps.end;
+    for (std::uint64_t k = steps.values.value; k < counted * kStepsPerPass; ++k) {
+        sum = Advanced(sum, step);
     }
-    std::uint64_t passes = 0;
-    for (Extended sum = from; sum < to; ++passes) {
-        for (int k = 0; k < kStepsPerPass; ++k) sum = Advanced(sum, step);
-    }
-    RequireWithinCap(passes * kPointsPerPass);
-    return passes;
+    return counted;
 }
 
 void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
-    engine.History[7] = StrToFloat(inputs.Text(kLambda0Box));
-    engine.History[8] = StrToFloat(inputs.Text(kLambda1Box));
-}
-
-// The diagrams take a1 from the box of a2's lower limit, and the Poincaré diagram its a2 from
-// the box of a1's.
-Extended DiagramA1(const FormInputs& inputs) {
-    return StrToFloat(inputs.Text(kA2FromBox));
+    engine.History[7] = BoxToFloat(inputs, kLambda0Box);
+    engine.History[8] = BoxToFloat(inputs, kLambda1Box);
 }
 
 }  // namespace
@@ -52,7 +46,10 @@ Extended DiagramA1(const FormInputs& inputs) {
 void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions& options) {
     EngineState& engine = state.engine;
     const SweepValues& sweep = state.sweep;
-    engine.A1 = DiagramA1(form.inputs);
+    engine.A1 = BoxToFloat(form.inputs, kWorkModes[kBifurcation].a1.from);
+    // The sweep of a2 starts from its box's value as the Start command stored it.
+    static_assert(kWorkModes[kBifurcation].a2.from == kA2FromBox &&
+                  kWorkModes[kBifurcation].a2.to == kA2ToBox);
     engine.A2 = sweep.A2From;
     const std::uint64_t passes = CountPasses(engine.A2, sweep.A2To, sweep.Step);
 
@@ -75,8 +72,8 @@ void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions
 // Forty steps are over at once: nothing to stop or report.
 void PlotPoincare(ComputationState& state, const Form& form, const RunOptions&) {
     EngineState& engine = state.engine;
-    engine.A1 = DiagramA1(form.inputs);
-    engine.A2 = StrToFloat(form.inputs.Text(kA1FromBox));
+    engine.A1 = BoxToFloat(form.inputs, kWorkModes[kPoincare].a1.from);
+    engine.A2 = BoxToFloat(form.inputs, kWorkModes[kPoincare].a2.from);
     LoadStartValues(engine, form.inputs);
 
     OrbitInputs orbit(form.inputs);

@@ -1,10 +1,14 @@
 #include "modes/ParticularSolution.h"
 
 #include "engine/Classifier.h"
+#include "modes/WorkModes.h"
 
 namespace orbitscope {
 
 // The parameters are the stored lower limits: the box values rounded to double.
+static_assert(kWorkModes[kParticularSolution].a1.from == kA1FromBox &&
+              kWorkModes[kParticularSolution].a2.from == kA2FromBox);
+
 void RunParticularSolution(ComputationState& state, const Form& form, const RunOptions&) {
     EngineState& engine = state.engine;
     engine.A2 = state.sweep.A2From;

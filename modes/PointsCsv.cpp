@@ -3,6 +3,7 @@
 #include "modes/PointsCsv.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -16,27 +17,18 @@ namespace orbitscope {
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
 // Enough lines per slice that claiming one costs nothing beside formatting it.
 constexpr std::size_t kSlicePoints = 1 << 11;
 // Two doubles, commas, colour and verdict.
 constexpr std::size_t kLongestLine = 2 * DoubleTexts::kLongest + 9 + 16;
-
-char* PutHexByte(char* at, int byte) {
-    *at++ = kHex[(byte >> 4) & 0xF];
-    *at++ = kHex[byte & 0xF];
-    return at;
-}
 
 char* PutLine(char* at, const PlotPoint& point, DoubleTexts& numbers) {
     at = numbers.Put(at, point.x);
     *at++ = ',';
     at = numbers.Put(at, point.y);
     *at++ = ',';
-    *at++ = '#';
-    at = PutHexByte(at, RedOf(point.colour));
-    at = PutHexByte(at, GreenOf(point.colour));
-    at = PutHexByte(at, BlueOf(point.colour));
+    const std::array<char, 7> colour = HexOf(point.colour);
+    at = std::copy(colour.begin(), colour.end(), at);
     *at++ = ',';
     if (point.verdict != PlotPoint::kNoVerdict) {
         const std::string_view member = InfoOf(static_cast<Verdict>(point.verdict)).member;
@@ -84,12 +76,20 @@ void Write(std::ostream& out, const Slice& slice) {
 
 }  // namespace
 
+void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
+    WritePointsCsvHeader(out);
+    WritePointsCsvLines(out, chunks, pool);
+}
+
+void WritePointsCsvHeader(std::ostream& out) {
+    out << "x,y,colour,verdict\n";
+}
+
 // Workers (the pool's threads, or this one) format the slices in turn; whichever finishes the
 // next slice to be written writes it, and every finished one after it, so no writer has to
 // wait for a free core. Written slices give their buffers back for later slices: fresh pages
 // cost more than formatting.
-void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
-    out << "x,y,colour,verdict\n";
+void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
     std::vector<Slice> slices = SlicesOf(chunks);
     std::atomic<std::size_t> next{0};
     std::mutex mutex;  // guards the fields below and the writing

@@ -16,4 +16,10 @@ namespace orbitscope {
 void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks,
                     WorkerPool* pool = nullptr);
 
+// The two halves of WritePointsCsv, for a writer that checks its output before the points
+// exist: the header line, then the points' lines.
+void WritePointsCsvHeader(std::ostream& out);
+void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks,
+                         WorkerPool* pool = nullptr);
+
 }  // namespace orbitscope

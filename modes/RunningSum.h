@@ -13,6 +13,14 @@ namespace orbitscope {
 // redraw of the chart under 0.1 s (the figures behind it are in the README's benchmarks).
 inline constexpr std::uint64_t kMaxRunPoints = 4'000'000;
 
+// Longest sweep that is walked to be counted, in well under 0.1 s; a longer one is bounded
+// from an estimate.
+inline constexpr std::uint64_t kMaxCountedSteps = std::uint64_t{1} << 24;
+
+// Longest sweep that is walked with nothing computed at its values, in about half a second:
+// the rows of a scan without columns.
+inline constexpr std::uint64_t kMaxCountedOffSteps = std::uint64_t{1} << 27;
+
 // One step of a running sum: `sum` + `step` in Extended. Raises RunRefusedError when the
 // addition does not advance the sum, which would leave a sweep endless.
 Extended Advanced(Extended sum, double step);
@@ -20,11 +28,33 @@ Extended Advanced(Extended sum, double step);
 // Refuses a step that is not positive, before anything is computed.
 void RequirePositiveStep(double step);
 
-// Raises RunRefusedError naming the count when `points` exceeds kMaxRunPoints.
-void RequireWithinCap(std::uint64_t points);
+// A number of values or points: exact, or known only to be more than `value`.
+struct Count {
+    std::uint64_t value = 0;
+    bool exact = true;
+};
 
-// An estimate of the additions needed to pass from `from` to `to`, for the guards.
-Extended EstimatedSteps(Extended from, double to, double step);
+// The points of a grid of `rows` by `columns`; beyond 2^64 it is only "more than".
+Count Times(Count rows, Count columns);
+
+// Raises RunRefusedError naming the count when `points` exceeds kMaxRunPoints.
+void RequireWithinCap(Count points);
+
+// The length of a sweep from `from` by `step` while below `to`, and where it ends.
+struct SweepCount {
+    Count values;
+    Extended end = 0;  // the first sum not below `to`; only when the count is exact
+};
+
+// Counts a sweep without keeping its values: walked when it has at most `longestWalk` values,
+// else bounded from an estimate. A sum that would stop growing short of `to` raises
+// RunRefusedError, whether the walk meets it or it is foreseen.
+SweepCount CountSweep(Extended from, double to, double step,
+                      std::uint64_t longestWalk = kMaxCountedSteps);
+
+// Raises RunRefusedError for a sweep too long to count: walking it would take too long even
+// with nothing computed at its values.
+void RequireCounted(const SweepCount& sweep);
 
 // The values from, from + step, ... that are below `to`, and the first that is not.
 struct SweepAxis {
@@ -32,7 +62,7 @@ struct SweepAxis {
     Extended end = 0;
 };
 
-// Walks the axis once; refuses a stalled sum or more than kMaxRunPoints values.
+// Walks the axis once, keeping its values: for a sweep counted and found within the cap.
 SweepAxis WalkAxis(Extended from, double to, double step);
 
 }  // namespace orbitscope

@@ -6,6 +6,7 @@
 #include "engine/Classifier.h"
 #include "modes/ParallelScan.h"
 #include "modes/ScanGrid.h"
+#include "modes/WorkModes.h"
 #include "platform/FloatingPoint.h"
 
 namespace orbitscope {
@@ -37,7 +38,21 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
     }
 }
 
+// Rows without a column classify nothing: only the sums move, as the loops would leave them.
+void CountOffRows(EngineState& engine, const SweepValues& sweep) {
+    const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step, kMaxCountedOffSteps);
+    RequireCounted(rows);
+    engine.A1 = sweep.A1From;
+    engine.A2 = rows.end;
+}
+
 }  // namespace
+
+// The sweeps run between the limits as the Start command stored them.
+static_assert(kWorkModes[kSolutionRegion].a1.from == kA1FromBox &&
+              kWorkModes[kSolutionRegion].a1.to == kA1ToBox &&
+              kWorkModes[kSolutionRegion].a2.from == kA2FromBox &&
+              kWorkModes[kSolutionRegion].a2.to == kA2ToBox);
 
 void ScanRegion(ComputationState& state, const Form& form, const RunOptions& options) {
     EngineState& engine = state.engine;
@@ -46,10 +61,16 @@ void ScanRegion(ComputationState& state, const Form& form, const RunOptions& opt
     if (!(engine.A2 < sweep.A2To)) return;
 
     RequirePositiveStep(sweep.Step);
-    ScanGrid grid{WalkAxis(sweep.A2From, sweep.A2To, sweep.Step),
-                  WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
-    RequireWithinCap(grid.rows.values.size() *
-                     std::max<std::uint64_t>(grid.columns.values.size(), 1));
+    const SweepCount columns = CountSweep(sweep.A1From, sweep.A1To, sweep.Step);
+    if (columns.values.value == 0) {
+        CountOffRows(engine, sweep);
+        options.Progress(0, 0);
+        return;
+    }
+    const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step);
+    RequireWithinCap(Times(rows.values, columns.values));
+    const ScanGrid grid{WalkAxis(sweep.A2From, sweep.A2To, sweep.Step),
+                        WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
 
     if (grid.PointCount() > 0) form.Series1.Expect(BoundsOf(grid));
     if (CanSpread(grid, form.inputs, options)) {

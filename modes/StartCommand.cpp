@@ -1,16 +1,9 @@
 // The Start command's conversions and dispatch.
 #include "modes/StartCommand.h"
 
-#include "platform/FloatingPoint.h"
-#include "platform/NumberText.h"
+#include "platform/BoxText.h"
 
 namespace orbitscope {
-
-namespace {
-double DoubleBox(const FormInputs& inputs, Box box) {
-    return NarrowToDouble(StrToFloat(inputs.Text(box)));
-}
-}  // namespace
 
 void RunStart(ComputationState& state, const Form& form, const RunOptions& options) {
     form.Series1.Clear();
@@ -20,15 +13,15 @@ void RunStart(ComputationState& state, const Form& form, const RunOptions& optio
     const FormInputs& in = form.inputs;
     EngineState& engine = state.engine;
     SweepValues& sweep = state.sweep;
-    engine.History[7] = StrToFloat(in.Text(kLambda0Box));
-    engine.History[8] = StrToFloat(in.Text(kLambda1Box));
-    engine.Eps = StrToFloat(in.Text(kEpsBox));
-    engine.Zero = StrToFloat(in.Text(kZeroBox));
-    sweep.A2From = DoubleBox(in, kA2FromBox);
-    sweep.A2To = DoubleBox(in, kA2ToBox);
-    sweep.A1From = DoubleBox(in, kA1FromBox);
-    sweep.A1To = DoubleBox(in, kA1ToBox);
-    sweep.Step = DoubleBox(in, kStepBox);
+    engine.History[7] = BoxToFloat(in, kLambda0Box);
+    engine.History[8] = BoxToFloat(in, kLambda1Box);
+    engine.Eps = BoxToFloat(in, kEpsBox);
+    engine.Zero = BoxToFloat(in, kZeroBox);
+    sweep.A2From = BoxToDouble(in, kA2FromBox);
+    sweep.A2To = BoxToDouble(in, kA2ToBox);
+    sweep.A1From = BoxToDouble(in, kA1FromBox);
+    sweep.A1To = BoxToDouble(in, kA1ToBox);
+    sweep.Step = BoxToDouble(in, kStepBox);
 
     if (IsWorkMode(in.workMode)) kWorkModes[in.workMode].run(state, form, options);
 }

@@ -1,6 +1,6 @@
 // The kinds of work, one entry each in the work-mode table in the order of the work-mode
 // selector's items: what the batch tool calls it, what selecting it does to the results
-// list, and the run that Start makes of it.
+// list, which boxes give its parameters, and the run that Start makes of it.
 #pragma once
 
 #include <array>
@@ -27,19 +27,45 @@ enum WorkMode : int {
 
 using ModeRun = void (*)(ComputationState& state, const Form& form, const RunOptions& options);
 
+// Where a mode takes a parameter from: one box's value, or a sweep from that box's value by
+// the step while below the value of `to`.
+struct ParameterSource {
+    Box from;
+    std::optional<Box> to;
+};
+
 struct WorkModeEntry {
     WorkMode mode;
     std::string_view batchName;
     // What selecting the mode sets MemoSilent to; none: it stays as it was.
     std::optional<std::uint8_t> memoSilent;
+    ParameterSource a1;
+    ParameterSource a2;
     ModeRun run;
 };
 
+// The diagrams take a1 from the box of a2's lower limit, and the Poincaré diagram its a2 from
+// the box of a1's.
 inline constexpr std::array<WorkModeEntry, 4> kWorkModes{{
-    {kSolutionRegion, "region", 1, ScanRegion},
-    {kParticularSolution, "orbit", 0, RunParticularSolution},
-    {kBifurcation, "bifurcation", std::nullopt, PlotBifurcation},
-    {kPoincare, "poincare", std::nullopt, PlotPoincare},
+    {kSolutionRegion, "region", 1, {kA1FromBox, kA1ToBox}, {kA2FromBox, kA2ToBox}, ScanRegion},
+    {kParticularSolution,
+     "orbit",
+     0,
+     {kA1FromBox, std::nullopt},
+     {kA2FromBox, std::nullopt},
+     RunParticularSolution},
+    {kBifurcation,
+     "bifurcation",
+     std::nullopt,
+     {kA2FromBox, std::nullopt},
+     {kA2FromBox, kA2ToBox},
+     PlotBifurcation},
+    {kPoincare,
+     "poincare",
+     std::nullopt,
+     {kA2FromBox, std::nullopt},
+     {kA1FromBox, std::nullopt},
+     PlotPoincare},
 }};
 
 inline constexpr int kWorkModeCount = static_cast<int>(kWorkModes.size());

@@ -2,6 +2,7 @@
 // colours the program paints with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace orbitscope {
@@ -16,6 +17,18 @@ constexpr int GreenOf(TColor c) {
 }
 constexpr int BlueOf(TColor c) {
     return static_cast<int>((c >> 16) & 0xFF);
+}
+
+// "#RRGGBB", as the CSV and the batch tool's help write a colour.
+constexpr std::array<char, 7> HexOf(TColor c) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::array<char, 7> text{'#'};
+    const int bytes[] = {RedOf(c), GreenOf(c), BlueOf(c)};
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = kHex[bytes[i] >> 4];
+        text[2 + 2 * i] = kHex[bytes[i] & 0xF];
+    }
+    return text;
 }
 
 inline constexpr TColor clRed = 0x0000FF;

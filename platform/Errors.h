@@ -2,15 +2,25 @@
 // conversion error and the trapped floating-point faults.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/Box.h"
+
 namespace orbitscope {
 
-// Base of every error the computation raises; its message is shown to the user as it stands.
+// Base of every error the computation raises; its message is shown to the user as it stands,
+// after the name of the box whose text caused it, when one did.
 class Exception : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message, std::optional<Box> box = std::nullopt)
+        : std::runtime_error(message), box_(box) {}
+
+    std::optional<Box> FromBox() const { return box_; }
+
+  private:
+    std::optional<Box> box_;
 };
 
 // A text that is not a finite number.
@@ -19,7 +29,8 @@ class ConvertError : public Exception {
     using Exception::Exception;
 };
 
-// Overflow, invalid operation or division by zero in the computation's arithmetic.
+// Overflow, invalid operation or division by zero in the computation's arithmetic, or a box
+// value too large for the double it is stored in.
 class FloatingPointError : public Exception {
   public:
     using Exception::Exception;

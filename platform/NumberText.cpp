@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 namespace orbitscope {
 
@@ -27,7 +28,7 @@ bool IsSpace(char c) {
 }
 
 [[noreturn]] void Reject(std::string_view text, const char* why) {
-    throw ConvertError("\"" + std::string(text) + "\" — " + why);
+    throw ConvertError(Quoted(text) + " — " + why);
 }
 
 // Returns the text without its spaces, the separator turned into a point, or "" if the

@@ -34,6 +34,46 @@ constexpr int kFitRetryMilliseconds = 10;
 constexpr int kDrainMilliseconds = 40;
 constexpr double kProgressAfterSeconds = 0.3;
 
+// A box and how a message names it: by the label beside it, the lower or upper limit of a pair
+// told apart.
+struct NamedBox {
+    QLineEdit* edit;
+    QString name;
+};
+
+NamedBox NameOf(const Ui::TForm1& form, Box box) {
+    const auto named = [](QLineEdit* edit, const QLabel* label, const char* which = nullptr) {
+        QString name = label->text();
+        if (which != nullptr) name += QString::fromUtf8(which);
+        return NamedBox{edit, name};
+    };
+    switch (box) {
+        case Box::Edit1:
+            return named(form.Edit1, form.Label1);
+        case Box::Edit2:
+            return named(form.Edit2, form.Label3);
+        case Box::Edit3:
+            return named(form.Edit3, form.Label4, " (нижний)");
+        case Box::Edit4:
+            return named(form.Edit4, form.Label5);
+        case Box::Edit5:
+            return named(form.Edit5, form.Label6, " (нижний)");
+        case Box::Edit6:
+            return named(form.Edit6, form.Label7);
+        case Box::Edit7:
+            return named(form.Edit7, form.Label8);
+        case Box::Edit8:
+            return named(form.Edit8, form.Label9);
+        case Box::Edit9:
+            return named(form.Edit9, form.Label10);
+        case Box::Edit10:
+            return named(form.Edit10, form.Label4, " (верхний)");
+        case Box::Edit11:
+            return named(form.Edit11, form.Label6, " (верхний)");
+    }
+    return {};
+}
+
 // An error leaving a handler is reported; the window, and what it shows, stay.
 template <class Body>
 void Guarded(Body&& body) {
@@ -233,6 +273,16 @@ void TForm1::OnRunFinished() {
             std::rethrow_exception(error);
         } catch (const RunStopped& stopped) {
             RunStatus->setText(MessageOf(stopped));
+        } catch (const Exception& failure) {
+            // A box's text is named by its label and gets the focus, to be put right.
+            QString message = MessageOf(failure);
+            if (const std::optional<Box> box = failure.FromBox()) {
+                const NamedBox named = NameOf(*this, *box);
+                message = named.name + ": " + message;
+                named.edit->setFocus();
+            }
+            RunStatus->setText(message);
+            ReportError(message);
         } catch (const std::exception& failure) {
             RunStatus->setText(MessageOf(failure));
             ReportError(MessageOf(failure));

@@ -1,9 +1,15 @@
 // The batch binary end to end: its CSV, its results file, its exit codes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -44,6 +50,29 @@ std::string Slurp(const std::string& path) {
 
 std::string TempPath(const char* name) {
     return ::testing::TempDir() + "/orbitscope-" + name;
+}
+
+// A fresh folder for the running test, so that stray temporary files show; tests may run at
+// once, each its own process.
+std::filesystem::path FreshFolder() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::filesystem::path folder = TempPath(name.c_str());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::set<std::string> Listing(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+void Put(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 TEST(BatchTool, DefaultScanWritesSixteenHundredPoints) {
@@ -105,11 +134,125 @@ TEST(BatchTool, SameCsvForEveryThreadCount) {
     }
 }
 
-TEST(BatchTool, BadTextsAndRefusedStepsAreRunErrors) {
-    const Ran text = RunBatch("--eps abc");
-    EXPECT_EQ(text.status, 1);
-    EXPECT_NE(text.out.find("\"abc\""), std::string::npos) << text.out;
-    EXPECT_EQ(RunBatch("--step 0").status, 1);
+struct RunErrorCase {
+    const char* arguments;
+    const char* message;  // the whole of it
+};
+
+void PrintTo(const RunErrorCase& row, std::ostream* out) {
+    *out << "'" << row.arguments << "'";
+}
+
+class RunError : public ::testing::TestWithParam<RunErrorCase> {};
+
+// A box's text is named by the option that set it.
+TEST_P(RunError, ExitsOneWithItsMessage) {
+    const Ran ran = RunBatch(std::string(GetParam().arguments) + " --points /dev/null");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, std::string("orbitscope-batch: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RunError,
+    ::testing::Values(
+        RunErrorCase{"--eps abc", "--eps: \"abc\" — не число"},
+        RunErrorCase{"--eps ' '", "--eps: \" \" — не число"},
+        RunErrorCase{"--mode poincare --equation control2 --a11 x", "--a11: \"x\" — не число"},
+        RunErrorCase{"--threads 4 --equation control3 --a22 ''", "--a22: \"\" — не число"},
+        RunErrorCase{"--a2-to -1e400",
+                     "--a2-to: \"-1e400\" — слишком большое по модулю число: здесь можно не "
+                     "больше ≈1,8E308"},
+        RunErrorCase{"--step 0", "Шаг должен быть больше нуля, а задан 0"}));
+
+// A closed pipe costs neither the results file nor a message; the results are those of
+// the same run written in full.
+TEST(BatchOutputs, AClosedPipeIsAWriteErrorAndTheResultsAreStillWritten) {
+    const std::filesystem::path folder = FreshFolder();
+    const std::string run = std::string(ORBITSCOPE_BATCH_BINARY) +
+                            " --a1 0 --a1-to 0,00001 --a2 0,5 --a2-to 1,00101 --step 0,0001";
+    const std::string full = (folder / "full.txt").string();
+    ASSERT_EQ(RunBatch(run.substr(run.find(' ')) + " --points /dev/null --results " + full).status,
+              0);
+    const std::string results = (folder / "r.txt").string();
+    Put(results, "old\n");
+    const std::string errors = (folder / "errors.txt").string();
+    const Ran piped = Capture("bash -c '" + run + " --results " + results + " 2>" + errors +
+                              " | head -1; exit ${PIPESTATUS[0]}'");
+    EXPECT_EQ(piped.out, "x,y,colour,verdict\n");
+    EXPECT_EQ(piped.status, 1);
+    const auto message = Lines(Slurp(errors));
+    ASSERT_EQ(message.size(), 1u) << Slurp(errors);
+    EXPECT_NE(message[0].find("стандартный вывод: Broken pipe"), std::string::npos) << message[0];
+    EXPECT_NE(Slurp(full), "");
+    EXPECT_EQ(Slurp(results), Slurp(full));
+}
+
+struct UnwritableCase {
+    const char* name;
+    const char* option;
+    const char* path;  // relative to the test's folder, or absolute
+    const char* reason;
+};
+
+void PrintTo(const UnwritableCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
+
+// Named before anything is computed: the bad text that the run would stop at is never reached.
+TEST_P(UnwritableOutput, IsNamedBeforeTheRun) {
+    const UnwritableCase& c = GetParam();
+    const std::filesystem::path folder = FreshFolder();
+    std::filesystem::create_directory(folder / "folder");
+    const std::string path = c.path[0] == '/' ? c.path : (folder / c.path).string();
+    const Ran ran =
+        RunBatch("--eps abc --points " + (folder / "p.csv").string() + " " + c.option + " " + path);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, "orbitscope-batch: не удалось записать «" + path + "»: " + c.reason + "\n");
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"folder"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutput,
+    ::testing::Values(UnwritableCase{"PointsInAMissingFolder", "--points", "missing/p.csv",
+                                     "No such file or directory"},
+                      UnwritableCase{"PointsOnAFolder", "--points", "folder", "Is a directory"},
+                      UnwritableCase{"PointsOnAFullDevice", "--points", "/dev/full",
+                                     "No space left on device"},
+                      UnwritableCase{"ResultsInAMissingFolder", "--results", "missing/r.txt",
+                                     "No such file or directory"},
+                      UnwritableCase{"ResultsOnAFolder", "--results", "folder", "Is a directory"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A file is written under another name and put in place whole; one that fails on the way
+// leaves nothing under its name, neither half of itself nor the file it was to replace.
+TEST(BatchOutputs, FilesAreReplacedWholeOrNotAtAll) {
+    const std::filesystem::path folder = FreshFolder();
+    const std::filesystem::path points = folder / "p.csv";
+    Put(points, "old\n");
+    ::chmod(points.c_str(), 0640);
+    ASSERT_EQ(RunBatch("--points " + points.string()).status, 0);
+    EXPECT_EQ(Lines(Slurp(points)).size(), 1601u);
+    EXPECT_EQ(std::filesystem::status(points).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"p.csv"}));
+
+    // A file-size limit of one block fails the CSV's writing after the run.
+    Put(points, "old\n");
+    const Ran limited =
+        Capture("bash -c \"trap '' XFSZ; ulimit -f 1; " + std::string(ORBITSCOPE_BATCH_BINARY) +
+                " --points " + points.string() + "\" 2>&1");
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.out,
+              "orbitscope-batch: не удалось записать «" + points.string() + "»: File too large\n");
+    EXPECT_TRUE(Listing(folder).empty());
+
+    // The results of a full device fail only when written; the points are written all the same.
+    const Ran full = RunBatch("--mode orbit --points " + points.string() + " --results /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out,
+              "orbitscope-batch: не удалось записать «/dev/full»: No space left on device\n");
+    EXPECT_EQ(Lines(Slurp(points)).size(), 2u);
 }
 
 // A run long enough for the bar to be drawn: two million orbits on one thread.
@@ -131,9 +274,69 @@ TEST(BatchTool, ShowsProgressOnlyOnATerminal) {
     EXPECT_NE(shown.find("%  осталось"), std::string::npos) << shown;
 }
 
+struct Interrupted {
+    int status;  // -1: ended by a signal
+    std::string csv;
+    std::string errors;
+};
+
+// Starts the long run, sends `signal` once the CSV's header shows that the outputs are open,
+// and collects what the tool writes; its results go to r.txt in `folder`.
+Interrupted InterruptLongRun(int signal, const std::filesystem::path& folder) {
+    const std::string results = (folder / "r.txt").string();
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const std::string errors = (folder / "errors.txt").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, STDERR_FILENO);
+        close(out[0]);
+        execl(ORBITSCOPE_BATCH_BINARY, ORBITSCOPE_BATCH_BINARY, "--threads", "1", "--a2-to", "0",
+              "--step", "0,005", "--results", results.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    Interrupted ran{-1, {}, {}};
+    char buffer[4096];
+    bool sent = false;
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        ran.csv.append(buffer, static_cast<std::size_t>(n));
+        if (!sent) kill(child, signal);
+        sent = true;
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+    ran.errors = Slurp(errors);
+    return ran;
+}
+
+class StopSignal : public ::testing::TestWithParam<int> {};
+
+// Stopped as by the window's Stop: what was computed is written, whole lines of it, and the
+// status is the shell's for the signal.
+TEST_P(StopSignal, StopsTheRunAndWritesWhatItMade) {
+    const std::filesystem::path folder = FreshFolder();
+    const Interrupted ran = InterruptLongRun(GetParam(), folder);
+    EXPECT_EQ(ran.status, 128 + GetParam());
+    EXPECT_EQ(ran.errors, "orbitscope-batch: Расчёт остановлен\n");
+    const auto lines = Lines(ran.csv);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "x,y,colour,verdict");
+    EXPECT_LT(lines.size(), 2'000'001u);
+    EXPECT_TRUE(ran.csv.ends_with('\n'));
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"errors.txt", "r.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM));
+
 struct UsageCase {
     const char* arguments;
     int status;
+    const char* message;  // the first line's, after the tool's name; none for 0
 };
 
 void PrintTo(const UsageCase& row, std::ostream* out) {
@@ -143,18 +346,36 @@ void PrintTo(const UsageCase& row, std::ostream* out) {
 class BatchUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(BatchUsage, ExitsWithItsStatus) {
-    const Ran ran = RunBatch(GetParam().arguments);
-    EXPECT_EQ(ran.status, GetParam().status) << ran.out;
-    if (GetParam().status == 2) {
-        EXPECT_NE(ran.out.find("Usage:"), std::string::npos);
+    const UsageCase& c = GetParam();
+    const Ran ran = RunBatch(c.arguments);
+    EXPECT_EQ(ran.status, c.status) << ran.out;
+    if (c.status == 2) {
+        EXPECT_EQ(Lines(ran.out).front(), std::string("orbitscope-batch: ") + c.message);
+        EXPECT_NE(ran.out.find("\nИспользование: orbitscope-batch"), std::string::npos);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, BatchUsage,
-                         ::testing::Values(UsageCase{"--help", 0}, UsageCase{"--version", 0},
-                                           UsageCase{"--bogus 1", 2}, UsageCase{"--mode 4", 2},
-                                           UsageCase{"--equation five", 2},
-                                           UsageCase{"--threads 0", 2}, UsageCase{"--eps", 2},
-                                           UsageCase{"--threads=3 --mode=region", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, BatchUsage,
+    ::testing::Values(
+        UsageCase{"--help", 0, ""}, UsageCase{"-h", 0, ""}, UsageCase{"--version", 0, ""},
+        UsageCase{"--threads=3 --mode=region", 0, ""},
+        UsageCase{"--bogus 1", 2, "неизвестный параметр \"--bogus\""},
+        UsageCase{"--bogus", 2, "неизвестный параметр \"--bogus\""},
+        UsageCase{"extra", 2, "лишний аргумент \"extra\""},
+        UsageCase{"--eps 1 extra", 2, "лишний аргумент \"extra\""},
+        UsageCase{"--help=1", 2, "--help: у этого параметра нет значения"},
+        UsageCase{"--mode 4", 2,
+                  "--mode: ожидается 0-3 или region, orbit, bifurcation, poincare, а задано \"4\""},
+        UsageCase{"--equation five", 2,
+                  "--equation: ожидается 0-3 или test, control1, control2, control3, а задано "
+                  "\"five\""},
+        UsageCase{"--threads 0", 2,
+                  "--threads: ожидается целое число от 1 до 1024, а задано \"0\""},
+        UsageCase{"--eps", 2, "--eps: не задано значение"},
+        UsageCase{"--points r.txt --results r.txt", 2,
+                  "--points и --results называют один и тот же файл \"r.txt\""},
+        UsageCase{"--points r.txt --results ./r.txt", 2,
+                  "--points и --results называют один и тот же файл \"./r.txt\""}));
 
 }  // namespace

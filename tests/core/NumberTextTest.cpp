@@ -5,6 +5,7 @@
 
 #include "ThrowsWith.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/NumberText.h"
 
 namespace orbitscope {
@@ -49,6 +50,53 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatRefuses,
                          ::testing::Values("", "   ", "abc", "-", ",", "1,2,3", "1.2,3", "1e",
                                            "1e+", "inf", "nan", "-inf", "0x10", "1 2", "5a", "e5",
                                            "1e5000", "--1"));
+
+struct QuotedCase {
+    std::string text;
+    std::string shown;
+};
+
+void PrintTo(const QuotedCase& row, std::ostream* out) {
+    *out << row.shown;
+}
+
+class QuotedText : public ::testing::TestWithParam<QuotedCase> {};
+
+TEST_P(QuotedText, IsShortAndValidUtf8) {
+    EXPECT_EQ(Quoted(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotedText,
+    ::testing::Values(QuotedCase{"", "\"\""}, QuotedCase{" ", "\" \""},
+                      QuotedCase{"пять", "\"пять\""},
+                      // Forty characters pass whole; the forty-first is cut with the rest.
+                      QuotedCase{std::string(40, '7'), "\"" + std::string(40, '7') + "\""},
+                      QuotedCase{std::string(41, '7'), "\"" + std::string(40, '7') + "…\""},
+                      QuotedCase{[] {
+                                     std::string text;
+                                     for (int i = 0; i < 50; ++i) text += "ж";
+                                     return text;
+                                 }(),
+                                 [] {
+                                     std::string text = "\"";
+                                     for (int i = 0; i < 40; ++i) text += "ж";
+                                     return text + "…\"";
+                                 }()},
+                      // A stray continuation byte, a cut-off character, an overlong form,
+                      // a surrogate and a control character.
+                      QuotedCase{"a\x80"
+                                 "b",
+                                 "\"a\\x80b\""},
+                      QuotedCase{"\xD0", "\"\\xD0\""}, QuotedCase{"\xC0\xAF", "\"\\xC0\\xAF\""},
+                      QuotedCase{"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},
+                      QuotedCase{"1\n2", "\"1\\x0A2\""}));
+
+TEST(StrToFloat, QuotesTheTextShortAndEscaped) {
+    EXPECT_THROW_MSG(StrToFloat(std::string(100, 'x') + "\xFF"), ConvertError,
+                     "\"" + std::string(40, 'x') + "…\" — не число");
+    EXPECT_THROW_MSG(StrToFloat("\xFF"), ConvertError, "\"\\xFF\" — не число");
+}
 
 TEST(FloatToStr, WritesACommaAndAShortExponent) {
     EXPECT_EQ(FloatToStr(0), "0");

@@ -150,7 +150,7 @@ TEST_P(BadText, StopsAtItsBoxWithTheEarlierOnesStored) {
         run.inputs.Text(box) = "1";
     }
     run.inputs.Text(GetParam().box) = "не число";
-    EXPECT_THROW(run.Start(), ConvertError);
+    EXPECT_THROW_FROM(run.Start(), ConvertError, GetParam().box);
 
     EXPECT_TRUE(run.series.Points().empty());
     EXPECT_TRUE(run.memo.lines.empty());
@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(FixedOrder, BadText,
 TEST(StartCommand, AValueBeyondTheDoubleRangeOverflowsWhenStored) {
     Recorder run;
     run.inputs.Text(Box::Edit11) = "1e400";
-    EXPECT_THROW(run.Start(), FloatingPointError);
+    EXPECT_THROW_FROM(run.Start(), FloatingPointError, Box::Edit11);
+    EXPECT_THROW_MSG(run.Start(), FloatingPointError,
+                     "\"1e400\" — слишком большое по модулю число");
     EXPECT_EQ(run.state.sweep.A2From, -5);
     EXPECT_EQ(run.state.sweep.A2To, 0);
     EXPECT_TRUE(run.series.Points().empty());
@@ -184,6 +186,38 @@ TEST(StartCommand, AnUnknownWorkModeOnlyClearsAndConverts) {
     EXPECT_EQ(run.state.sweep.Step, 0.25);
 }
 
+struct CoefficientCase {
+    int workMode;
+    int equation;
+    int threads;
+    Box box;
+};
+
+void PrintTo(const CoefficientCase& row, std::ostream* out) {
+    *out << "mode " << row.workMode << ", equation " << row.equation << ", " << row.threads
+         << " threads";
+}
+
+class BadCoefficient : public ::testing::TestWithParam<CoefficientCase> {};
+
+// Read where an orbit reads it, on any thread: the error still names its box.
+TEST_P(BadCoefficient, NamesItsBox) {
+    Recorder run;
+    run.inputs.workMode = GetParam().workMode;
+    run.inputs.equation = GetParam().equation;
+    run.inputs.Text(GetParam().box) = "x";
+    RunOptions options;
+    options.threads = GetParam().threads;
+    EXPECT_THROW_FROM(run.Start(options), ConvertError, GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, BadCoefficient,
+                         ::testing::Values(CoefficientCase{kSolutionRegion, 2, 1, kA11Box},
+                                           CoefficientCase{kSolutionRegion, 3, 4, kA22Box},
+                                           CoefficientCase{kParticularSolution, 2, 1, kA11Box},
+                                           CoefficientCase{kBifurcation, 3, 1, kA22Box},
+                                           CoefficientCase{kPoincare, 2, 1, kA11Box}));
+
 TEST(StartCommand, ABadCoefficientShowsOnlyWhenItsEquationRuns) {
     Recorder run;
     run.inputs.Text(Box::Edit4) = "x";
@@ -194,52 +228,104 @@ TEST(StartCommand, ABadCoefficientShowsOnlyWhenItsEquationRuns) {
     EXPECT_TRUE(run.series.Points().empty());
 }
 
-struct RefusedCase {
+TEST(Guards, TheCapItselfIsAllowed) {
+    // 2000 x 2000 = 4,000,000 points is the largest grid; a count only is checked here.
+    const SweepCount axis = CountSweep(0, 2000, 1);
+    EXPECT_EQ(axis.values.value, 2000u);
+    EXPECT_TRUE(axis.values.exact);
+    EXPECT_NO_THROW(RequireWithinCap(Times(axis.values, axis.values)));
+    EXPECT_THROW(RequireWithinCap({kMaxRunPoints + 1, true}), RunRefusedError);
+    EXPECT_THROW(RequireWithinCap({0, false}), RunRefusedError);
+}
+
+struct SweepCase {
     const char* name;
     int workMode;
-    const char* from;
-    const char* to;
+    const char* a1From;
+    const char* a1To;
+    const char* a2From;
+    const char* a2To;
     const char* step;
-    const char* message;  // a piece of the error's text
+    const char* message;  // a piece of the refusal's text; none: the run goes ahead
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* out) {
+void PrintTo(const SweepCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class Refused : public ::testing::TestWithParam<RefusedCase> {};
+class SweepGuard : public ::testing::TestWithParam<SweepCase> {};
 
-TEST_P(Refused, BeforeAnyPoint) {
-    const RefusedCase& c = GetParam();
+// A grid is refused for what it would really do: its exact size, "more than" a bound when it
+// is too long to count, or the stall of a sum that stops growing on the way.
+TEST_P(SweepGuard, RefusesOnlyWhatCouldNotRun) {
+    const SweepCase& c = GetParam();
     Recorder run;
     run.inputs.workMode = c.workMode;
-    for (Box box : {Box::Edit3, Box::Edit5}) run.inputs.Text(box) = c.from;
-    for (Box box : {Box::Edit10, Box::Edit11}) run.inputs.Text(box) = c.to;
+    run.inputs.Text(Box::Edit3) = c.a1From;
+    run.inputs.Text(Box::Edit10) = c.a1To;
+    run.inputs.Text(Box::Edit5) = c.a2From;
+    run.inputs.Text(Box::Edit11) = c.a2To;
     run.inputs.Text(Box::Edit9) = c.step;
-    EXPECT_THROW_MSG(run.Start(), RunRefusedError, c.message);
+    if (c.message != nullptr) {
+        EXPECT_THROW_MSG(run.Start(), RunRefusedError, c.message);
+    } else {
+        EXPECT_NO_THROW(run.Start());
+    }
     EXPECT_TRUE(run.series.Points().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Guards, Refused,
+    Counts, SweepGuard,
     ::testing::Values(
-        RefusedCase{"ZeroStep", kSolutionRegion, "-5", "5", "0", "больше нуля"},
-        RefusedCase{"NegativeStep", kSolutionRegion, "-5", "5", "-0,25", "больше нуля"},
+        SweepCase{"ZeroStep", kSolutionRegion, "-5", "5", "-5", "5", "0", "больше нуля"},
+        SweepCase{"NegativeStep", kSolutionRegion, "-5", "5", "-5", "5", "-0,25", "больше нуля"},
         // 1e20 + 1 is 1e20 again in Extended: the sum would never move.
-        RefusedCase{"StalledSum", kSolutionRegion, "1e20", "2e20", "1", "не продвигает"},
-        RefusedCase{"HundredMillionPoints", kSolutionRegion, "-5", "5", "0,001",
-                    "100 000 000 точек"},
-        RefusedCase{"ZeroStepDiagram", kBifurcation, "-5", "5", "0", "больше нуля"},
-        RefusedCase{"StalledDiagram", kBifurcation, "1e20", "2e20", "1", "не продвигает"},
-        RefusedCase{"HugeDiagram", kBifurcation, "0", "1", "0,00000001", "точек"}),
+        SweepCase{"StalledSum", kSolutionRegion, "1e20", "2e20", "1e20", "2e20", "1",
+                  "не продвигает"},
+        SweepCase{"HundredMillionPoints", kSolutionRegion, "-5", "5", "-5", "5", "0,001",
+                  "расчёт дал бы 100 000 000 точек"},
+        SweepCase{"ZeroStepDiagram", kBifurcation, "-5", "5", "-5", "5", "0", "больше нуля"},
+        SweepCase{"StalledDiagram", kBifurcation, "1e20", "2e20", "1e20", "2e20", "1",
+                  "не продвигает"},
+        SweepCase{"HugeDiagram", kBifurcation, "0", "1", "0", "1", "0,00000001", "точек"},
+        // No column: the five million rows are counted off and nothing is classified.
+        SweepCase{"EmptyA1RangeWithManyRows", kSolutionRegion, "1", "0", "0", "5000000", "1",
+                  nullptr},
+        SweepCase{"EmptyA1RangeWithRowsTooManyToCountForTheCap", kSolutionRegion, "1", "0", "0",
+                  "20000000", "1", nullptr},
+        SweepCase{"OneAxisAloneBeyondTheCap", kSolutionRegion, "-5", "5", "-5", "5", "0,0000001",
+                  "расчёт дал бы больше 9 999 999 800 000 001 точек"},
+        SweepCase{"TooLongToCount", kSolutionRegion, "0", "1e12", "0", "1", "0,001",
+                  "расчёт дал бы больше 999 999 999 999 998 000 точек"},
+        // 2^64 + 1 is 2^64 again in Extended.
+        SweepCase{"StallOnALongAxis", kSolutionRegion, "0", "1e300", "0", "1", "1",
+                  "Шаг 1 не продвигает параметр дальше 1,84467440737096E19"},
+        SweepCase{"StallOnTheRowsOfAnEmptyGrid", kSolutionRegion, "1", "0", "0", "1e300", "1",
+                  "не продвигает параметр дальше 1,84467440737096E19"},
+        SweepCase{"RowsOfAnEmptyGridTooLongToCount", kSolutionRegion, "1", "0", "0", "1e12",
+                  "0,001", "прошёл бы больше 999 999 999 999 998 значений"},
+        // Up from below zero, the sum moves until it reaches 2^64.
+        SweepCase{"StallAfterANegativeStart", kSolutionRegion, "-5", "5", "-1e19", "1e300", "1",
+                  "не продвигает параметр дальше 1,84467440737096E19"},
+        SweepCase{"StallAtTheStart", kSolutionRegion, "-5", "5", "1e300", "2e300", "1",
+                  "не продвигает параметр дальше 1E300"},
+        SweepCase{"StallOnALongDiagram", kBifurcation, "-5", "5", "0", "1e300", "1",
+                  "не продвигает параметр дальше 1,84467440737096E19"},
+        SweepCase{"DiagramTooLongToCount", kBifurcation, "-5", "5", "0", "1e12", "0,001",
+                  "расчёт дал бы больше 952 380 952 380 940 точек"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(Guards, TheCapItselfIsAllowed) {
-    // 2000 x 2000 = 4,000,000 points is the largest grid; a count only is checked here.
-    const SweepAxis axis = WalkAxis(0, 2000, 1);
-    EXPECT_EQ(axis.values.size(), 2000u);
-    EXPECT_NO_THROW(RequireWithinCap(axis.values.size() * axis.values.size()));
-    EXPECT_THROW(RequireWithinCap(kMaxRunPoints + 1), RunRefusedError);
+TEST(ScanRegion, RowsWithoutColumnsAreCountedOffToTheirEnd) {
+    Recorder run;
+    run.state.engine.A1 = 42;
+    run.inputs.Text(Box::Edit3) = "1";
+    run.inputs.Text(Box::Edit10) = "0";
+    run.inputs.Text(Box::Edit5) = "0";
+    run.inputs.Text(Box::Edit11) = "5000000";
+    run.inputs.Text(Box::Edit9) = "1";
+    run.Start();
+    EXPECT_EQ(run.state.engine.A2, 5000000);
+    EXPECT_EQ(run.state.engine.A1, 1);
 }
 
 }  // namespace

@@ -92,19 +92,36 @@ class WindowRuns : public QObject {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero box, scan") << 0 << "Edit8"
-                                        << "abc";
+        QTest::addColumn<QString>("message");  // the whole of it: the box's label first
+        QTest::newRow("zero box, scan")
+            << 0 << "Edit8"
+            << "abc" << QStringLiteral("Задайте ноль: \"abc\" — не число");
         QTest::newRow("empty step, bifurcation") << 2 << "Edit9"
-                                                 << "";
-        QTest::newRow("hidden upper a1, particular") << 1 << "Edit10"
-                                                     << "пять";
-        QTest::newRow("a22 read by equation 3") << 0 << "Edit6"
-                                                << "x";
+                                                 << "" << QStringLiteral("Шаг: \"\" — не число");
+        QTest::newRow("hidden upper a1, particular")
+            << 1 << "Edit10"
+            << "пять" << QStringLiteral("Задать a1 (верхний): \"пять\" — не число");
+        QTest::newRow("a22 read by equation 3")
+            << 0 << "Edit6"
+            << "x" << QStringLiteral("Задайте a22: \"x\" — не число");
+        QTest::newRow("eps of spaces") << 0 << "Edit7"
+                                       << " " << QStringLiteral("Задайте eps: \" \" — не число");
+        QTest::newRow("lower a2 beyond the double range")
+            << 0 << "Edit5"
+            << "-1e400"
+            << QStringLiteral(
+                   "Пределы a2 (нижний): \"-1e400\" — слишком большое по модулю число: здесь "
+                   "можно не больше ≈1,8E308");
+        QTest::newRow("long text cut short")
+            << 0 << "Edit1" << QString(60, QLatin1Char('x'))
+            << QStringLiteral("Лямда 0: \"") + QString(40, QLatin1Char('x')) +
+                   QStringLiteral("…\" — не число");
     }
     void badTextReported() {
         QFETCH(int, mode);
         QFETCH(QString, box);
         QFETCH(QString, text);
+        QFETCH(QString, message);
         // Something on the plot and in the list first.
         Select(form->Group2(), 1);
         QVERIFY(StartAndWait(*form));
@@ -115,10 +132,12 @@ class WindowRuns : public QObject {
 
         const QString good = Box(box)->text();
         Box(box)->setText(text);
+        form->Button1->setFocus();
         QVERIFY(StartAndWait(*form));
         QCOMPARE(errors->messages.size(), 1);
-        QVERIFY2(errors->messages[0].contains(QStringLiteral("не число")),
-                 qPrintable(errors->messages[0]));
+        QCOMPARE(errors->messages[0], message);
+        // The box is there to be put right, unless it is hidden.
+        if (Box(box)->isVisibleTo(form.get())) QCOMPARE(form->focusWidget(), Box(box));
         QCOMPARE(form->RunStatus->text(), errors->messages[0]);
         // Start cleared the plot before the conversion failed; the list is left as it was,
         // except that an orbit clears it before reading the a22 box.
