@@ -38,11 +38,15 @@ constexpr std::array<BoxOption, 11> kBoxOptions{{
 }};
 
 // The options without a value.
-constexpr std::array<std::string_view, 3> kFlags{"--help", "-h", "--version"};
+constexpr std::array<std::string_view, 5> kFlags{"--help", "-h", "--version", "--lyapunov",
+                                                 "--cycles"};
 
 // The other options that take a value.
-constexpr std::array<std::string_view, 5> kValueOptions{"--equation", "--mode", "--points",
-                                                        "--results", "--threads"};
+constexpr std::array<std::string_view, 7> kValueOptions{
+    "--equation", "--mode", "--points", "--results", "--threads", "--transient", "--length"};
+
+// Steps of an analysis: enough for any study, few enough to finish.
+constexpr unsigned kMostSteps = 1'000'000'000;
 
 // A selector's indices and names: "0-3 или test, control1, control2, control3".
 template <class Table>
@@ -143,6 +147,15 @@ std::string BatchUsage() {
   --points ФАЙЛ    писать точки в ФАЙЛ, а не в стандартный вывод
   --results ФАЙЛ   писать список результатов в ФАЙЛ, по строке на строку (UTF-8)
   --threads N      потоков для перебора области (по умолчанию — по числу ядер)
+  --lyapunov       добавить показатели Ляпунова: столбцы lambda1,lambda2 в CSV области,
+                   строку в список результатов конкретного решения
+  --cycles         добавить истинный период и мультипликаторы цикла: столбцы
+                   period,mu1_re,mu1_im,mu2_re,mu2_im (по модулю, больший первым)
+  --transient N    шагов орбиты до начала анализа (по умолчанию )" +
+           std::to_string(AnalysisChoice{}.transient) + R"()
+  --length N       шагов, по которым считаются показатели Ляпунова (по умолчанию )" +
+           std::to_string(AnalysisChoice{}.length) + R"()
+                   Пустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞.
   -h, --help       показать эту справку и выйти
   --version        показать версию и выйти
 Файл пишется под временным именем рядом с ним и заменяет прежний, только когда записан
@@ -181,6 +194,33 @@ int ThreadCount(const std::string& value) {
     return threads;
 }
 
+unsigned StepCount(const std::string& option, const std::string& value, unsigned least) {
+    unsigned steps = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), steps);
+    if (error != std::errc{} || end != value.data() + value.size() || steps < least ||
+        steps > kMostSteps) {
+        throw UsageError(option + ": ожидается целое число от " + std::to_string(least) + " до " +
+                         std::to_string(kMostSteps) + ", а задано " + Quoted(value));
+    }
+    return steps;
+}
+
+// The analyses apply to the solution region and the particular solution; their step counts
+// only with an analysis.
+void RequireAnalysable(const BatchOptions& options, bool stepsGiven) {
+    const AnalysisChoice& choice = options.analyses;
+    if (stepsGiven && !choice.Any()) {
+        throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
+    }
+    const int mode = options.inputs.workMode;
+    if (choice.Any() && mode != kSolutionRegion && mode != kParticularSolution) {
+        throw UsageError(std::string(choice.lyapunov ? "--lyapunov" : "--cycles") +
+                         ": только для видов работы " +
+                         std::string(kWorkModes[kSolutionRegion].batchName) + " и " +
+                         std::string(kWorkModes[kParticularSolution].batchName));
+    }
+}
+
 template <std::size_t n>
 bool Among(const std::array<std::string_view, n>& names, const std::string& name) {
     for (const std::string_view known : names) {
@@ -211,6 +251,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     BatchOptions options;
+    bool stepsGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -222,7 +263,15 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
         const BoxOption* box = BoxOptionNamed(name);
         if (Among(kFlags, name)) {
             if (value) throw UsageError(name + ": у этого параметра нет значения");
-            (name == "--version" ? options.version : options.help) = true;
+            if (name == "--version") {
+                options.version = true;
+            } else if (name == "--lyapunov") {
+                options.analyses.lyapunov = true;
+            } else if (name == "--cycles") {
+                options.analyses.cycles = true;
+            } else {
+                options.help = true;
+            }
             continue;
         }
         if (box == nullptr && !Among(kValueOptions, name)) {
@@ -246,10 +295,17 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             options.pointsFile = *value;
         } else if (name == "--results") {
             options.resultsFile = *value;
+        } else if (name == "--transient") {
+            options.analyses.transient = StepCount(name, *value, 0);
+            stepsGiven = true;
+        } else if (name == "--length") {
+            options.analyses.length = StepCount(name, *value, 1);
+            stepsGiven = true;
         } else {
             options.threads = ThreadCount(*value);
         }
     }
+    RequireAnalysable(options, stepsGiven);
     if (options.pointsFile && options.resultsFile &&
         SameFile(*options.pointsFile, *options.resultsFile)) {
         throw UsageError("--points и --results называют один и тот же файл " +

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/OrbitAnalysis.h"
 #include "platform/Form.h"
 
 namespace orbitscope {
@@ -16,6 +17,7 @@ struct BatchOptions {
     std::optional<std::string> pointsFile;   // standard output when absent
     std::optional<std::string> resultsFile;  // not written when absent
     int threads = 0;                         // 0: the hardware's count
+    AnalysisChoice analyses;                 // added to the region scan's CSV or the orbit's list
     bool help = false;
     bool version = false;
 };

@@ -6,6 +6,8 @@
 
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
+#include "modes/AnalysisText.h"
+#include "modes/CellAnalyses.h"
 #include "modes/PointsCsv.h"
 #include "modes/ResultsText.h"
 #include "modes/StartCommand.h"
@@ -29,7 +31,7 @@ void Report(const Exception& error) {
 // The outputs, each written whatever becomes of the other: a closed standard output does not
 // cost the results file.
 bool WriteOutputs(OutputFile& points, std::optional<OutputFile>& results,
-                  const CollectedRun& collected, WorkerPool* pool) {
+                  const CollectedRun& collected, WorkerPool* pool, const ExtraColumns* extra) {
     bool written = true;
     if (results) {
         try {
@@ -41,7 +43,7 @@ bool WriteOutputs(OutputFile& points, std::optional<OutputFile>& results,
         }
     }
     try {
-        WritePointsCsvLines(points.Stream(), collected.series.chunks.Chunks(), pool);
+        WritePointsCsvLines(points.Stream(), collected.series.chunks.Chunks(), pool, extra);
         points.Commit();
     } catch (const OutputError& error) {
         Report(error);
@@ -50,17 +52,75 @@ bool WriteOutputs(OutputFile& points, std::optional<OutputFile>& results,
     return written;
 }
 
+// The chosen analyses of what the run made: columns of the region scan's CSV, or lines after
+// the particular solution's verdict. Raises what the analyses raise.
+class Analyses {
+  public:
+    explicit Analyses(const BatchOptions& options) : options_(options) {
+        if (options.analyses.Any() && options.inputs.workMode == kSolutionRegion) {
+            columns_.emplace();
+            columns_->header = AnalysisHeader(options.analyses);
+            columns_->longest = LongestAnalysisCells(options.analyses);
+        }
+    }
+
+    // The CSV's columns, if the analyses add any.
+    const ExtraColumns* Columns() const { return columns_ ? &*columns_ : nullptr; }
+
+    void Add(const ComputationState& state, CollectedRun& collected, const RunOptions& run) {
+        const AnalysisChoice& choice = options_.analyses;
+        if (columns_) {
+            const ScanAnalyses scan =
+                AnalyseScanCells(choice, state, options_.inputs, collected.series.chunks, run);
+            cells_.clear();
+            for (const OrbitAnalysis& cell : scan.cells)
+                cells_.push_back(AnalysisCells(choice, cell));
+            cellOfPoint_ = scan.cellOfPoint;
+        } else if (choice.Any() && collected.series.chunks.Count() > 0) {
+            OrbitInputs orbit(options_.inputs);
+            const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
+            const PlotPoint& point =
+                collected.series.chunks.Point(collected.series.chunks.Count() - 1);
+            const std::optional<Verdict> verdict = point.verdict == PlotPoint::kNoVerdict
+                                                       ? std::nullopt
+                                                       : std::optional(Verdict{point.verdict});
+            for (std::string& line :
+                 AnalysisLines(choice, AnalyseOrbit(choice, map, StartOf(orbit)), verdict)) {
+                collected.memo.lines.push_back(std::move(line));
+            }
+        }
+    }
+
+    // Points whose cells were not analysed (a run stopped during the analyses) get empty cells.
+    void Seal() {
+        if (!columns_) return;
+        const std::string empty =
+            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}});
+        columns_->cellsOf = [this, empty](std::size_t point) -> std::string_view {
+            if (point >= cellOfPoint_.size()) return empty;
+            return cells_[cellOfPoint_[point]];
+        };
+    }
+
+  private:
+    const BatchOptions& options_;
+    std::optional<ExtraColumns> columns_;
+    std::vector<std::string> cells_;
+    std::vector<std::uint32_t> cellOfPoint_;
+};
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, int threads, bool showProgress,
              const std::atomic<bool>* stopRequested) {
     // Both outputs are opened, and the CSV's header written, before anything is computed, so
     // that an output that cannot be written is named at once.
+    Analyses analyses(options);
     std::optional<OutputFile> points, results;
     try {
         points.emplace(options.pointsFile);
         if (options.resultsFile) results.emplace(*options.resultsFile);
-        WritePointsCsvHeader(points->Stream());
+        WritePointsCsvHeader(points->Stream(), analyses.Columns());
         points->Flush();
     } catch (const OutputError& error) {
         Report(error);
@@ -94,8 +154,19 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         Report(error);
         status = 1;
     }
+    // What the run made is analysed, also after an error; a stop ends the analyses too.
+    if (options.analyses.Any() && !run.StopRequested()) {
+        try {
+            analyses.Add(state, collected, run);
+        } catch (const Exception& error) {
+            bar.reset();
+            Report(error);
+            status = 1;
+        }
+    }
+    analyses.Seal();
     bar.reset();
-    if (!WriteOutputs(*points, results, collected, run.pool)) status = 1;
+    if (!WriteOutputs(*points, results, collected, run.pool, analyses.Columns())) status = 1;
     return status;
 }
 

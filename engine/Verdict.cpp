@@ -8,16 +8,16 @@ namespace orbitscope {
 
 namespace {
 constexpr std::array<VerdictInfo, kVerdictCount> kTable{{
-    {"Cycle2", "2-цикл", clRed, true, false},
-    {"Cycle4", "4-цикл", clWhite, true, false},
-    {"Cycle3", "3-цикл", clBlack, true, false},
-    {"Cycle6", "6-цикл", clAqua, true, false},
-    {"Cycle8", "8-цикл", clBlue, true, false},
-    {"Diverging", "Расходящиеся", clSilver, true, false},
-    {"Converging", "Cходящееся к Lim(Xn)=", clGreen, true, true},
-    {"Cycle1", "1 цикл", clLime, true, true},
-    {"Chaotic", "Хаотическое", clYellow, true, false},
-    {"LateDiverging", "Расходящиеся", clSilver, false, false},
+    {"Cycle2", "2-цикл", clRed, true, false, 2},
+    {"Cycle4", "4-цикл", clWhite, true, false, 4},
+    {"Cycle3", "3-цикл", clBlack, true, false, 3},
+    {"Cycle6", "6-цикл", clAqua, true, false, 6},
+    {"Cycle8", "8-цикл", clBlue, true, false, 8},
+    {"Diverging", "Расходящиеся", clSilver, true, false, 0},
+    {"Converging", "Cходящееся к Lim(Xn)=", clGreen, true, true, 0},
+    {"Cycle1", "1 цикл", clLime, true, true, 1},
+    {"Chaotic", "Хаотическое", clYellow, true, false, 0},
+    {"LateDiverging", "Расходящиеся", clSilver, false, false, 0},
 }};
 }  // namespace
 

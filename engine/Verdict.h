@@ -29,6 +29,7 @@ struct VerdictInfo {
     TColor colour;
     bool obeysMemoSilent;  // false: the text is listed even when the list is silent
     bool carriesNumber;    // true: History[8] follows the text
+    unsigned period;       // the period of the cycle it names; 0 for none
 };
 
 const VerdictInfo& InfoOf(Verdict verdict);

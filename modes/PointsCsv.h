@@ -1,13 +1,25 @@
 // The plot's points as CSV: x,y,colour,verdict.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/Plot.h"
 #include "platform/WorkerPool.h"
 
 namespace orbitscope {
+
+// Columns after the verdict: the header's part, and for each point, by its index in the
+// chunks, the text of its cells, each with its comma before it, at most `longest` characters.
+struct ExtraColumns {
+    std::string header;
+    std::size_t longest = 0;
+    std::function<std::string_view(std::size_t point)> cellsOf;
+};
 
 // x and y in the shortest text that reads back to the same double, the colour as #RRGGBB,
 // the verdict as its member name (empty for diagram points), the chunks' points in order.
@@ -18,8 +30,8 @@ void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks,
 
 // The two halves of WritePointsCsv, for a writer that checks its output before the points
 // exist: the header line, then the points' lines.
-void WritePointsCsvHeader(std::ostream& out);
+void WritePointsCsvHeader(std::ostream& out, const ExtraColumns* extra = nullptr);
 void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks,
-                         WorkerPool* pool = nullptr);
+                         WorkerPool* pool = nullptr, const ExtraColumns* extra = nullptr);
 
 }  // namespace orbitscope

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -376,6 +378,90 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"--points r.txt --results r.txt", 2,
                   "--points и --results называют один и тот же файл \"r.txt\""},
         UsageCase{"--points r.txt --results ./r.txt", 2,
-                  "--points и --results называют один и тот же файл \"./r.txt\""}));
+                  "--points и --results называют один и тот же файл \"./r.txt\""},
+        UsageCase{"--lyapunov --mode poincare", 2,
+                  "--lyapunov: только для видов работы region и orbit"},
+        UsageCase{"--cycles --mode 2", 2, "--cycles: только для видов работы region и orbit"},
+        UsageCase{"--transient 5", 2,
+                  "--transient и --length задают анализ: нужен --lyapunov или --cycles"},
+        UsageCase{"--lyapunov --length 0", 2,
+                  "--length: ожидается целое число от 1 до 1000000000, а задано \"0\""},
+        UsageCase{"--cycles --transient -1", 2,
+                  "--transient: ожидается целое число от 0 до 1000000000, а задано \"-1\""},
+        UsageCase{"--cycles --mode orbit --transient 0", 0, ""}));
+
+// The analyses beside the verdict. On the logistic map at r = 3,4 from the default start the
+// verdict is an 8-cycle and the true period 2: the results file says so after the verdict.
+TEST(BatchAnalyses, FollowTheOrbitsVerdictInTheResults) {
+    const std::string results = TempPath("analysed-orbit.txt");
+    const Ran ran = RunBatch(
+        "--mode orbit --equation control1 --a1 -3,4 --a2 3,4 --lyapunov "
+        "--cycles --results " +
+        results);
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(Lines(ran.out),
+              (std::vector<std::string>{"x,y,colour,verdict", "-3.4,3.4,#0000FF,Cycle8"}));
+    const std::vector<std::string> lines = Lines(Slurp(results));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "8-цикл");
+    EXPECT_TRUE(lines[lines.size() - 3].starts_with("Показатели Ляпунова: λ1 = -0,13"))
+        << lines[lines.size() - 3];
+    EXPECT_TRUE(lines[lines.size() - 3].ends_with("λ2 = −∞")) << lines[lines.size() - 3];
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Истинный период 2 (вердикт: 8-цикл), мультипликаторы -0,76 и 0, цикл устойчив");
+    EXPECT_TRUE(lines.back().starts_with("Точки цикла: 0,45196324762615")) << lines.back();
+}
+
+// The logistic region with a short analysis: its CSV is the plain one with the columns added,
+// every point of a cell (an orbit that plots twice has two) carries its cell's values, and the
+// text is the same for any thread count.
+TEST(BatchAnalyses, AddColumnsToEveryPointOfTheRegion) {
+    const std::string grid =
+        "--equation control1 --a1 -4 --a1-to 0 --a2 0 --a2-to 4 --step 0,02 "
+        "--lambda0 0,2 --lambda1 0,2 ";
+    const Ran plain = RunBatch(grid + "--threads 8");
+    const Ran single =
+        RunBatch(grid + "--threads 1 --lyapunov --cycles --transient 300 --length 500");
+    ASSERT_EQ(single.status, 0) << single.out;
+    const std::vector<std::string> without = Lines(plain.out), with = Lines(single.out);
+    ASSERT_EQ(with.size(), without.size());
+    EXPECT_EQ(with[0], without[0] + ",lambda1,lambda2,period,mu1_re,mu1_im,mu2_re,mu2_im");
+    std::map<std::string, std::string> cellsAt;
+    bool twice = false;
+    for (std::size_t i = 1; i < with.size(); ++i) {
+        ASSERT_TRUE(with[i].starts_with(without[i] + ",")) << with[i];
+        const std::string place = without[i].substr(0, without[i].find(",#"));
+        const std::string cells = with[i].substr(without[i].size());
+        EXPECT_EQ(std::count(cells.begin(), cells.end(), ','), 7) << with[i];
+        const auto [at, fresh] = cellsAt.emplace(place, cells);
+        if (!fresh) {
+            twice = true;
+            EXPECT_EQ(at->second, cells) << place;
+        }
+    }
+    EXPECT_TRUE(twice);  // the grid has orbits that plot twice
+    const Ran spread =
+        RunBatch(grid + "--threads 8 --lyapunov --cycles --transient 300 --length 500");
+    EXPECT_TRUE(spread.out == single.out);
+}
+
+TEST(BatchAnalyses, KnownValuesInTheColumns) {
+    // The test equation at a1 = -0,5, a2 = 0: x(n+1) = -x(n-1)/2, roots ±i/√2.
+    const Ran ran =
+        RunBatch("--a1 -0,5 --a1-to -0,4 --a2 0 --a2-to 0,1 --step 1 --lyapunov --cycles");
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 2u);
+    std::istringstream cells(lines[1].substr(lines[1].find("Converging,") + 11));
+    std::vector<double> values;
+    for (std::string cell; std::getline(cells, cell, ',');) values.push_back(std::stod(cell));
+    ASSERT_EQ(values.size(), 7u) << lines[1];
+    EXPECT_NEAR(values[0], std::log(std::sqrt(0.5)), 1e-9);  // λ1
+    EXPECT_NEAR(values[1], std::log(std::sqrt(0.5)), 1e-9);  // λ2
+    EXPECT_EQ(values[2], 1);                                 // the fixed point 0
+    EXPECT_NEAR(values[3], 0, 1e-15);
+    EXPECT_NEAR(std::fabs(values[4]), std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(values[4], -values[6], 1e-15);
+}
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "engine/OrbitAnalysis.h"
+
+namespace orbitscope {
+
+OrbitAnalysis AnalyseOrbit(const AnalysisChoice& choice, const MapParameters& map, MapPoint start) {
+    OrbitAnalysis analysis;
+    if (choice.lyapunov) {
+        analysis.lyapunov = ComputeLyapunov(map, start, {choice.transient, choice.length});
+    }
+    if (choice.cycles) analysis.cycle = FindTrueCycle(map, start, choice.transient);
+    return analysis;
+}
+
+}  // namespace orbitscope
