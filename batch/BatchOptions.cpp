@@ -42,8 +42,9 @@ constexpr std::array<std::string_view, 5> kFlags{"--help", "-h", "--version", "-
                                                  "--cycles"};
 
 // The other options that take a value.
-constexpr std::array<std::string_view, 7> kValueOptions{
-    "--equation", "--mode", "--points", "--results", "--threads", "--transient", "--length"};
+constexpr std::array<std::string_view, 9> kValueOptions{"--equation", "--mode",    "--points",
+                                                        "--results",  "--threads", "--transient",
+                                                        "--length",   "--image",   "--replay"};
 
 // Steps of an analysis: enough for any study, few enough to finish.
 constexpr unsigned kMostSteps = 1'000'000'000;
@@ -156,6 +157,11 @@ std::string BatchUsage() {
   --length N       шагов, по которым считаются показатели Ляпунова (по умолчанию )" +
            std::to_string(AnalysisChoice{}.length) + R"()
                    Пустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞.
+  --image ФАЙЛ     записать карту периодов области в PNG: пиксель на клетку, a2 вверх,
+                   цвета вердиктов, прозрачный — клетка без вердикта; в тексте рисунка —
+                   все входные данные и SHA-256 карты. Без --points CSV не пишется
+  --replay ФАЙЛ    повторить расчёт карты из PNG (можно добавить --threads) и сравнить:
+                   код 0 и «совпадает», 1 — карта другая, 2 — в файле нет данных расчёта
   -h, --help       показать эту справку и выйти
   --version        показать версию и выйти
 Файл пишется под временным именем рядом с ним и заменяет прежний, только когда записан
@@ -247,11 +253,29 @@ bool SameFile(const std::string& a, const std::string& b) {
     return error ? a == b : first == second;
 }
 
+// The period map is the region scan's, and a file of its own.
+void RequireImageAlone(const BatchOptions& options) {
+    if (options.inputs.workMode != kSolutionRegion) {
+        throw UsageError("--image: только для вида работы " +
+                         std::string(kWorkModes[kSolutionRegion].batchName));
+    }
+    const auto requireOther = [&options](const std::optional<std::string>& other,
+                                         const char* option) {
+        if (other && SameFile(*options.imageFile, *other)) {
+            throw UsageError(std::string("--image и ") + option + " называют один и тот же файл " +
+                             Quoted(*other));
+        }
+    };
+    requireOther(options.pointsFile, "--points");
+    requireOther(options.resultsFile, "--results");
+}
+
 }  // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     BatchOptions options;
     bool stepsGiven = false;
+    std::optional<std::string> besidesReplay;  // an option a replay does not take
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -261,6 +285,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             name.resize(equals);
         }
         const BoxOption* box = BoxOptionNamed(name);
+        if (name != "--replay" && name != "--threads" && !besidesReplay) besidesReplay = name;
         if (Among(kFlags, name)) {
             if (value) throw UsageError(name + ": у этого параметра нет значения");
             if (name == "--version") {
@@ -295,6 +320,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             options.pointsFile = *value;
         } else if (name == "--results") {
             options.resultsFile = *value;
+        } else if (name == "--image") {
+            options.imageFile = *value;
+        } else if (name == "--replay") {
+            options.replayFile = *value;
         } else if (name == "--transient") {
             options.analyses.transient = StepCount(name, *value, 0);
             stepsGiven = true;
@@ -306,6 +335,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
         }
     }
     RequireAnalysable(options, stepsGiven);
+    // A replay takes every input from the image; only the thread count may be added.
+    if (options.replayFile && besidesReplay) {
+        throw UsageError(
+            "--replay берёт все входные данные из рисунка: к нему можно добавить "
+            "только --threads, а задано " +
+            Quoted(*besidesReplay));
+    }
+    if (options.imageFile) RequireImageAlone(options);
     if (options.pointsFile && options.resultsFile &&
         SameFile(*options.pointsFile, *options.resultsFile)) {
         throw UsageError("--points и --results называют один и тот же файл " +

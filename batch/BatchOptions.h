@@ -16,6 +16,8 @@ struct BatchOptions {
     FormInputs inputs = DefaultFormInputs();
     std::optional<std::string> pointsFile;   // standard output when absent
     std::optional<std::string> resultsFile;  // not written when absent
+    std::optional<std::string> imageFile;    // the region scan's period map, a PNG
+    std::optional<std::string> replayFile;   // a period map whose run is made again
     int threads = 0;                         // 0: the hardware's count
     AnalysisChoice analyses;                 // added to the region scan's CSV or the orbit's list
     bool help = false;

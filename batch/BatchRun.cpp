@@ -6,8 +6,12 @@
 
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
+#include "batch/Provenance.h"
+#include "batch/RunSetup.h"
 #include "modes/AnalysisText.h"
 #include "modes/CellAnalyses.h"
+#include "modes/GridCells.h"
+#include "modes/PeriodMapPng.h"
 #include "modes/PointsCsv.h"
 #include "modes/ResultsText.h"
 #include "modes/StartCommand.h"
@@ -28,28 +32,34 @@ void Report(const Exception& error) {
     std::cerr << error.what() << '\n';
 }
 
-// The outputs, each written whatever becomes of the other: a closed standard output does not
-// cost the results file.
-bool WriteOutputs(OutputFile& points, std::optional<OutputFile>& results,
-                  const CollectedRun& collected, WorkerPool* pool, const ExtraColumns* extra) {
-    bool written = true;
-    if (results) {
-        try {
-            WriteResultsText(results->Stream(), collected.memo.lines);
-            results->Commit();
-        } catch (const OutputError& error) {
-            Report(error);
-            written = false;
-        }
-    }
+// The outputs a run may have.
+struct Outputs {
+    std::optional<OutputFile> points;  // none with a period map and no --points
+    std::optional<OutputFile> results;
+    std::optional<OutputFile> image;
+};
+
+// Writes one output and puts it in place; a failure is reported and costs no other output.
+template <class Write>
+bool Written(std::optional<OutputFile>& output, Write&& write) {
+    if (!output) return true;
     try {
-        WritePointsCsvLines(points.Stream(), collected.series.chunks.Chunks(), pool, extra);
-        points.Commit();
+        write(output->Stream());
+        output->Commit();
+        return true;
     } catch (const OutputError& error) {
         Report(error);
-        written = false;
+    } catch (const Exception& error) {
+        Report(error);
     }
-    return written;
+    return false;
+}
+
+// The region scan's period map: one pixel per cell of the grid the scan walked.
+void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
+                const CollectedRun& collected) {
+    const VerdictRaster raster = RasterOf(GridOf(state.sweep), collected.series.chunks);
+    WritePeriodMapPng(out, raster, ProvenanceOf(options.inputs, raster));
 }
 
 // The chosen analyses of what the run made: columns of the region scan's CSV, or lines after
@@ -116,28 +126,24 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     // Both outputs are opened, and the CSV's header written, before anything is computed, so
     // that an output that cannot be written is named at once.
     Analyses analyses(options);
-    std::optional<OutputFile> points, results;
+    Outputs out;
     try {
-        points.emplace(options.pointsFile);
-        if (options.resultsFile) results.emplace(*options.resultsFile);
-        WritePointsCsvHeader(points->Stream(), analyses.Columns());
-        points->Flush();
+        if (!options.imageFile || options.pointsFile) out.points.emplace(options.pointsFile);
+        if (options.resultsFile) out.results.emplace(*options.resultsFile);
+        if (options.imageFile) out.image.emplace(*options.imageFile);
+        if (out.points) {
+            WritePointsCsvHeader(out.points->Stream(), analyses.Columns());
+            out.points->Flush();
+        }
     } catch (const OutputError& error) {
         Report(error);
         return 1;
     }
 
-    ComputationState state;
-    // As the work-mode selector leaves it in a window just opened.
-    state.engine.MemoSilent = MemoSilentAfter(options.inputs.workMode, state.engine.MemoSilent);
-    CollectedRun collected;
-    // Started before the run's memory grows, and kept for the CSV.
-    std::optional<WorkerPool> pool;
-    if (threads > 1) pool.emplace(threads);
-    RunOptions run;
-    run.threads = threads;
-    run.pool = pool ? &*pool : nullptr;
-    run.stopRequested = stopRequested;
+    RunSetup setup(options.inputs, threads, stopRequested);
+    ComputationState& state = setup.state;
+    CollectedRun& collected = setup.collected;
+    RunOptions& run = setup.run;
     std::unique_ptr<ProgressBar> bar;
     if (showProgress) {
         bar = std::make_unique<ProgressBar>(stderr);
@@ -166,7 +172,23 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     }
     analyses.Seal();
     bar.reset();
-    if (!WriteOutputs(*points, results, collected, run.pool, analyses.Columns())) status = 1;
+    // Each output is written whatever becomes of the others: a closed standard output does not
+    // cost the results file. A run that failed before its first point has no period map.
+    bool written = Written(
+        out.results, [&](std::ostream& stream) { WriteResultsText(stream, collected.memo.lines); });
+    if (status == 0 || collected.series.chunks.Count() > 0) {
+        written =
+            Written(out.image,
+                    [&](std::ostream& stream) { WriteImage(stream, options, state, collected); }) &&
+            written;
+    }
+    written = Written(out.points,
+                      [&](std::ostream& stream) {
+                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool,
+                                              analyses.Columns());
+                      }) &&
+              written;
+    if (!written) status = 1;
     return status;
 }
 

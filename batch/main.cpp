@@ -8,6 +8,7 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "batch/Replay.h"
 #include "platform/FloatingPoint.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (options.replayFile) return ReplayBatch(options, threads);
     const int status = RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
     // As a shell reports a command ended by the signal.
     return stopSignal != 0 ? 128 + stopSignal : status;

@@ -16,6 +16,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Verdict.h"
+#include "modes/PeriodMapPng.h"
+
 namespace {
 
 struct Ran {
@@ -388,7 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "--length: ожидается целое число от 1 до 1000000000, а задано \"0\""},
         UsageCase{"--cycles --transient -1", 2,
                   "--transient: ожидается целое число от 0 до 1000000000, а задано \"-1\""},
-        UsageCase{"--cycles --mode orbit --transient 0", 0, ""}));
+        UsageCase{"--cycles --mode orbit --transient 0", 0, ""},
+        UsageCase{"--image m.png --mode orbit", 2, "--image: только для вида работы region"},
+        UsageCase{"--image m.png --points m.png", 2,
+                  "--image и --points называют один и тот же файл \"m.png\""},
+        UsageCase{"--replay m.png --step 1", 2,
+                  "--replay берёт все входные данные из рисунка: к нему можно добавить только "
+                  "--threads, а задано \"--step\""}));
 
 // The analyses beside the verdict. On the logistic map at r = 3,4 from the default start the
 // verdict is an 8-cycle and the true period 2: the results file says so after the verdict.
@@ -465,3 +474,134 @@ TEST(BatchAnalyses, KnownValuesInTheColumns) {
 }
 
 }  // namespace
+
+namespace orbitscope {
+namespace {
+
+// The verdict code of a member name, as the CSV writes it.
+std::int8_t CodeOf(const std::string& member) {
+    for (int k = 0; k < kVerdictCount; ++k) {
+        if (InfoOf(static_cast<Verdict>(k)).member == member) return static_cast<std::int8_t>(k);
+    }
+    return VerdictRaster::kNone;
+}
+
+PeriodMap MapOf(const std::string& path) {
+    const std::optional<PeriodMap> map = ReadPeriodMapPng(Slurp(path));
+    EXPECT_TRUE(map.has_value()) << path;
+    return map.value_or(PeriodMap{});
+}
+
+std::string TextOf(const PeriodMap& map, const std::string& key) {
+    for (const auto& [name, text] : map.texts) {
+        if (name == key) return text;
+    }
+    return "(none)";
+}
+
+// The region scan's period map is its CSV drawn one pixel per cell: the last point of each
+// cell gives its colour, and the text chunks keep the run's inputs as they were given.
+TEST(BatchImage, IsTheScanOnePixelPerCellWithItsInputs) {
+    const std::string image = TempPath("map.png");
+    const std::string scan = "--step 0,5 --eps 1e-9 --equation control3 --a22 0,5 ";
+    const Ran written = RunBatch(scan + "--image " + image);
+    ASSERT_EQ(written.status, 0) << written.out;
+    EXPECT_EQ(written.out, "");  // no CSV without --points
+    const PeriodMap map = MapOf(image);
+    ASSERT_EQ(map.raster.columns, 20u);
+    ASSERT_EQ(map.raster.rows, 20u);
+
+    std::vector<std::int8_t> expected(400, VerdictRaster::kNone);
+    const std::vector<std::string> lines = Lines(RunBatch(scan).out);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream line(lines[i]);
+        std::string x, y, colour, member;
+        std::getline(line, x, ',');
+        std::getline(line, y, ',');
+        std::getline(line, colour, ',');
+        std::getline(line, member, ',');
+        const auto column = static_cast<std::size_t>(std::lround((std::stod(x) + 5) / 0.5));
+        const auto row = static_cast<std::size_t>(std::lround((std::stod(y) + 5) / 0.5));
+        expected[row * 20 + column] = CodeOf(member);
+    }
+    EXPECT_EQ(map.raster.cells, expected);
+    EXPECT_EQ(TextOf(map, "orbitscope Edit7"), "1e-9");
+    EXPECT_EQ(TextOf(map, "orbitscope Edit6"), "0,5");
+    EXPECT_EQ(TextOf(map, "orbitscope Edit9"), "0,5");
+    EXPECT_EQ(TextOf(map, "orbitscope equation"), "control3");
+    EXPECT_EQ(TextOf(map, "orbitscope mode"), "region");
+    EXPECT_EQ(TextOf(map, "orbitscope grid"), "20x20");
+    EXPECT_EQ(TextOf(map, "Software") + "\n", RunBatch("--version").out);
+    EXPECT_EQ(TextOf(map, "orbitscope raster-sha256"), RasterHash(map.raster));
+}
+
+TEST(BatchImage, SameHashForEveryThreadCountAndTheCsvBeside) {
+    const std::string grid =
+        "--equation control1 --a1 -4 --a1-to 0 --a2 0 --a2-to 4 --step 0,02 "
+        "--lambda0 0,2 --lambda1 0,2 ";
+    const std::string plain = RunBatch(grid).out;
+    std::set<std::string> hashes;
+    for (const int threads : {1, 2, 8}) {
+        const std::string image = TempPath("threads.png"), points = TempPath("threads.csv");
+        const Ran ran = RunBatch(grid + "--threads " + std::to_string(threads) + " --image " +
+                                 image + " --points " + points);
+        ASSERT_EQ(ran.status, 0) << ran.out;
+        EXPECT_TRUE(Slurp(points) == plain) << threads << " threads";
+        hashes.insert(TextOf(MapOf(image), "orbitscope raster-sha256"));
+    }
+    EXPECT_EQ(hashes.size(), 1u);
+}
+
+// x(2) = 1000 a1 and a11 x(2)^2 overflows at a1 = -32, in the 485th orbit: the map holds the
+// 484 cells computed before it, and no verdict after.
+TEST(BatchImage, AnErrorPartWayLeavesTheCellsAfterItEmpty) {
+    const std::string image = TempPath("partial.png");
+    const Ran ran = RunBatch(
+        "--equation control2 --a11 1e4930 --lambda0 1000 --lambda1 0 --a1 -1000 --a1-to 0 "
+        "--step 2 --image " +
+        image);
+    EXPECT_EQ(ran.status, 1);
+    const PeriodMap map = MapOf(image);
+    ASSERT_EQ(map.raster.cells.size(), 500u * 5);
+    for (std::size_t i = 0; i < map.raster.cells.size(); ++i) {
+        EXPECT_EQ(map.raster.cells[i] != VerdictRaster::kNone, i < 484) << i;
+    }
+}
+
+TEST(BatchReplay, SaysWhetherTheMapIsMadeAgain) {
+    const std::string image = TempPath("replayed.png");
+    ASSERT_EQ(RunBatch("--step 0,25 --image " + image).status, 0);
+    const Ran same = RunBatch("--replay " + image + " --threads 3");
+    EXPECT_EQ(same.status, 0) << same.out;
+    EXPECT_EQ(same.out, "orbitscope-batch: совпадает\n");
+
+    // The same picture with another tolerance stored: the run made again differs.
+    PeriodMap map = MapOf(image);
+    for (auto& [key, text] : map.texts) {
+        if (key == "orbitscope Edit8") text = "0,5";
+    }
+    const std::string tampered = TempPath("tampered.png");
+    {
+        std::ofstream out(tampered, std::ios::binary);
+        WritePeriodMapPng(out, map.raster, map.texts);
+    }
+    const Ran differs = RunBatch("--replay " + tampered);
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.out.find("не совпадает: первая другая клетка — столбец"), std::string::npos)
+        << differs.out;
+
+    // Not one of ours: a palette PNG without the run's texts, and a file that is no PNG.
+    const std::string bare = TempPath("bare.png");
+    {
+        std::ofstream out(bare, std::ios::binary);
+        WritePeriodMapPng(out, map.raster, {{"Software", "another"}});
+    }
+    EXPECT_EQ(RunBatch("--replay " + bare).status, 2);
+    EXPECT_EQ(RunBatch("--replay " + TempPath("replayed-missing.png")).status, 2);
+    const std::string text = TempPath("not-a-png.txt");
+    std::ofstream(text) << "x,y\n";
+    EXPECT_EQ(RunBatch("--replay " + text).status, 2);
+}
+
+}  // namespace
+}  // namespace orbitscope

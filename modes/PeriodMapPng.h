@@ -1,0 +1,32 @@
+// A verdict raster as a PNG period map: one pixel per cell, a2 upward (the last row at the
+// top), an 8-bit palette of the verdict colours (a pixel's index is its verdict code) and a
+// transparent entry for a cell without a verdict; text chunks carry what the writer adds.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "modes/VerdictRaster.h"
+
+namespace orbitscope {
+
+using PngTexts = std::vector<std::pair<std::string, std::string>>;  // keyword, UTF-8 text
+
+// Raises Exception when the raster cannot be encoded.
+void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts);
+
+struct PeriodMap {
+    VerdictRaster raster;  // the pixels' palette indices
+    PngTexts texts;
+};
+
+// None for bytes that are not an 8-bit palette PNG.
+std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes);
+
+// The SHA-256 of the raster's cells, in hexadecimal: the verdict codes as bytes, grid order.
+std::string RasterHash(const VerdictRaster& raster);
+
+}  // namespace orbitscope
