@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "WindowTest.h"
@@ -18,6 +20,12 @@ using namespace orbitscope::test;
 namespace {
 // A scan long enough on one thread to be seen running, on any machine: 2,042,041 orbits.
 constexpr const char* kFineStep = "0,007";
+
+// Threads of this process now.
+int ThreadCount() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                          std::filesystem::directory_iterator{}));
+}
 }  // namespace
 
 class BackgroundRunTest : public QObject {
@@ -161,6 +169,22 @@ class BackgroundRunTest : public QObject {
         form->StopRun();
         QSignalSpy finished(form.get(), &TForm1::RunFinished);
         QVERIFY(finished.wait(5000));
+    }
+
+    // The scan's threads are the window's, kept from run to run: a run adds only its own.
+    void runsShareOneWorkerPool() {
+        form->SetRunThreads(4);
+        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        for (int run = 0; run < 2; ++run) {
+            const int before = ThreadCount();
+            QSignalSpy finished(form.get(), &TForm1::RunFinished);
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 0, 20000);
+            QVERIFY(form->Running());
+            QCOMPARE(ThreadCount(), before + 1);
+            form->StopRun();
+            QVERIFY(finished.wait(5000));
+        }
     }
 
     void closingStopsRun() {
