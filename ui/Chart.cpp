@@ -187,6 +187,11 @@ void ChartController::UndoZoom() {
     AnimateTo(x, series_->InflatedValueRange(found));
 }
 
+void ChartController::ResetZoom() {
+    zoomAnimation_.stop();
+    zoomed_ = false;
+}
+
 QString ChartController::ReadoutAt(QPoint pos) const {
     const QRect area = chart_->axisRect()->rect();
     if (!area.contains(pos)) return {};

@@ -41,6 +41,8 @@ class ChartController : public QObject {
     // Zooms to a rectangle given in chart pixels; UndoZoom goes back to automatic ranges.
     void ZoomTo(const QRect& pixels);
     void UndoZoom();
+    // Drops the zoom at once: the next Refresh fits the axes to the points.
+    void ResetZoom();
     void SetZoomDuration(int milliseconds) { zoomDuration_ = milliseconds; }
     bool ZoomAnimating() const;
 

@@ -125,6 +125,8 @@ void TForm1::Button1Click() {
         FormInputs inputs = Inputs();
         LockInputs(true);
         RunStatus->clear();
+        // A new picture may lie anywhere: start from the automatic ranges.
+        chart_->ResetZoom();
         run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
         drain_.start(kDrainMilliseconds);
     });

@@ -270,17 +270,40 @@ class BackgroundRunTest : public QObject {
         QVERIFY(chart->xAxis->range().lower < zoomedX.lower);
         QVERIFY(qFuzzyCompare(chart->xAxis->range().size(), zoomedX.size()));
 
-        // A new run keeps the zoom; dragging towards the upper left goes back to the points.
-        QVERIFY(StartAndWait(*form));
-        QVERIFY(form->Chart().Zoomed());
+        // Dragging towards the upper left goes back to the points.
         QTest::mousePress(chart, Qt::LeftButton, {}, b);
         QTest::mouseMove(chart, a);
         QTest::mouseRelease(chart, Qt::LeftButton, {}, a);
         QTRY_VERIFY(!form->Chart().ZoomAnimating());
         QVERIFY(!form->Chart().Zoomed());
         // The automatic ranges again, up to the margins kept for whole markers.
-        QVERIFY(std::abs(chart->xAxis->range().lower - autoX.lower) < autoX.size() * 0.01);
-        QVERIFY(std::abs(chart->yAxis->range().upper - autoY.upper) < autoY.size() * 0.01);
+        const auto automatic = [&] {
+            return std::abs(chart->xAxis->range().lower - autoX.lower) < autoX.size() * 0.01 &&
+                   std::abs(chart->xAxis->range().upper - autoX.upper) < autoX.size() * 0.01 &&
+                   std::abs(chart->yAxis->range().lower - autoY.lower) < autoY.size() * 0.01 &&
+                   std::abs(chart->yAxis->range().upper - autoY.upper) < autoY.size() * 0.01;
+        };
+        QVERIFY(automatic());
+
+        // A new run starts from the automatic ranges, whether the view was zoomed or panned,
+        // and also while a zoom is still animating: its picture may lie anywhere.
+        form->Chart().SetZoomDuration(10000);
+        QTest::mousePress(chart, Qt::LeftButton, {}, a);
+        QTest::mouseMove(chart, b);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, b);
+        QVERIFY(form->Chart().ZoomAnimating());
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!form->Chart().Zoomed());
+        QVERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(automatic());
+        QTest::mousePress(chart, Qt::RightButton, {}, b);
+        QTest::mouseMove(chart, b + QPoint(40, 30));
+        QTest::mouseRelease(chart, Qt::RightButton, {}, b + QPoint(40, 30));
+        QVERIFY(form->Chart().Zoomed());
+        QVERIFY(!automatic());
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!form->Chart().Zoomed());
+        QVERIFY(automatic());
     }
 };
 
