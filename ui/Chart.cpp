@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/Verdict.h"
+#include "ui/Colours.h"
 #include "ui/PointSeries.h"
 #include "ui/XValueLegend.h"
 
@@ -68,19 +69,25 @@ void ChartController::Configure() {
     QLocale russian(QLocale::Russian, QLocale::Russia);
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
     c.setLocale(russian);
-    // The panel shows through the unfilled wall; a mid grey keeps white and silver points
-    // apart from it.
-    c.setBackground(QColor(0xA8, 0xA8, 0xA8));
+    // The panel shows through the unfilled wall, around the markers' outlines.
+    c.setBackground(ToQColor(kPanelColour));
     c.axisRect()->setBackground(Qt::NoBrush);
     c.plotLayout()->setMargins(QMargins(5, 5, 5, 5));
     c.setNoAntialiasingOnDrag(true);
     c.setPlottingHints(QCP::phCacheLabels);
 
+    const QColor ink = ToQColor(kPanelInk);
     for (QCPAxis* axis : {c.xAxis, c.yAxis}) {
         axis->setTickLabelFont(font);
         axis->setLabelFont(font);
         axis->setNumberFormat(QStringLiteral("g"));
-        axis->grid()->setPen(QPen(QColor(0x80, 0x80, 0x80), 0, Qt::DotLine));
+        axis->grid()->setPen(QPen(ToQColor(kPanelGrid), 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(ToQColor(kPanelGrid)));
+        axis->setBasePen(QPen(ink));
+        axis->setTickPen(QPen(ink));
+        axis->setSubTickPen(QPen(ink));
+        axis->setTickLabelColor(ink);
+        axis->setLabelColor(ink);
         // Ticks outside the plot, so none covers a point.
         axis->setTickLength(0, 4);
         axis->setSubTickLength(0, 2);
@@ -90,9 +97,11 @@ void ChartController::Configure() {
 
     // Title above at the left, foot below in the centre.
     auto* title = new QCPTextElement(&c, QStringLiteral("a2"), font);
+    title->setTextColor(ink);
     title->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
     title->setObjectName(QStringLiteral("Title"));
     auto* foot = new QCPTextElement(&c, QStringLiteral("a1"), font);
+    foot->setTextColor(ink);
     foot->setObjectName(QStringLiteral("Foot"));
     c.plotLayout()->insertRow(0);
     c.plotLayout()->addElement(0, 0, title);
@@ -113,7 +122,7 @@ void ChartController::Configure() {
     c.plotLayout()->setRowStretchFactor(2, 0.01);
     c.legend->setVisible(true);
     c.legend->setFont(font);
-    c.legend->setBrush(QColor(Qt::white));
+    c.legend->setBrush(ToQColor(kLegendColour));
 
     series_ = new TPointSeries(c.xAxis, c.yAxis);
     series_->setName(QStringLiteral("Series1"));
