@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/CloseOnSignals.h"
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
 #include "ui/ErrorReport.h"
@@ -45,6 +46,7 @@ int RunApplication(int& argc, char** argv, const StartupHooks& hooks) {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/orbitscope/orbitscope.xpm")));
         if (hooks.beforeWindow) hooks.beforeWindow();
         window = std::make_unique<TForm1>();
+        const CloseOnSignals closeOnSignals(*window);
         window->show();
         if (hooks.afterShow) {
             QTimer::singleShot(0, window.get(), [&] { hooks.afterShow(*window); });

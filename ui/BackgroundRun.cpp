@@ -13,7 +13,7 @@ BackgroundRun::~BackgroundRun() {
     StopAndWait();
 }
 
-void BackgroundRun::Start(FormInputs inputs, ComputationState state, Job job, int threads) {
+void BackgroundRun::Start(FormInputs inputs, ComputationState state, Job job, WorkerPool* pool) {
     Join();
     stop_.store(false);
     done_.store(0);
@@ -22,10 +22,10 @@ void BackgroundRun::Start(FormInputs inputs, ComputationState state, Job job, in
     clock_.start();
     // The thread owns its inputs and state; both come back by value in the queued hand-back.
     thread_ = std::thread([this, inputs = std::move(inputs), state = std::move(state),
-                           job = std::move(job), threads]() mutable {
+                           job = std::move(job), pool]() mutable {
         SetNumericEnvironment();
         RunOptions options;
-        options.threads = threads;
+        options.pool = pool;
         options.stopRequested = &stop_;
         options.onProgress = [this](std::uint64_t done, std::uint64_t total) {
             total_.store(total, std::memory_order_relaxed);

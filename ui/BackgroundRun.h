@@ -29,9 +29,9 @@ class BackgroundRun : public QObject {
     explicit BackgroundRun(QObject* parent = nullptr);
     ~BackgroundRun() override;
 
-    // Starts `job` on a new thread over `inputs` and `state`; Finished is emitted on this
-    // object's thread.
-    void Start(FormInputs inputs, ComputationState state, Job job, int threads);
+    // Starts `job` on a new thread over `inputs` and `state`, its scan spread over `pool` (on
+    // the run's thread alone without one); Finished is emitted on this object's thread.
+    void Start(FormInputs inputs, ComputationState state, Job job, WorkerPool* pool);
     bool Running() const { return thread_.joinable(); }
 
     void RequestStop() { stop_.store(true, std::memory_order_relaxed); }

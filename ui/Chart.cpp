@@ -3,11 +3,12 @@
 
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QWheelEvent>
 
 #include <cmath>
 
 #include "engine/Verdict.h"
-#include "platform/NumberText.h"
+#include "ui/Colours.h"
 #include "ui/PointSeries.h"
 #include "ui/XValueLegend.h"
 
@@ -24,15 +25,18 @@ class OneSubTickTicker : public QCPAxisTicker {
 constexpr int kDragThreshold = 3;
 constexpr int kReadoutRadius = 4;
 
-// A coordinate under the pointer, to the digits that one pixel resolves.
-QString Coordinate(double value, double pixelSize) {
+// Each wheel notch zooms by this factor, towards the pointer or away from it.
+constexpr double kWheelZoomPerNotch = 0.8;
+
+// Every number of the readout, the pointer's and a point's alike: to the digits that one
+// pixel resolves, so two readouts on one axis line up and a point reads as exactly as it can
+// be pointed at.
+QString ReadoutNumber(double value, double pixelSize) {
     QLocale russian(QLocale::Russian, QLocale::Russia);
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
     const double decimals = pixelSize > 0 ? std::ceil(-std::log10(pixelSize)) : 6;
-    if (decimals < 0 || decimals > 12 || std::abs(value) >= 1e9) {
-        return russian.toString(value, 'g', 6);
-    }
-    return russian.toString(value, 'f', static_cast<int>(decimals));
+    if (decimals > 12 || std::abs(value) >= 1e9) return russian.toString(value, 'g', 6);
+    return russian.toString(value, 'f', static_cast<int>(std::max(decimals, 0.0)));
 }
 
 }  // namespace
@@ -50,6 +54,11 @@ ChartController::ChartController(QCustomPlot* chart) : QObject(chart), chart_(ch
         chart_->yAxis->setRange(mix(fromY_, toY_));
         chart_->replot(QCustomPlot::rpQueuedReplot);
     });
+    // The readout names what is under the pointer as the last redraw shows it, so it follows
+    // every redraw: a zoom, a pan, new points.
+    connect(chart_, &QCustomPlot::afterReplot, this, [this] {
+        if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
+    });
     chart_->installEventFilter(this);
     chart_->setMouseTracking(true);
 }
@@ -60,19 +69,25 @@ void ChartController::Configure() {
     QLocale russian(QLocale::Russian, QLocale::Russia);
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
     c.setLocale(russian);
-    // The panel shows through the unfilled wall; a mid grey keeps white and silver points
-    // apart from it.
-    c.setBackground(QColor(0xA8, 0xA8, 0xA8));
+    // The panel shows through the unfilled wall, around the markers' outlines.
+    c.setBackground(ToQColor(kPanelColour));
     c.axisRect()->setBackground(Qt::NoBrush);
     c.plotLayout()->setMargins(QMargins(5, 5, 5, 5));
     c.setNoAntialiasingOnDrag(true);
     c.setPlottingHints(QCP::phCacheLabels);
 
+    const QColor ink = ToQColor(kPanelInk);
     for (QCPAxis* axis : {c.xAxis, c.yAxis}) {
         axis->setTickLabelFont(font);
         axis->setLabelFont(font);
         axis->setNumberFormat(QStringLiteral("g"));
-        axis->grid()->setPen(QPen(QColor(0x80, 0x80, 0x80), 0, Qt::DotLine));
+        axis->grid()->setPen(QPen(ToQColor(kPanelGrid), 0, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(ToQColor(kPanelGrid)));
+        axis->setBasePen(QPen(ink));
+        axis->setTickPen(QPen(ink));
+        axis->setSubTickPen(QPen(ink));
+        axis->setTickLabelColor(ink);
+        axis->setLabelColor(ink);
         // Ticks outside the plot, so none covers a point.
         axis->setTickLength(0, 4);
         axis->setSubTickLength(0, 2);
@@ -82,9 +97,11 @@ void ChartController::Configure() {
 
     // Title above at the left, foot below in the centre.
     auto* title = new QCPTextElement(&c, QStringLiteral("a2"), font);
+    title->setTextColor(ink);
     title->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
     title->setObjectName(QStringLiteral("Title"));
     auto* foot = new QCPTextElement(&c, QStringLiteral("a1"), font);
+    foot->setTextColor(ink);
     foot->setObjectName(QStringLiteral("Foot"));
     c.plotLayout()->insertRow(0);
     c.plotLayout()->addElement(0, 0, title);
@@ -105,7 +122,7 @@ void ChartController::Configure() {
     c.plotLayout()->setRowStretchFactor(2, 0.01);
     c.legend->setVisible(true);
     c.legend->setFont(font);
-    c.legend->setBrush(QColor(Qt::white));
+    c.legend->setBrush(ToQColor(kLegendColour));
 
     series_ = new TPointSeries(c.xAxis, c.yAxis);
     series_->setName(QStringLiteral("Series1"));
@@ -187,6 +204,19 @@ void ChartController::UndoZoom() {
     AnimateTo(x, series_->InflatedValueRange(found));
 }
 
+void ChartController::ResetZoom() {
+    zoomAnimation_.stop();
+    zoomed_ = false;
+}
+
+void ChartController::ZoomAround(QPoint pixel, double factor) {
+    zoomAnimation_.stop();
+    zoomed_ = true;
+    chart_->xAxis->scaleRange(factor, chart_->xAxis->pixelToCoord(pixel.x()));
+    chart_->yAxis->scaleRange(factor, chart_->yAxis->pixelToCoord(pixel.y()));
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
 QString ChartController::ReadoutAt(QPoint pos) const {
     const QRect area = chart_->axisRect()->rect();
     if (!area.contains(pos)) return {};
@@ -195,13 +225,12 @@ QString ChartController::ReadoutAt(QPoint pos) const {
     const double pixelX = std::abs(chart_->xAxis->pixelToCoord(pos.x() + 1) - x);
     const double pixelY = std::abs(chart_->yAxis->pixelToCoord(pos.y() + 1) - y);
     QString text =
-        QStringLiteral("x = %1; y = %2").arg(Coordinate(x, pixelX), Coordinate(y, pixelY));
+        QStringLiteral("x = %1; y = %2").arg(ReadoutNumber(x, pixelX), ReadoutNumber(y, pixelY));
     const long index = series_->PointNear(pos, kReadoutRadius);
     if (index >= 0) {
         const PlotPoint& p = series_->Point(static_cast<std::size_t>(index));
         text += QStringLiteral("   точка (%1; %2)")
-                    .arg(QString::fromStdString(FloatToStr(p.x)),
-                         QString::fromStdString(FloatToStr(p.y)));
+                    .arg(ReadoutNumber(p.x, pixelX), ReadoutNumber(p.y, pixelY));
         if (p.verdict >= 0 && p.verdict < kVerdictCount) {
             const std::string_view verdict = InfoOf(static_cast<Verdict>(p.verdict)).text;
             text += QStringLiteral(": ") +
@@ -232,6 +261,7 @@ bool ChartController::OnMouse(QMouseEvent* event) {
             }
             return false;
         case QEvent::MouseMove:
+            pointer_ = pos;
             emit ReadoutChanged(ReadoutAt(pos));
             if (drag_ == Drag::Zoom) {
                 band_->setGeometry(QRect(dragStart_, pos).normalized());
@@ -274,7 +304,18 @@ bool ChartController::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseMove:
             case QEvent::MouseButtonRelease:
                 return OnMouse(static_cast<QMouseEvent*>(event));
+            case QEvent::Wheel: {
+                const auto* wheel = static_cast<QWheelEvent*>(event);
+                const QPoint pos = wheel->position().toPoint();
+                if (!chart_->axisRect()->rect().contains(pos) || wheel->angleDelta().y() == 0) {
+                    return false;
+                }
+                // Away from the user (a positive delta) zooms in.
+                ZoomAround(pos, std::pow(kWheelZoomPerNotch, wheel->angleDelta().y() / 120.0));
+                return true;
+            }
             case QEvent::Leave:
+                pointer_.reset();
                 emit ReadoutChanged(QString());
                 break;
             default:

@@ -1,6 +1,7 @@
 // Chart1's settings and behaviour: Series1 with automatic axis ranges, the title "a2" and the
 // foot "a1", the X-value legend, rectangle zoom (towards the lower right zooms in, towards the
-// upper left zooms back out, animated), panning with the right button and the pointer readout.
+// upper left zooms back out, animated), zoom about the pointer with the wheel, panning with the
+// right button and the pointer readout, which follows every redraw.
 #pragma once
 
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <qcustomplot.h>
 
+#include <optional>
 #include <span>
 
 #include "platform/Plot.h"
@@ -41,6 +43,8 @@ class ChartController : public QObject {
     // Zooms to a rectangle given in chart pixels; UndoZoom goes back to automatic ranges.
     void ZoomTo(const QRect& pixels);
     void UndoZoom();
+    // Drops the zoom at once: the next Refresh fits the axes to the points.
+    void ResetZoom();
     void SetZoomDuration(int milliseconds) { zoomDuration_ = milliseconds; }
     bool ZoomAnimating() const;
 
@@ -58,6 +62,9 @@ class ChartController : public QObject {
     void Configure();
     void AnimateTo(const QCPRange& x, const QCPRange& y);
     bool OnMouse(QMouseEvent* event);
+    // Scales both ranges by `factor` about the coordinates at `pixel`, which stay under it:
+    // the mouse wheel's zoom.
+    void ZoomAround(QPoint pixel, double factor);
 
     QCustomPlot* chart_;
     TPointSeries* series_ = nullptr;
@@ -71,6 +78,7 @@ class ChartController : public QObject {
     enum class Drag { None, Zoom, Pan } drag_ = Drag::None;
     QPoint dragStart_;
     QCPRange panX_, panY_;
+    std::optional<QPoint> pointer_;  // over the chart, where the mouse last was
 };
 
 }  // namespace orbitscope

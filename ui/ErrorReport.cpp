@@ -2,6 +2,7 @@
 #include "ui/ErrorReport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -10,14 +11,21 @@ namespace orbitscope {
 
 namespace {
 
+// The program's window while it is open.
+QWidget* OpenWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qobject_cast<QDialog*>(widget) == nullptr) return widget;
+    }
+    return nullptr;
+}
+
 void DefaultReport(const QString& message) {
     // A box needs an application object and a screen someone looks at.
     const bool screen = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
                         QGuiApplication::platformName() != QLatin1String("offscreen") &&
                         QGuiApplication::platformName() != QLatin1String("minimal");
     if (screen) {
-        QMessageBox::critical(QApplication::activeWindow(),
-                              QGuiApplication::applicationDisplayName(), message);
+        ShowErrorBox(message);
     } else {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
@@ -29,6 +37,20 @@ ErrorReporter& Current() {
 }
 
 }  // namespace
+
+void ShowErrorBox(const QString& message) {
+    const QString title = QGuiApplication::applicationDisplayName();
+    QWidget* window = OpenWindow();
+    if (window == nullptr) {
+        QMessageBox::critical(nullptr, title, message);
+        return;
+    }
+    // Not modal: a modal box would make the platform refuse to close the window under it.
+    auto* box = new QMessageBox(QMessageBox::Critical, title, message, QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter) {
     ErrorReporter previous = std::move(Current());

@@ -16,6 +16,10 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
 void ReportError(const QString& message);
 
+// The default reporter's box. Over the open window it does not block the window, which can
+// still be closed and takes the box with it; with no window open, a modal box.
+void ShowErrorBox(const QString& message);
+
 // The message of an error as the user reads it (the computation's texts are UTF-8).
 QString MessageOf(const std::exception& error);
 

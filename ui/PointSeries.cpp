@@ -11,7 +11,8 @@
 namespace orbitscope {
 
 namespace {
-// Half the marker's side less its centre pixel: squares of 5 x 5 pixels.
+// Half the marker's side less its centre pixel: squares of 5 x 5 pixels; a colour that needs
+// an outline on the panel has a one-pixel outline around a fill of 3 x 3.
 constexpr int kHalf = 2;
 }  // namespace
 
@@ -119,6 +120,8 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
     constexpr double kShift = 1 << 20;
     const double low = -kShift / 2, high = kShift / 2;
     const std::span<const PointChunk> chunks = points_.Chunks();
+    // Neighbouring points mostly share a colour: its outline is worked out once for a run.
+    TColor lastColour = 0xFFFFFFFF, outline = 0;
     for (std::size_t chunk = points_.ChunkOf(from), i = from; chunk < chunks.size(); ++chunk) {
         const std::span<const PlotPoint> points = chunks[chunk].points;
         for (std::size_t j = i - points_.FirstOf(chunk); j < points.size(); ++j, ++i) {
@@ -132,8 +135,13 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
             if (left > right || top > bottom) continue;
             const QRgb colour = ToRgb(p.colour);
             const auto index = static_cast<std::int32_t>(i);
-            if (right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
-                // The usual whole marker: fixed-length rows the compiler turns into wide stores.
+            if (p.colour != lastColour) {
+                lastColour = p.colour;
+                outline = OutlineFor(p.colour, kPanelColour);
+            }
+            if (outline == p.colour && right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
+                // The usual whole marker with no outline of its own: fixed-length rows the
+                // compiler turns into wide stores.
                 for (int y = top; y <= bottom; ++y) {
                     QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
                     std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
@@ -142,12 +150,20 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
                 }
                 continue;
             }
+            // An outline goes only on pixels no point's fill holds: it never hides a point, and
+            // shows where the marker meets the panel.
+            const int ring = outline == p.colour ? 0 : 1;
             for (int y = top; y <= bottom; ++y) {
                 QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
                 std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
+                const bool edgeRow = y < cy - kHalf + ring || y > cy + kHalf - ring;
                 for (int x = left; x <= right; ++x) {
-                    row[x] = colour;
-                    owners[x] = index;
+                    if (edgeRow || x < cx - kHalf + ring || x > cx + kHalf - ring) {
+                        if (owners[x] < 0) row[x] = ToRgb(outline);
+                    } else {
+                        row[x] = colour;
+                        owners[x] = index;
+                    }
                 }
             }
         }

@@ -1,6 +1,7 @@
 // Series1: the chart's point series. Every point carries its own colour and is drawn as a
-// filled square in the order the points were added, so a later point covers an earlier one
-// at the same place. Points arrive in chunks, which are kept as they came, without a copy; a
+// square of it, outlined in a colour that stands out from it, in the order the points were
+// added, so a later point covers an earlier one at the same place; an outline never covers a
+// point. Points arrive in chunks, which are kept as they came, without a copy; a
 // redraw paints straight into an image.
 #pragma once
 

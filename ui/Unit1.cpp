@@ -110,6 +110,7 @@ TForm1::TForm1(QWidget* parent)
     chart_ = new ChartController(Chart1);
     Series1 = chart_->Series();
     run_ = new BackgroundRun(this);
+    PoolForRun();  // started now, not on the first click
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(group1_, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
@@ -164,7 +165,9 @@ void TForm1::Button1Click() {
         FormInputs inputs = Inputs();
         LockInputs(true);
         RunStatus->clear();
-        run_->Start(std::move(inputs), state_, RunStart, threads_);
+        // A new picture may lie anywhere: start from the automatic ranges.
+        chart_->ResetZoom();
+        run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
         drain_.start(kDrainMilliseconds);
     });
 }
@@ -210,6 +213,21 @@ void TForm1::RadioGroup2Click() {
 
 void TForm1::StopRun() {
     if (Running()) run_->RequestStop();
+}
+
+void TForm1::SetRunThreads(int threads) {
+    threads_ = threads;
+    if (!Running()) PoolForRun();
+}
+
+WorkerPool* TForm1::PoolForRun() {
+    // One thread needs no pool; a new count replaces it, between runs only.
+    if (threads_ <= 1) {
+        pool_.reset();
+    } else if (!pool_ || pool_->Size() != threads_) {
+        pool_ = std::make_unique<WorkerPool>(threads_);
+    }
+    return pool_.get();
 }
 
 void TForm1::LockInputs(bool locked) {

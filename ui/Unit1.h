@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 #include "modes/ComputationState.h"
 #include "platform/Form.h"
+#include "platform/WorkerPool.h"
 #include "ui_Unit1.h"
 
 class QShortcut;
@@ -39,8 +42,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     orbitscope::ComputationState& State() { return state_; }
 
     bool Running() const;
-    // Threads of a scan; the hardware's count unless set.
-    void SetRunThreads(int threads) { threads_ = threads; }
+    // Threads of a scan; the hardware's count unless set. The window keeps them from run to
+    // run, so a Start begins its orbits at once.
+    void SetRunThreads(int threads);
     void StopRun();
 
   public slots:
@@ -62,6 +66,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
     void ShowProgress();
     void OnRunFinished();
+    orbitscope::WorkerPool* PoolForRun();
 
     orbitscope::ComputationState state_;
     orbitscope::RadioGroup* group1_ = nullptr;
@@ -71,6 +76,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     QTimer drain_;
     QShortcut* escape_ = nullptr;
     int threads_;
+    std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
 };
 

@@ -39,7 +39,7 @@ void XValueLegendItem::draw(QCPPainter* painter) {
         const int top = mRect.top() + i * rowHeight;
         const QRect marker(mRect.left(), top + (rowHeight - square) / 2, square, square);
         painter->fillRect(marker, ToQColor(p.colour));
-        painter->setPen(QPen(Qt::black));
+        painter->setPen(QPen(ToQColor(OutlineFor(p.colour, kLegendColour))));
         painter->drawRect(marker);
         painter->setPen(QPen(mTextColor));
         const QRect text(marker.right() + 4, top, mRect.right() - marker.right() - 4, rowHeight);

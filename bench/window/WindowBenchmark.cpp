@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +33,12 @@ using namespace orbitscope;
 
 int Threads() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 FormInputs FineGrid(int equation) {
@@ -139,6 +148,29 @@ void BM_StopRun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StopRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// From Start to its first points drawn, then Esc, over the 1,000,000-point scan on every
+// core, as a user tries inputs: what a run costs before its first orbits show. The resident
+// memory after the repetitions shows whether it keeps growing.
+void BM_StartUntilFirstPointsThenStop(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->Edit9->setText(QStringLiteral("0,01"));
+    form->SetRunThreads(Threads());
+    for (auto _ : state) {
+        form->Button1Click();
+        while (form->Series1->Count() == 0 && form->Running()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        form->StopRun();
+        while (form->Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    state.counters["threads"] = Threads();
+    state.counters["resident_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_StartUntilFirstPointsThenStop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
 
 }  // namespace
 

@@ -3,13 +3,17 @@
 // stops it; the pointer readout and the zoom work on what is drawn.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
-#include "platform/NumberText.h"
 #include "ui/Chart.h"
 
 using namespace orbitscope;
@@ -18,6 +22,31 @@ using namespace orbitscope::test;
 namespace {
 // A scan long enough on one thread to be seen running, on any machine: 2,042,041 orbits.
 constexpr const char* kFineStep = "0,007";
+
+// Decimals of a readout number, in its mantissa when it has an exponent.
+int Digits(const QString& number) {
+    const qsizetype comma = number.indexOf(QLatin1Char(','));
+    if (comma < 0) return 0;
+    const qsizetype exponent = number.indexOf(QLatin1Char('E'));
+    return static_cast<int>((exponent < 0 ? number.size() : exponent) - comma - 1);
+}
+
+// Whether `number` is `value` rounded to its last digit.
+bool RoundedFrom(const QString& number, double value) {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    bool ok = false;
+    const double read = russian.toDouble(number, &ok);
+    const qsizetype e = number.indexOf(QLatin1Char('E'));
+    const int exponent = e < 0 ? 0 : number.mid(e + 1).toInt();
+    const double lastPlace = std::pow(10.0, exponent - Digits(number));
+    return ok && std::abs(read - value) <= lastPlace * 0.5000001;
+}
+
+// Threads of this process now.
+int ThreadCount() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                          std::filesystem::directory_iterator{}));
+}
 }  // namespace
 
 class BackgroundRunTest : public QObject {
@@ -31,6 +60,12 @@ class BackgroundRunTest : public QObject {
         form->Edit9->setText(QString::fromLatin1(kFineStep));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QVERIFY(form->Running());
+    }
+
+    void Wheel(QPoint pos, int angle) {
+        QWheelEvent wheel(pos, form->Chart1->mapToGlobal(pos), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(form->Chart1, &wheel);
     }
 
     QPoint PixelOf(const PlotPoint& p) const {
@@ -163,6 +198,22 @@ class BackgroundRunTest : public QObject {
         QVERIFY(finished.wait(5000));
     }
 
+    // The scan's threads are the window's, kept from run to run: a run adds only its own.
+    void runsShareOneWorkerPool() {
+        form->SetRunThreads(4);
+        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        for (int run = 0; run < 2; ++run) {
+            const int before = ThreadCount();
+            QSignalSpy finished(form.get(), &TForm1::RunFinished);
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 0, 20000);
+            QVERIFY(form->Running());
+            QCOMPARE(ThreadCount(), before + 1);
+            form->StopRun();
+            QVERIFY(finished.wait(5000));
+        }
+    }
+
     void closingStopsRun() {
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 0, 20000);
@@ -179,7 +230,7 @@ class BackgroundRunTest : public QObject {
         QTest::mouseMove(form->Chart1, PixelOf(target));
         const QString readout = form->PointerReadout->text();
         QVERIFY2(readout.contains(QStringLiteral("x = -5")), qPrintable(readout));
-        QVERIFY(readout.contains(QStringLiteral("точка (-5; -5)")));
+        QVERIFY(readout.contains(QStringLiteral("точка (-5,00; -5,00)")));
         const auto verdict = InfoOf(static_cast<Verdict>(target.verdict)).text;
         QVERIFY(readout.endsWith(
             QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size()))));
@@ -199,7 +250,7 @@ class BackgroundRunTest : public QObject {
         form->Chart1->replot();
         QVERIFY(PixelOf(middle) != centre || PixelOf(target).x() < 0);
         QTest::mouseMove(form->Chart1, PixelOf(middle));
-        QVERIFY2(form->PointerReadout->text().contains(QStringLiteral("точка (0; 0)")),
+        QVERIFY2(form->PointerReadout->text().contains(QStringLiteral("точка (0,00")),
                  qPrintable(form->PointerReadout->text()));
     }
 
@@ -212,14 +263,97 @@ class BackgroundRunTest : public QObject {
         const PlotPoint last = form->Series1->Point(form->Series1->Count() - 1);
         QTest::mouseMove(form->Chart1, PixelOf(last));
         const QString readout = form->PointerReadout->text();
-        const QString named = QStringLiteral("точка (%1; %2)")
-                                  .arg(QString::fromStdString(FloatToStr(last.x)),
-                                       QString::fromStdString(FloatToStr(last.y)));
-        QVERIFY2(readout.endsWith(named), qPrintable(readout));
+        QVERIFY2(readout.contains(QStringLiteral("точка (")) && readout.endsWith(QLatin1Char(')')),
+                 qPrintable(readout));
         const PlotPoint first = form->Series1->Point(0);  // (0,6; -5,5)
         QTest::mouseMove(form->Chart1, PixelOf(first));
         QVERIFY(form->PointerReadout->text().contains(QStringLiteral("точка")));
-        QVERIFY(!form->PointerReadout->text().contains(QStringLiteral("точка (0,6; -5,5)")));
+        QVERIFY(form->Series1->PointNear(PixelOf(first), 4) > 0);
+    }
+
+    // Every number of the readout has the digits one pixel resolves on its axis, in every
+    // mode: the point's as many as the pointer's, and the point's rounded to them.
+    void readoutNumbersShareOneFormat_data() {
+        QTest::addColumn<int>("mode");
+        for (int mode = 0; mode < 4; ++mode) QTest::addRow("mode %d", mode) << mode;
+    }
+    void readoutNumbersShareOneFormat() {
+        QFETCH(int, mode);
+        Select(form->Group2(), mode);
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        const QPoint pos = PixelOf(form->Series1->Point(form->Series1->Count() - 1));
+        QTest::mouseMove(form->Chart1, pos);
+        const QString readout = form->PointerReadout->text();
+        static const QRegularExpression kReadout(
+            QStringLiteral("^x = (\\S+); y = (\\S+)   точка \\((\\S+); (\\S+)\\)"));
+        const QRegularExpressionMatch match = kReadout.match(readout);
+        QVERIFY2(match.hasMatch(), qPrintable(readout));
+        QCOMPARE(Digits(match.captured(3)), Digits(match.captured(1)));
+        QCOMPARE(Digits(match.captured(4)), Digits(match.captured(2)));
+        const long named = form->Series1->PointNear(pos, 4);
+        QVERIFY(named >= 0);
+        const PlotPoint& p = form->Series1->Point(static_cast<std::size_t>(named));
+        QVERIFY2(RoundedFrom(match.captured(3), p.x), qPrintable(readout));
+        QVERIFY2(RoundedFrom(match.captured(4), p.y), qPrintable(readout));
+    }
+
+    // The readout follows the view without the mouse moving: after a zoom, its undoing and a
+    // turn of the wheel it names what is under the pointer then.
+    void readoutFollowsTheView() {
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        form->Chart().SetZoomDuration(1);
+        const QPoint pos = PixelOf(form->Series1->Point(20 * 40 + 20));  // (0, 0)
+        QTest::mouseMove(form->Chart1, pos);
+        const QString unzoomed = form->PointerReadout->text();
+        QVERIFY2(unzoomed.contains(QStringLiteral("точка (0")), qPrintable(unzoomed));
+
+        form->Chart().ZoomTo(QRect(pos + QPoint(20, 20), pos + QPoint(60, 60)));
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        form->Chart1->replot();
+        QCOMPARE(form->PointerReadout->text(), form->Chart().ReadoutAt(pos));
+        QVERIFY(form->PointerReadout->text() != unzoomed);
+
+        form->Chart().UndoZoom();
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        form->Chart1->replot();
+        QCOMPARE(form->PointerReadout->text(), unzoomed);
+
+        // What is under the pointer stays there, resolved to more digits.
+        Wheel(pos, 10 * 120);
+        form->Chart1->replot();
+        QCOMPARE(form->PointerReadout->text(), form->Chart().ReadoutAt(pos));
+        QVERIFY(form->PointerReadout->text() != unzoomed);
+    }
+
+    // The wheel zooms about the pointer: what is under it stays there; towards the user it
+    // zooms back out. Off the plot it does nothing.
+    void wheelZoomsAboutThePointer() {
+        QVERIFY(StartAndWait(*form));
+        QCoreApplication::processEvents();
+        QCustomPlot* chart = form->Chart1;
+        const QCPRange autoX = chart->xAxis->range(), autoY = chart->yAxis->range();
+        const QPoint pos(250, 120);
+        const double x = chart->xAxis->pixelToCoord(pos.x());
+        const double y = chart->yAxis->pixelToCoord(pos.y());
+        const auto underPointer = [&] {
+            return std::abs(chart->xAxis->pixelToCoord(pos.x()) - x) < autoX.size() * 1e-9 &&
+                   std::abs(chart->yAxis->pixelToCoord(pos.y()) - y) < autoY.size() * 1e-9;
+        };
+        Wheel(pos, 240);  // two notches away from the user
+        QVERIFY(form->Chart().Zoomed());
+        QVERIFY(underPointer());
+        QVERIFY(qFuzzyCompare(chart->xAxis->range().size(), autoX.size() * 0.64));
+        QVERIFY(qFuzzyCompare(chart->yAxis->range().size(), autoY.size() * 0.64));
+        Wheel(pos, -240);
+        QVERIFY(underPointer());
+        QVERIFY(qFuzzyCompare(chart->xAxis->range().size(), autoX.size()));
+
+        const QPoint offPlot(chart->axisRect()->left() - 10, pos.y());
+        const QCPRange before = chart->xAxis->range();
+        Wheel(offPlot, 120);
+        QCOMPARE(chart->xAxis->range(), before);
     }
 
     void zoomInOutAndPan() {
@@ -246,17 +380,40 @@ class BackgroundRunTest : public QObject {
         QVERIFY(chart->xAxis->range().lower < zoomedX.lower);
         QVERIFY(qFuzzyCompare(chart->xAxis->range().size(), zoomedX.size()));
 
-        // A new run keeps the zoom; dragging towards the upper left goes back to the points.
-        QVERIFY(StartAndWait(*form));
-        QVERIFY(form->Chart().Zoomed());
+        // Dragging towards the upper left goes back to the points.
         QTest::mousePress(chart, Qt::LeftButton, {}, b);
         QTest::mouseMove(chart, a);
         QTest::mouseRelease(chart, Qt::LeftButton, {}, a);
         QTRY_VERIFY(!form->Chart().ZoomAnimating());
         QVERIFY(!form->Chart().Zoomed());
         // The automatic ranges again, up to the margins kept for whole markers.
-        QVERIFY(std::abs(chart->xAxis->range().lower - autoX.lower) < autoX.size() * 0.01);
-        QVERIFY(std::abs(chart->yAxis->range().upper - autoY.upper) < autoY.size() * 0.01);
+        const auto automatic = [&] {
+            return std::abs(chart->xAxis->range().lower - autoX.lower) < autoX.size() * 0.01 &&
+                   std::abs(chart->xAxis->range().upper - autoX.upper) < autoX.size() * 0.01 &&
+                   std::abs(chart->yAxis->range().lower - autoY.lower) < autoY.size() * 0.01 &&
+                   std::abs(chart->yAxis->range().upper - autoY.upper) < autoY.size() * 0.01;
+        };
+        QVERIFY(automatic());
+
+        // A new run starts from the automatic ranges, whether the view was zoomed or panned,
+        // and also while a zoom is still animating: its picture may lie anywhere.
+        form->Chart().SetZoomDuration(10000);
+        QTest::mousePress(chart, Qt::LeftButton, {}, a);
+        QTest::mouseMove(chart, b);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, b);
+        QVERIFY(form->Chart().ZoomAnimating());
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!form->Chart().Zoomed());
+        QVERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(automatic());
+        QTest::mousePress(chart, Qt::RightButton, {}, b);
+        QTest::mouseMove(chart, b + QPoint(40, 30));
+        QTest::mouseRelease(chart, Qt::RightButton, {}, b + QPoint(40, 30));
+        QVERIFY(form->Chart().Zoomed());
+        QVERIFY(!automatic());
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!form->Chart().Zoomed());
+        QVERIFY(automatic());
     }
 };
 

@@ -1,16 +1,23 @@
 // Series1's drawing: squares of the marker's size in each point's own colour, later points over
 // earlier ones at the same place, chunks drawn as one chunk would be, any scale of the axes,
 // the readout's record of the point on top, and the legend's X values.
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "WindowTest.h"
+#include "engine/Verdict.h"
 #include "ui/Chart.h"
+#include "ui/Colours.h"
 #include "ui/XValueLegend.h"
 
 using namespace orbitscope;
 
 namespace {
 constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000, kLime = 0x00FF00;
+// The chart's background as drawn.
+constexpr TColor kPanel = kPanelColour;
 
 QRgb Rgb(TColor c) {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
@@ -68,22 +75,92 @@ class PointSeriesTest : public QObject {
     }
 
     void markersAreFiveSquarePixels() {
-        Show({{-1, -1, kRed, 0}, {0, 0, kBlue, 4}, {1, 1, kRed, 0}});
+        Show({{-1, -1, kRed, 0}, {0, 0, kLime, 7}, {1, 1, kRed, 0}});
         const QImage image = Drawn();
         const QPoint c = PixelOf(0, 0);
-        QRect blue;
+        QRect lime;
         for (int y = c.y() - 6; y <= c.y() + 6; ++y)
             for (int x = c.x() - 6; x <= c.x() + 6; ++x)
-                if (image.pixel(x, y) == Rgb(kBlue)) blue |= QRect(x, y, 1, 1);
-        QCOMPARE(blue.size(), QSize(5, 5));
-        QCOMPARE(blue.center(), c);
-        for (int y = blue.top(); y <= blue.bottom(); ++y)
-            for (int x = blue.left(); x <= blue.right(); ++x)
-                QCOMPARE(image.pixel(x, y), Rgb(kBlue));
+                if (image.pixel(x, y) == Rgb(kLime)) lime |= QRect(x, y, 1, 1);
+        QCOMPARE(lime.size(), QSize(5, 5));
+        QCOMPARE(lime.center(), c);
+        for (int y = lime.top(); y <= lime.bottom(); ++y)
+            for (int x = lime.left(); x <= lime.right(); ++x)
+                QCOMPARE(image.pixel(x, y), Rgb(kLime));
         // Whole markers at the ends of the automatic ranges.
         const QPoint corner = PixelOf(1, 1);
         QCOMPARE(image.pixel(corner + QPoint(2, -2)), Rgb(kRed));
         QVERIFY(chart->axisRect()->rect().contains(corner + QPoint(2, -2)));
+    }
+
+    void contrastRatiosAsDefined_data() {
+        QTest::addColumn<TColor>("a");
+        QTest::addColumn<TColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << clBlack << clWhite << 21.0;
+        QTest::newRow("the same colour") << clSilver << clSilver << 1.0;
+        QTest::newRow("red on white") << clRed << clWhite << 3.998;
+        QTest::newRow("blue on white") << clBlue << clWhite << 8.592;
+        QTest::newRow("white on grey 767676") << clWhite << TColor{0x767676} << 4.542;
+        QTest::newRow("lime on black, either way") << clBlack << clLime << 15.304;
+    }
+    void contrastRatiosAsDefined() {
+        QFETCH(TColor, a);
+        QFETCH(TColor, b);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.001,
+                 qPrintable(QString::number(ContrastRatio(a, b))));
+    }
+
+    // Each verdict's marker as drawn: a 5 x 5 square whose fill stands out by 3 : 1 from what
+    // touches it, its outline if it has one or else the panel, and whose outline stands out
+    // from the panel. The legend's markers likewise on the legend's box.
+    void everyVerdictStandsOut_data() {
+        QTest::addColumn<int>("verdict");
+        for (int v = 0; v < kVerdictCount; ++v) {
+            QTest::newRow(std::string(InfoOf(static_cast<Verdict>(v)).member).c_str()) << v;
+        }
+    }
+    void everyVerdictStandsOut() {
+        QFETCH(int, verdict);
+        const TColor fill = InfoOf(static_cast<Verdict>(verdict)).colour;
+        for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) axis->grid()->setVisible(false);
+        Show({{0.3, 0.7, fill, static_cast<std::int8_t>(verdict)}});
+        const QImage image = Drawn();
+        const QPoint c = PixelOf(0.3, 0.7);
+        const QRgb outline = image.pixel(c + QPoint(-2, -2));
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int ring = std::max(std::abs(dx), std::abs(dy));
+                const QRgb expected = ring <= 1 ? Rgb(fill) : ring == 2 ? outline : Rgb(kPanel);
+                QCOMPARE(image.pixel(c + QPoint(dx, dy)), expected);
+            }
+        }
+        const TColor drawnOutline = qRed(outline) | qGreen(outline) << 8 | qBlue(outline) << 16;
+        const TColor around = drawnOutline == fill ? kPanel : drawnOutline;
+        QVERIFY2(ContrastRatio(fill, around) >= 3, qPrintable(QString::number(fill, 16)));
+        QVERIFY(ContrastRatio(around, kPanel) >= 3 || around == kPanel);
+
+        const TColor legendOutline = OutlineFor(fill, kLegendColour);
+        QVERIFY(ContrastRatio(fill, legendOutline == fill ? kLegendColour : legendOutline) >= 3);
+    }
+
+    // A later marker's outline stops where an earlier point's fill is; its fill covers it.
+    void outlineNeverCoversAPoint() {
+        Show({{-1, -1, kRed, 0}, {0, 0, kLime, 7}, {1, 1, kRed, 0}});
+        (void)Drawn();
+        const QPoint c = PixelOf(0, 0);
+        const double right = chart->xAxis->pixelToCoord(c.x() + 3);
+        QVERIFY(OutlineFor(kBlue, kPanel) != kBlue);  // blue needs an outline on the panel
+        Series().Append(CopyOf(std::vector<PlotPoint>{{right, 0, kBlue, 4}}));
+        controller->Refresh(QCustomPlot::rpImmediateRefresh);
+        const QImage image = Drawn();
+        QCOMPARE(PixelOf(right, 0), c + QPoint(3, 0));
+        for (int dy = -2; dy <= 2; ++dy) {
+            QCOMPARE(image.pixel(c + QPoint(1, dy)), Rgb(kLime));
+            QCOMPARE(image.pixel(c + QPoint(2, dy)), dy == -2 || dy == 2 ? Rgb(kLime) : Rgb(kBlue));
+            QCOMPARE(image.pixel(c + QPoint(5, dy)), Rgb(OutlineFor(kBlue, kPanel)));
+        }
     }
 
     void chunksDrawAsOne() {

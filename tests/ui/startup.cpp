@@ -1,10 +1,15 @@
 // Start-up and shutdown: the program ends with exit code 0 however its window closes, also
-// during a run, and an error escaping start-up or the message loop is reported first.
+// during a run, by SIGTERM, SIGINT or SIGHUP, or with an error box open; an error escaping
+// start-up or the message loop is reported first.
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "app/Startup.h"
@@ -13,6 +18,22 @@
 #include "ui/Unit1.h"
 
 using namespace orbitscope;
+
+namespace {
+// Ways to close the window besides a signal's number.
+constexpr int kButton = -1;
+constexpr int kClose = -2;
+
+void Close(TForm1& form, int how) {
+    if (how == kButton) {
+        form.BitBtn1->click();
+    } else if (how == kClose) {
+        form.close();
+    } else {
+        std::raise(how);
+    }
+}
+}  // namespace
 
 class Startup : public QObject {
     Q_OBJECT
@@ -35,32 +56,69 @@ class Startup : public QObject {
 
     void closingEndsWithZero_data() {
         QTest::addColumn<int>("how");
-        QTest::newRow("BitBtn1") << 0;
-        QTest::newRow("title bar or system menu") << 1;
-        QTest::newRow("during a run") << 2;
+        QTest::addColumn<bool>("duringRun");
+        QTest::newRow("BitBtn1") << int(kButton) << false;
+        QTest::newRow("title bar or system menu") << int(kClose) << false;
+        QTest::newRow("during a run") << int(kClose) << true;
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            QTest::addRow("signal %d during a run", signal) << signal << true;
+        }
+        QTest::newRow("signal 15 when idle") << SIGTERM << false;
     }
     void closingEndsWithZero() {
         QFETCH(int, how);
+        QFETCH(bool, duringRun);
         bool shown = false, wasRunning = false;
         StartupHooks hooks;
         hooks.afterShow = [&](TForm1& form) {
             shown = Form1 == &form && form.isVisible();
-            if (how == 0) {
-                form.BitBtn1->click();
-            } else if (how == 1) {
-                form.close();
-            } else {
+            if (duringRun) {
                 form.SetRunThreads(1);
                 form.Edit9->setText(QStringLiteral("0,007"));  // a run of seconds
                 form.Button1->click();
                 wasRunning = form.Running();
-                QTimer::singleShot(100, &form, [&form] { form.close(); });
             }
+            QTimer::singleShot(duringRun ? 100 : 0, &form, [&form, how] { Close(form, how); });
         };
         QCOMPARE(Run(hooks), 0);
         QVERIFY(shown);
-        QCOMPARE(wasRunning, how == 2);
+        QCOMPARE(wasRunning, duringRun);
         QVERIFY(reported.isEmpty());
+        QVERIFY(Form1 == nullptr);
+    }
+
+    // An error box open over the window blocks nothing, so the platform lets the window close,
+    // and it goes with the window, closed by hand or by a signal.
+    void closingWithErrorBoxOpen_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("title bar or system menu") << int(kClose);
+        QTest::newRow("signal 15") << SIGTERM;
+    }
+    void closingWithErrorBoxOpen() {
+        QFETCH(int, how);
+        bool modal = true, boxShown = false, boxClosed = false;
+        SetErrorReporter([&](const QString& message) {
+            reported << message;
+            ShowErrorBox(message);
+            modal = QApplication::activeModalWidget() != nullptr;
+            if (auto* box = Form1->findChild<QMessageBox*>()) {
+                boxShown = box->isVisible() && box->text() == message;
+                connect(box, &QDialog::finished, this, [&] { boxClosed = true; });
+            }
+        });
+        StartupHooks hooks;
+        hooks.afterShow = [how](TForm1& form) {
+            QSignalSpy finished(&form, &TForm1::RunFinished);
+            form.Edit9->setText(QStringLiteral("0"));  // refused at once
+            form.Button1->click();
+            finished.wait(5000);
+            Close(form, how);
+        };
+        QCOMPARE(Run(hooks), 0);
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(boxShown);
+        QVERIFY(!modal);
+        QVERIFY(boxClosed);
         QVERIFY(Form1 == nullptr);
     }
 

@@ -2,14 +2,17 @@
 // command gives, errors are reported while the window, its plot and its list stay, and the
 // next Start works. Saves a picture of the window after the default scan.
 #include <QDir>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 #include <memory>
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
 #include "platform/Form.h"
+#include "ui/StatusLabel.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -86,6 +89,36 @@ class WindowRuns : public QObject {
         QCOMPARE(p[0].y, -5.5);
         QCOMPARE(p[2].x, 24.5);
         QCOMPARE(p[2].y, -95.0);
+    }
+
+    // The status line shows a message whole: what does not fit is cut from its middle, and
+    // its tooltip gives the full text.
+    void statusLineShowsWholeMessages_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("zero step") << "0" << true;
+        QTest::newRow("too many points") << "0,001" << false;
+    }
+    void statusLineShowsWholeMessages() {
+        QFETCH(QString, step);
+        QFETCH(bool, fits);
+        form->Edit9->setText(step);
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(errors->messages.size(), 1);
+        const QString message = errors->messages[0];
+        StatusLabel& status = *form->RunStatus;
+        QCOMPARE(status.text(), message);
+        const QString shown = status.ShownText();
+        QVERIFY2(status.fontMetrics().horizontalAdvance(shown) <= status.contentsRect().width(),
+                 qPrintable(shown));
+        QCOMPARE(shown == message, fits);
+        QVERIFY2(shown.startsWith(message.left(10)) && shown.endsWith(message.right(10)),
+                 qPrintable(shown));
+
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&status, &help);
+        QCOMPARE(QToolTip::text(), message);
+        QToolTip::hideText();
     }
 
     void badTextReported_data() {
