@@ -1,13 +1,14 @@
 // Attractors told apart: the logistic map's cycles in closed form, an unstable fixed point hit
 // exactly, chaos, divergence and control equation 2's coexisting fixed point and 3-cycle; labels
-// that do not depend on the order of the starts.
+// that do not depend on the order of the starts; the attractors coexisting at one (a1, a2).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "engine/Attractor.h"
+#include "ThrowsWith.h"
+#include "engine/Multistability.h"
 
 namespace orbitscope {
 namespace {
@@ -120,6 +121,50 @@ TEST(LabelAttractors, TellsApartSetsThatDoNotNest) {
     const std::vector<std::optional<Attractor>> found{Aperiodic(0, 0.5L), Aperiodic(0.6L, 1),
                                                       Aperiodic(0.3L, 0.8L)};
     EXPECT_EQ(LabelAttractors(found).attractors.size(), 3u);
+}
+
+TEST(StartLattice, SpansTheSquareWithBothEnds) {
+    const StartLattice lattice{{-3, 2}, 4, 3};
+    EXPECT_EQ(lattice.At(0, 0).previous, -1);  // λ0 - R
+    EXPECT_EQ(lattice.At(0, 0).current, -6);   // λ1 - R
+    EXPECT_EQ(lattice.At(3, 3).previous, 5);
+    EXPECT_EQ(lattice.At(3, 3).current, 0);
+    EXPECT_EQ(lattice.At(1, 2).previous, 1);
+    EXPECT_EQ(lattice.At(1, 2).current, -2);
+    const StartLattice centre{{-3, 2}, 1, 3};
+    EXPECT_EQ(centre.At(0, 0).current, -3);
+    EXPECT_EQ(centre.At(0, 0).previous, 2);
+}
+
+TEST(FindCoexisting, Control2HasAFixedPointAndAThreeCycle) {
+    const Coexisting found = FindCoexisting(kBistable, {{-3, -3}, 8, 3});
+    ASSERT_EQ(found.attractors.size(), 2u);
+    EXPECT_EQ(found.attractors[0].period, 1u);
+    EXPECT_NEAR(D(found.attractors[0].smallest), -2.794638, 1e-12);
+    EXPECT_EQ(found.attractors[1].period, 3u);
+    EXPECT_TRUE(found.attractors[0].stable && found.attractors[1].stable);
+    EXPECT_GT(found.diverging, 0u);
+}
+
+TEST(FindCoexisting, AnUnstableFixedPointHitFromTheLatticeDoesNotCount) {
+    // Side 2 about (-3, -3) with radius 3 puts a start on (0, 0), the unstable fixed point 0.
+    const Coexisting found = FindCoexisting(kBistable, {{-3, -3}, 2, 3});
+    EXPECT_EQ(found.unstable, 1u);
+    EXPECT_TRUE(found.attractors.empty());
+    EXPECT_EQ(found.diverging, 3u);
+}
+
+TEST(FindCoexisting, TheLinearMapsEdgeCyclesAreNotStable) {
+    // x(n+1) = -x(n): every start is a 2-cycle of its own, with the multiplier -1.
+    const Coexisting found = FindCoexisting({kTest, 0, -1, 0}, {{1, 1}, 3, 0.5L});
+    EXPECT_TRUE(found.attractors.empty());
+    EXPECT_EQ(found.unstable, 9u);
+    EXPECT_EQ(found.diverging, 0u);
+}
+
+TEST(FindCoexisting, RefusesAnEmptyLatticeAndANegativeRadius) {
+    EXPECT_THROW_MSG(FindCoexisting(kBistable, {{-3, -3}, 0, 3}), RunRefusedError, "решётки");
+    EXPECT_THROW_MSG(FindCoexisting(kBistable, {{-3, -3}, 3, -1}), RunRefusedError, "радиус");
 }
 
 }  // namespace
