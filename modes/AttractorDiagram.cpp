@@ -67,6 +67,7 @@ void SetRange(AttractorDiagram& diagram, const std::vector<Range>& columns) {
 }
 
 void CountColumn(AttractorDiagram& diagram, std::size_t column) {
+    if (diagram.columns[column].x.empty()) return;  // no range to divide by when none has one
     const Extended perRow = diagram.densityRows / (diagram.maxX - diagram.minX);
     const unsigned top = diagram.densityRows - 1;
     std::uint32_t* counts = diagram.density.data() + (column * diagram.densityRows);

@@ -77,16 +77,22 @@ void SpreadCells(std::uint64_t count, const RunOptions& options,
     if (pool == nullptr) pool = &own.emplace(std::max(1, options.threads));
     shared.running = pool->Size();
     pool->Start([&shared] { Work(shared); });
+    std::uint64_t reported = 0;
+    const auto report = [&] {
+        const std::uint64_t done = shared.done.load(std::memory_order_relaxed);
+        if (done != reported) options.Progress(reported = done, count);
+    };
     {
         std::unique_lock lock(shared.mutex);
         while (shared.running > 0) {
             shared.ended.wait_for(lock, kStopPoll);
             lock.unlock();
-            options.Progress(shared.done.load(std::memory_order_relaxed), count);
+            report();
             lock.lock();
         }
     }
     pool->Wait();
+    report();  // the last cells may end after the last report above
     if (shared.error) std::rethrow_exception(shared.error);
     if (shared.done.load() < count) throw RunStopped();
 }

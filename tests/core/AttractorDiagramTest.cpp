@@ -101,6 +101,14 @@ TEST(AttractorDiagram, DivergingColumnsRecordNothingAndLeaveTheRange) {
     EXPECT_EQ(BranchesOf(diagram, 1), 0);
 }
 
+TEST(AttractorDiagram, WhenEveryColumnDivergesTheGridIsEmpty) {
+    const AttractorDiagram diagram = ComputeAttractorDiagram(
+        kControl1, kDefaultStart, LogisticPath(4.5L, 5), {4, 10, 10, 8}, {});
+    EXPECT_EQ(diagram.minX, 0);
+    EXPECT_EQ(diagram.maxX, 0);
+    EXPECT_EQ(diagram.density, std::vector<std::uint32_t>(4 * 8, 0));
+}
+
 // The fixed point 1 - 1/r repeats only to a rounding; the range is widened about it, so that
 // the rounding does not split it over the grid's two ends.
 TEST(AttractorDiagram, AFixedPointFillsTheMiddleRow) {
