@@ -48,8 +48,8 @@ TEST(AttractorDiagram, LogisticPathDoublesThenOpensThePeriodThreeWindow) {
         kControl1, kDefaultStart, LogisticPath(2.8L, 4), options, OnThreads(4));
     ASSERT_EQ(diagram.columns.size(), 241u);
     const BranchCase cases[] = {
-        {2.8, 1},  {2.9, 1},  {2.98, 1}, {3.02, 2}, {3.2, 2},   {3.4, 2},
-        {3.44, 2}, {3.46, 4}, {3.5, 4},  {3.54, 4}, {3.835, 3},
+        {2.8, 1},  {2.9, 1}, {2.98, 1}, {3.02, 2}, {3.2, 2},  {3.4, 2},   {3.44, 2},
+        {3.46, 4}, {3.5, 4}, {3.54, 4}, {3.55, 8}, {3.56, 8}, {3.835, 3},
     };
     for (const BranchCase& c : cases) {
         const auto column = static_cast<unsigned>(std::lround((c.r - 2.8) / 0.005));
