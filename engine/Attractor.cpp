@@ -1,0 +1,93 @@
+#include "engine/Attractor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/OrbitSample.h"
+#include "engine/TrueCycle.h"
+
+namespace orbitscope {
+
+namespace {
+
+// Refined cycles agree to far better than this; the orbit's end proposes them to 10^-6.
+constexpr Extended kSameCycle = 1e-6L;
+// The extent of a finite stretch of a chaotic orbit or an invariant circle is only
+// approached: two stretches of one attractor differ by about this.
+constexpr Extended kSameSet = 1e-2L;
+
+Extended SizeOf(const Attractor& a, const Attractor& b) {
+    return std::max<Extended>({1, std::fabs(a.smallest), std::fabs(a.largest),
+                               std::fabs(b.smallest), std::fabs(b.largest)});
+}
+
+// Periods in the label order: a bounded orbit without a period after every cycle.
+unsigned OrderedPeriod(const Attractor& a) {
+    return a.period == 0 ? kLongestTruePeriod + 1 : a.period;
+}
+
+}  // namespace
+
+std::optional<Attractor> IdentifyAttractor(const MapParameters& map, MapPoint start,
+                                           const AttractorOptions& options) {
+    if (const std::optional<TrueCycle> cycle = FindTrueCycle(map, start, options.transient)) {
+        const auto [smallest, largest] =
+            std::minmax_element(cycle->points.begin(), cycle->points.end());
+        return Attractor{cycle->period, *smallest, *largest, cycle->stable};
+    }
+    std::vector<Extended> x;
+    if (!SampleOrbit(map, start, options.transient, options.sampled, x) || x.empty()) {
+        return std::nullopt;
+    }
+    const auto [smallest, largest] = std::minmax_element(x.begin(), x.end());
+    return Attractor{0, *smallest, *largest, false};
+}
+
+// Whether `inner`'s extent lies within `outer`'s, widened by the tolerance.
+bool Within(const Attractor& inner, const Attractor& outer) {
+    const Extended margin = kSameSet * SizeOf(inner, outer);
+    return inner.smallest >= outer.smallest - margin && inner.largest <= outer.largest + margin;
+}
+
+bool SameAttractor(const Attractor& a, const Attractor& b) {
+    if (a.period != b.period) return false;
+    if (a.period != 0) return std::fabs(a.smallest - b.smallest) <= kSameCycle * SizeOf(a, b);
+    // An orbit that approaches its attractor slowly leaves the transient at a distance that
+    // depends on its start: the extents of two such orbits nest rather than agree.
+    return Within(a, b) || Within(b, a);
+}
+
+bool Approaches(const Attractor& aperiodic, const Attractor& cycle) {
+    const Extended margin = kSameSet * SizeOf(aperiodic, cycle);
+    return std::fabs(aperiodic.smallest - cycle.smallest) <= margin &&
+           std::fabs(aperiodic.largest - cycle.largest) <= margin;
+}
+
+bool LabelledBefore(const Attractor& a, const Attractor& b) {
+    if (OrderedPeriod(a) != OrderedPeriod(b)) return OrderedPeriod(a) < OrderedPeriod(b);
+    if (a.smallest != b.smallest) return a.smallest < b.smallest;
+    return a.largest < b.largest;
+}
+
+AttractorLabels LabelAttractors(std::span<const std::optional<Attractor>> reached) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        if (reached[i]) order.push_back(i);
+    }
+    // Ties are equal attractors: which of them comes first changes nothing.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return LabelledBefore(*reached[a], *reached[b]);
+    });
+    AttractorLabels result;
+    result.labels.assign(reached.size(), -1);
+    for (const std::size_t i : order) {
+        const auto known = std::find_if(
+            result.attractors.begin(), result.attractors.end(),
+            [&](const Attractor& attractor) { return SameAttractor(attractor, *reached[i]); });
+        result.labels[i] = static_cast<int>(known - result.attractors.begin());
+        if (known == result.attractors.end()) result.attractors.push_back(*reached[i]);
+    }
+    return result;
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,50 @@
+// The basins of the start values: a rectangle of the (λ0, λ1) plane at one (a1, a2), each cell
+// with the classifier's verdict and colour and the attractor its orbit reaches; cells of one
+// verdict that reach different attractors get different shades of its colour
+// (docs/attractors.md).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Attractor.h"
+#include "modes/RunOptions.h"
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+struct StartRectangle {
+    Extended lambda0From = 0, lambda0To = 0;  // x(0) across the columns
+    Extended lambda1From = 0, lambda1To = 0;  // x(1) across the rows
+    unsigned columns = 256, rows = 256;
+};
+
+struct BasinCell {
+    std::int8_t verdict = 0;  // the classifier's verdict code; the later one when it gives two
+    int attractor = -1;       // an index of BasinMap::attractors; -1 when the orbit diverges
+    TColor colour = 0;        // the verdict's colour in the shade of the attractor
+
+    bool operator==(const BasinCell&) const = default;
+};
+
+struct BasinMap {
+    // The start values at the middle of each column and row, as their boxes would read them.
+    std::vector<Extended> lambda0;
+    std::vector<Extended> lambda1;
+    std::vector<BasinCell> cells;       // row by row, from lambda1From
+    std::vector<Attractor> attractors;  // in the label order (engine/Attractor.h)
+
+    const BasinCell& At(unsigned column, unsigned row) const {
+        return cells[(static_cast<std::size_t>(row) * lambda0.size()) + column];
+    }
+};
+
+// Classifies each cell's orbit with the window's equation, coefficient, Eps and Zero at
+// (a1, a2), its start values in the λ boxes, and identifies the attractor it reaches. Refuses an
+// empty rectangle, one of more cells than a run may plot and an index outside the equation
+// table.
+BasinMap ScanBasins(const FormInputs& inputs, Extended a1, Extended a2,
+                    const StartRectangle& rectangle, const RunOptions& run,
+                    const AttractorOptions& attractors = {});
+
+}  // namespace orbitscope

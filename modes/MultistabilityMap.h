@@ -1,0 +1,34 @@
+// The multistability map: for each point of a region scan's grid, the attractors that coexist
+// there, reached from a lattice of start values about the λ boxes' values (docs/attractors.md).
+#pragma once
+
+#include <vector>
+
+#include "engine/Multistability.h"
+#include "modes/RunOptions.h"
+#include "modes/ScanGrid.h"
+
+namespace orbitscope {
+
+struct MultistabilityOptions {
+    unsigned side = 4;    // K: K × K start values per point
+    Extended radius = 1;  // R: they span [λ0 − R, λ0 + R] × [λ1 − R, λ1 + R]
+    AttractorOptions attractors;
+};
+
+struct MultistabilityMap {
+    std::size_t columns = 0;        // the grid's a1 values
+    std::vector<Coexisting> cells;  // in the grid's order, row by row
+
+    const Coexisting& At(std::size_t column, std::size_t row) const {
+        return cells[(row * columns) + column];
+    }
+};
+
+// `map` gives the equation and its coefficient, `centre` the start values the lattice is laid
+// about; A1 and A2 are those of each grid point.
+MultistabilityMap ScanMultistability(const MapParameters& map, MapPoint centre,
+                                     const ScanGrid& grid, const MultistabilityOptions& options,
+                                     const RunOptions& run);
+
+}  // namespace orbitscope

@@ -1,0 +1,129 @@
+// The basins of the start values: each cell's verdict is that of the Start with its values
+// typed into the λ boxes, its attractor is labelled in the label order and shaded within its
+// verdict, and the map is the same on one thread and on many.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "Recorder.h"
+#include "RunOn.h"
+#include "ThrowsWith.h"
+#include "engine/Verdict.h"
+#include "modes/Basins.h"
+#include "platform/NumberText.h"
+
+namespace orbitscope {
+namespace {
+
+using testing::OnThreads;
+using testing::Recorder;
+using testing::StoppedBy;
+
+constexpr int kTest = 0, kControl2 = 2;
+
+// Control equation 2 at its bistable parameters, as the window's boxes give them.
+FormInputs Bistable() {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.equation = kControl2;
+    inputs.Text(kA11Box) = "1";
+    return inputs;
+}
+const Extended kA1 = -0.9, kA2 = 4.694638;  // rounded to double, as the boxes store them
+constexpr StartRectangle kAroundMinusThree{-6, 0, -6, 0, 24, 24};
+
+int AllThreads() {
+    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+}
+
+TEST(Basins, Control2SplitsIntoTheFixedPointsAndTheThreeCyclesBasins) {
+    const BasinMap basins = ScanBasins(Bistable(), kA1, kA2, kAroundMinusThree, OnThreads(4));
+    std::set<unsigned> periods;
+    for (const Attractor& attractor : basins.attractors) {
+        if (attractor.stable) periods.insert(attractor.period);
+    }
+    EXPECT_EQ(periods, (std::set<unsigned>{1, 3}));
+    ASSERT_EQ(basins.attractors.front().period, 1u);
+    EXPECT_NEAR(static_cast<double>(basins.attractors.front().smallest), -2.794638, 1e-9);
+    std::set<int> reached;
+    for (const BasinCell& cell : basins.cells) reached.insert(cell.attractor);
+    EXPECT_TRUE(reached.count(-1));  // some orbits diverge
+    EXPECT_TRUE(reached.count(0));
+    // The cells' start values are the middles of 24 parts of [-6, 0].
+    EXPECT_EQ(basins.lambda0.size(), 24u);
+    EXPECT_EQ(basins.lambda0.front(), -5.875L);
+    EXPECT_EQ(basins.lambda1.back(), -0.125L);
+}
+
+TEST(Basins, EachVerdictIsTheStartsWithTheCellsValuesTyped) {
+    const BasinMap basins = ScanBasins(Bistable(), kA1, kA2, kAroundMinusThree, OnThreads(4));
+    std::set<int> verdicts;
+    for (unsigned row = 0; row < 24; row += 5) {
+        for (unsigned column = 0; column < 24; column += 3) {
+            Recorder start;
+            start.inputs = Bistable();
+            start.inputs.Text(kLambda0Box) = FloatToStr(basins.lambda0[column]);
+            start.inputs.Text(kLambda1Box) = FloatToStr(basins.lambda1[row]);
+            start.StartOrbit("-0,9", "4,694638");
+            const std::vector<PlotPoint> points = start.series.Points();
+            ASSERT_FALSE(points.empty());
+            EXPECT_EQ(basins.At(column, row).verdict, points.back().verdict)
+                << "column " << column << ", row " << row;
+            verdicts.insert(points.back().verdict);
+        }
+    }
+    EXPECT_GT(verdicts.size(), 1u);  // the rows compared cross a basin boundary
+}
+
+TEST(Basins, CellsOfOneVerdictAreShadedByAttractor) {
+    // x(n+1) = -x(n): each x(1) gives a 2-cycle of its own, all of verdict Cycle2.
+    FormInputs inputs = DefaultFormInputs();
+    inputs.equation = kTest;
+    const BasinMap basins = ScanBasins(inputs, 0, -1, {0, 1, 1, 2, 3, 4}, OnThreads(2));
+    ASSERT_EQ(basins.attractors.size(), 4u);
+    std::set<TColor> shades;
+    for (unsigned row = 0; row < 4; ++row) {
+        for (unsigned column = 0; column < 3; ++column) {
+            const BasinCell& cell = basins.At(column, row);
+            EXPECT_EQ(cell.verdict, static_cast<std::int8_t>(Verdict::Cycle2));
+            // The cycle of x(1) is {-x(1), x(1)}: the largest x(1) has the smallest x.
+            EXPECT_EQ(cell.attractor, 3 - static_cast<int>(row));
+            EXPECT_EQ(cell.colour, basins.At(0, row).colour);
+        }
+        shades.insert(basins.At(0, row).colour);
+    }
+    EXPECT_EQ(shades.size(), 4u);
+    EXPECT_EQ(basins.At(0, 3).colour, clRed);  // the first attractor keeps the verdict's colour
+}
+
+TEST(Basins, AreTheSameOnOneThreadAndOnAll) {
+    const StartRectangle rectangle{-7, 1, -7, 1, 40, 40};
+    const BasinMap one = ScanBasins(Bistable(), kA1, kA2, rectangle, OnThreads(1));
+    const BasinMap all = ScanBasins(Bistable(), kA1, kA2, rectangle, OnThreads(AllThreads()));
+    EXPECT_EQ(one.cells, all.cells);
+    EXPECT_EQ(one.attractors, all.attractors);
+}
+
+TEST(Basins, RefusesAnEmptyRectangleABadEquationAndTooManyCells) {
+    EXPECT_THROW_MSG(ScanBasins(Bistable(), kA1, kA2, {-1, 1, -1, 1, 0, 5}, {}), RunRefusedError,
+                     "больше нуля");
+    EXPECT_THROW_MSG(ScanBasins(Bistable(), kA1, kA2, {-1, 1, -1, 1, 3000, 3000}, {}),
+                     RunRefusedError, "Слишком много точек");
+    FormInputs none = Bistable();
+    none.equation = -1;
+    EXPECT_THROW_MSG(ScanBasins(none, kA1, kA2, {-1, 1, -1, 1, 2, 2}, {}), RunRefusedError,
+                     "уравнение");
+    FormInputs badCoefficient = Bistable();
+    badCoefficient.Text(kA11Box) = "один";
+    EXPECT_THROW(ScanBasins(badCoefficient, kA1, kA2, {-1, 1, -1, 1, 2, 2}, {}), ConvertError);
+}
+
+TEST(Basins, StopWhenAsked) {
+    const std::atomic<bool> stop{true};
+    EXPECT_THROW(ScanBasins(Bistable(), kA1, kA2, kAroundMinusThree, StoppedBy(stop, 2)),
+                 RunStopped);
+}
+
+}  // namespace
+}  // namespace orbitscope
