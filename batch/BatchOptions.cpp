@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/Verdict.h"
 #include "modes/WorkModes.h"
 #include "platform/MessageText.h"
+#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -42,9 +44,24 @@ constexpr std::array<std::string_view, 5> kFlags{"--help", "-h", "--version", "-
                                                  "--cycles"};
 
 // The other options that take a value.
-constexpr std::array<std::string_view, 9> kValueOptions{"--equation", "--mode",    "--points",
-                                                        "--results",  "--threads", "--transient",
-                                                        "--length",   "--image",   "--replay"};
+constexpr std::array<std::string_view, 15> kValueOptions{
+    "--equation",  "--mode",       "--points",     "--results",        "--threads",
+    "--transient", "--length",     "--image",      "--replay",         "--columns",
+    "--size",      "--lambda0-to", "--lambda1-to", "--multistability", "--ics-radius"};
+
+// Options that belong to one kind of work: the option, and which work takes it.
+struct OptionOwner {
+    std::string_view option;
+    std::optional<BatchOnlyMode> mode;  // none: the solution region
+};
+constexpr std::array<OptionOwner, 6> kOwnedOptions{{
+    {"--columns", BatchOnlyMode::Attractor},
+    {"--size", BatchOnlyMode::Attractor},
+    {"--lambda0-to", BatchOnlyMode::Basins},
+    {"--lambda1-to", BatchOnlyMode::Basins},
+    {"--multistability", std::nullopt},
+    {"--ics-radius", std::nullopt},
+}};
 
 // Steps of an analysis: enough for any study, few enough to finish.
 constexpr unsigned kMostSteps = 1'000'000'000;
@@ -139,11 +156,21 @@ std::string BatchUsage() {
   --equation E     )" +
            EquationChoices() + R"( (по умолчанию 0)
   --mode M         )" +
-           ModeChoices() + R"( (по умолчанию 0)
+           ModeChoices() + R"( (по умолчанию 0),
+                   а также attractor и basins — их нет в окне
 
 Откуда каждый вид работы берёт параметры:
 )" + WorkModesHelp() +
-           R"(
+           R"(  attractor    отрезок от (--a1; --a2) до (--a1-to; --a2-to): --columns точек
+               (по умолчанию 1000), на каждой --transient шагов отброшены (1000), следующие
+               --length (500) записаны; CSV p,a1,a2,x (p от 0 до 1 вдоль отрезка) или
+               --image с плотностью точек, --size ШИРИНАxВЫСОТА (столбцы x строки)
+  basins       a1 = --a1; a2 = --a2; начальные значения от --lambda0 до --lambda0-to и
+               от --lambda1 до --lambda1-to с шагом --step; CSV x,y,colour,verdict,attractor
+               (x = λ0, y = λ1; attractor — номер аттрактора, пусто, если орбита уходит)
+  --multistability K  для region: столбец attractors — число аттракторов из K x K начальных
+               значений в [λ0 − R; λ0 + R] x [λ1 − R; λ1 + R], R = --ics-radius (по умолчанию 1)
+
 Вывод и выполнение:
   --points ФАЙЛ    писать точки в ФАЙЛ, а не в стандартный вывод
   --results ФАЙЛ   писать список результатов в ФАЙЛ, по строке на строку (UTF-8)
@@ -211,19 +238,73 @@ unsigned StepCount(const std::string& option, const std::string& value, unsigned
     return steps;
 }
 
+std::string_view NameOf(const std::optional<BatchOnlyMode>& mode) {
+    return mode ? kBatchOnlyModes[static_cast<std::size_t>(*mode)].batchName
+                : kWorkModes[kSolutionRegion].batchName;
+}
+
 // The analyses apply to the solution region and the particular solution; their step counts
-// only with an analysis.
+// only with an analysis or the attractor diagram.
 void RequireAnalysable(const BatchOptions& options, bool stepsGiven) {
     const AnalysisChoice& choice = options.analyses;
-    if (stepsGiven && !choice.Any()) {
+    const bool attractor = options.extra.mode == BatchOnlyMode::Attractor;
+    if (stepsGiven && !choice.Any() && !attractor) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
     }
     const int mode = options.inputs.workMode;
-    if (choice.Any() && mode != kSolutionRegion && mode != kParticularSolution) {
+    if (choice.Any() &&
+        (options.extra.mode || (mode != kSolutionRegion && mode != kParticularSolution))) {
         throw UsageError(std::string(choice.lyapunov ? "--lyapunov" : "--cycles") +
                          ": только для видов работы " +
                          std::string(kWorkModes[kSolutionRegion].batchName) + " и " +
                          std::string(kWorkModes[kParticularSolution].batchName));
+    }
+}
+
+std::optional<BatchOnlyMode> BatchOnlyModeNamed(const std::string& name) {
+    for (const BatchOnlyModeEntry& entry : kBatchOnlyModes) {
+        if (name == entry.batchName) return entry.mode;
+    }
+    return std::nullopt;
+}
+
+// "WxH": the density image's width (its columns) and height.
+void ParseSize(const std::string& value, BatchOnlyOptions& extra) {
+    const std::size_t x = value.find('x');
+    if (x == std::string::npos) {
+        throw UsageError("--size: ожидается ШИРИНАxВЫСОТА, например 800x600, а задано " +
+                         Quoted(value));
+    }
+    extra.imageWidth = StepCount("--size", value.substr(0, x), 1);
+    extra.imageHeight = StepCount("--size", value.substr(x + 1), 1);
+}
+
+// Options of one kind of work are refused with any other; the basins need their rectangle
+// whole, and the multistability count a radius above zero.
+void RequireOwnersOf(const BatchOptions& options, const std::set<std::string>& given) {
+    const bool region = !options.extra.mode && options.inputs.workMode == kSolutionRegion;
+    for (const OptionOwner& owner : kOwnedOptions) {
+        if (!given.contains(std::string(owner.option))) continue;
+        const bool owns = owner.mode ? options.extra.mode == owner.mode : region;
+        if (!owns) {
+            throw UsageError(std::string(owner.option) + ": только для вида работы " +
+                             std::string(NameOf(owner.mode)));
+        }
+    }
+    if (options.extra.mode == BatchOnlyMode::Basins &&
+        (!options.extra.lambda0To || !options.extra.lambda1To)) {
+        throw UsageError("--mode basins: нужны --lambda0-to и --lambda1-to");
+    }
+    if (given.contains("--ics-radius") && options.extra.multistability == 0) {
+        throw UsageError("--ics-radius задаёт --multistability: нужен и он");
+    }
+    if (options.extra.multistability > 0) {
+        try {
+            if (!(StrToFloat(options.extra.icsRadius) > 0)) throw ConvertError("");
+        } catch (const ConvertError&) {
+            throw UsageError("--ics-radius: ожидается число больше нуля, а задано " +
+                             Quoted(options.extra.icsRadius));
+        }
     }
 }
 
@@ -255,9 +336,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // The period map is the region scan's, and a file of its own.
 void RequireImageAlone(const BatchOptions& options) {
-    if (options.inputs.workMode != kSolutionRegion) {
-        throw UsageError("--image: только для вида работы " +
-                         std::string(kWorkModes[kSolutionRegion].batchName));
+    if (options.inputs.workMode != kSolutionRegion || options.extra.mode == BatchOnlyMode::Basins) {
+        throw UsageError("--image: только для видов работы " +
+                         std::string(kWorkModes[kSolutionRegion].batchName) + " и " +
+                         std::string(kBatchOnlyModes[0].batchName));
     }
     const auto requireOther = [&options](const std::optional<std::string>& other,
                                          const char* option) {
@@ -276,6 +358,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     BatchOptions options;
     bool stepsGiven = false;
     std::optional<std::string> besidesReplay;  // an option a replay does not take
+    std::set<std::string> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -285,6 +368,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             name.resize(equals);
         }
         const BoxOption* box = BoxOptionNamed(name);
+        given.insert(name);
         if (name != "--replay" && name != "--threads" && !besidesReplay) besidesReplay = name;
         if (Among(kFlags, name)) {
             if (value) throw UsageError(name + ": у этого параметра нет значения");
@@ -314,8 +398,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             options.inputs.equation =
                 SelectorIndex(name, *value, kEquations, &Equation::batchName, EquationChoices());
         } else if (name == "--mode") {
-            options.inputs.workMode =
-                SelectorIndex(name, *value, kWorkModes, &WorkModeEntry::batchName, ModeChoices());
+            options.extra.mode = BatchOnlyModeNamed(*value);
+            if (!options.extra.mode) {
+                options.inputs.workMode = SelectorIndex(name, *value, kWorkModes,
+                                                        &WorkModeEntry::batchName, ModeChoices());
+            }
         } else if (name == "--points") {
             options.pointsFile = *value;
         } else if (name == "--results") {
@@ -329,12 +416,25 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             stepsGiven = true;
         } else if (name == "--length") {
             options.analyses.length = StepCount(name, *value, 1);
-            stepsGiven = true;
+            stepsGiven = options.lengthGiven = true;
+        } else if (name == "--columns") {
+            options.extra.columns = StepCount(name, *value, 1);
+        } else if (name == "--size") {
+            ParseSize(*value, options.extra);
+        } else if (name == "--lambda0-to") {
+            options.extra.lambda0To = *value;
+        } else if (name == "--lambda1-to") {
+            options.extra.lambda1To = *value;
+        } else if (name == "--multistability") {
+            options.extra.multistability = StepCount(name, *value, 1);
+        } else if (name == "--ics-radius") {
+            options.extra.icsRadius = *value;
         } else {
             options.threads = ThreadCount(*value);
         }
     }
     RequireAnalysable(options, stepsGiven);
+    RequireOwnersOf(options, given);
     // A replay takes every input from the image; only the thread count may be added.
     if (options.replayFile && besidesReplay) {
         throw UsageError(

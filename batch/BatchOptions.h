@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/BatchOnlyModes.h"
 #include "engine/OrbitAnalysis.h"
 #include "platform/Form.h"
 
@@ -20,6 +21,8 @@ struct BatchOptions {
     std::optional<std::string> replayFile;   // a period map whose run is made again
     int threads = 0;                         // 0: the hardware's count
     AnalysisChoice analyses;                 // added to the region scan's CSV or the orbit's list
+    bool lengthGiven = false;                // --length, which the attractor diagram reads too
+    BatchOnlyOptions extra;                  // the kinds of work only the batch tool does
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
 #include "batch/Provenance.h"
@@ -11,26 +12,17 @@
 #include "modes/AnalysisText.h"
 #include "modes/CellAnalyses.h"
 #include "modes/GridCells.h"
+#include "modes/MultistabilityMap.h"
 #include "modes/PeriodMapPng.h"
 #include "modes/PointsCsv.h"
 #include "modes/ResultsText.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
+#include "platform/NumberText.h"
 
 namespace orbitscope {
 
 namespace {
-
-void Report(const std::exception& error) {
-    std::cerr << "orbitscope-batch: " << error.what() << '\n';
-}
-
-// An error from a box's text names the option that set it.
-void Report(const Exception& error) {
-    std::cerr << "orbitscope-batch: ";
-    if (const std::optional<Box> box = error.FromBox()) std::cerr << OptionOf(*box) << ": ";
-    std::cerr << error.what() << '\n';
-}
 
 // The outputs a run may have.
 struct Outputs {
@@ -67,10 +59,11 @@ void WriteImage(std::ostream& out, const BatchOptions& options, const Computatio
 class Analyses {
   public:
     explicit Analyses(const BatchOptions& options) : options_(options) {
-        if (options.analyses.Any() && options.inputs.workMode == kSolutionRegion) {
+        if ((options.analyses.Any() || Counted()) && options.inputs.workMode == kSolutionRegion) {
             columns_.emplace();
-            columns_->header = AnalysisHeader(options.analyses);
-            columns_->longest = LongestAnalysisCells(options.analyses);
+            columns_->header = AnalysisHeader(options.analyses) + (Counted() ? ",attractors" : "");
+            columns_->longest =
+                LongestAnalysisCells(options.analyses) + (Counted() ? kLongestCount : 0);
         }
     }
 
@@ -80,12 +73,7 @@ class Analyses {
     void Add(const ComputationState& state, CollectedRun& collected, const RunOptions& run) {
         const AnalysisChoice& choice = options_.analyses;
         if (columns_) {
-            const ScanAnalyses scan =
-                AnalyseScanCells(choice, state, options_.inputs, collected.series.chunks, run);
-            cells_.clear();
-            for (const OrbitAnalysis& cell : scan.cells)
-                cells_.push_back(AnalysisCells(choice, cell));
-            cellOfPoint_ = scan.cellOfPoint;
+            AddColumns(state, collected.series.chunks, run);
         } else if (choice.Any() && collected.series.chunks.Count() > 0) {
             OrbitInputs orbit(options_.inputs);
             const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
@@ -105,7 +93,8 @@ class Analyses {
     void Seal() {
         if (!columns_) return;
         const std::string empty =
-            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}});
+            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}}) +
+            (Counted() ? "," : "");
         columns_->cellsOf = [this, empty](std::size_t point) -> std::string_view {
             if (point >= cellOfPoint_.size()) return empty;
             return cells_[cellOfPoint_[point]];
@@ -113,6 +102,41 @@ class Analyses {
     }
 
   private:
+    static constexpr std::size_t kLongestCount = 12;
+
+    bool Counted() const { return options_.extra.multistability > 0; }
+
+    // The cells the points lie on, each with its analyses and its count of attractors.
+    void AddColumns(const ComputationState& state, const PointChunks& points,
+                    const RunOptions& run) {
+        const AnalysisChoice& choice = options_.analyses;
+        const ScanGrid grid = GridOf(state.sweep);
+        std::vector<std::uint64_t> cells;
+        cellOfPoint_.clear();
+        for (const std::uint64_t cell : CellOfEachPoint(grid, points)) {
+            if (cells.empty() || cells.back() != cell) cells.push_back(cell);
+            cellOfPoint_.push_back(static_cast<std::uint32_t>(cells.size() - 1));
+        }
+        std::optional<ScanAnalyses> scan;
+        if (choice.Any()) scan = AnalyseScanCells(choice, state, options_.inputs, points, run);
+        std::optional<MultistabilityMap> counted;
+        if (Counted()) {
+            OrbitInputs orbit(options_.inputs);
+            MultistabilityOptions lattice;
+            lattice.side = options_.extra.multistability;
+            lattice.radius = StrToFloat(options_.extra.icsRadius);
+            counted =
+                ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, lattice, run);
+        }
+        cells_.assign(cells.size(), {});
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (scan) cells_[k] = AnalysisCells(choice, scan->cells[k]);
+            if (counted) {
+                cells_[k] += ',' + std::to_string(counted->cells[cells[k]].attractors.size());
+            }
+        }
+    }
+
     const BatchOptions& options_;
     std::optional<ExtraColumns> columns_;
     std::vector<std::string> cells_;
@@ -161,7 +185,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         status = 1;
     }
     // What the run made is analysed, also after an error; a stop ends the analyses too.
-    if (options.analyses.Any() && !run.StopRequested()) {
+    if ((options.analyses.Any() || options.extra.multistability > 0) && !run.StopRequested()) {
         try {
             analyses.Add(state, collected, run);
         } catch (const Exception& error) {

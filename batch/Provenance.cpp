@@ -27,17 +27,22 @@ std::optional<int> IndexNamed(const Table& table, std::string_view Table::value_
 }  // namespace
 
 PngTexts ProvenanceOf(const FormInputs& inputs, const VerdictRaster& raster) {
+    return ProvenanceOf(inputs, kWorkModes[inputs.workMode].batchName, raster.columns, raster.rows,
+                        RasterHash(raster));
+}
+
+PngTexts ProvenanceOf(const FormInputs& inputs, std::string_view mode, std::uint64_t columns,
+                      std::uint64_t rows, const std::string& hash) {
     PngTexts texts{{"Software", "orbitscope-batch " ORBITSCOPE_VERSION}};
     for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
         texts.emplace_back(BoxKey(i), inputs.texts[i]);
     }
     texts.emplace_back(kPrefix + std::string("equation"),
                        std::string(kEquations[inputs.equation].batchName));
-    texts.emplace_back(kPrefix + std::string("mode"),
-                       std::string(kWorkModes[inputs.workMode].batchName));
+    texts.emplace_back(kPrefix + std::string("mode"), std::string(mode));
     texts.emplace_back(kPrefix + std::string("grid"),
-                       std::to_string(raster.columns) + "x" + std::to_string(raster.rows));
-    texts.emplace_back(kPrefix + std::string("raster-sha256"), RasterHash(raster));
+                       std::to_string(columns) + "x" + std::to_string(rows));
+    texts.emplace_back(kPrefix + std::string("raster-sha256"), hash);
     return texts;
 }
 

@@ -13,6 +13,11 @@ namespace orbitscope {
 
 PngTexts ProvenanceOf(const FormInputs& inputs, const VerdictRaster& raster);
 
+// The same for any picture of a run: the mode's name, the picture's size and the hash of what
+// it shows.
+PngTexts ProvenanceOf(const FormInputs& inputs, std::string_view mode, std::uint64_t columns,
+                      std::uint64_t rows, const std::string& hash);
+
 struct StoredRun {
     FormInputs inputs;
     std::string hash;

@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.replayFile) return ReplayBatch(options, threads);
-    const int status = RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
+    const int status = options.extra.mode
+                           ? RunBatchOnly(options, threads, &stopRequested)
+                           : RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
     // As a shell reports a command ended by the signal.
     return stopSignal != 0 ? 128 + stopSignal : status;
 }

@@ -41,14 +41,18 @@ std::vector<png_bytep> RowsTopDown(std::vector<png_byte>& pixels, std::uint64_t 
     return pointers;
 }
 
+// An 8-bit image: with a palette when `palette` is given, else grey.
 bool Encode(png_structp png, png_infop info, Sink* sink, png_uint_32 width, png_uint_32 height,
             png_colorp palette, png_bytep alpha, png_textp texts, int textCount, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, sink, Append, NoFlush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, kPaletteSize);
-    png_set_tRNS(png, info, alpha, kPaletteSize, nullptr);
+    png_set_IHDR(png, info, width, height, 8,
+                 palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette != nullptr) {
+        png_set_PLTE(png, info, palette, kPaletteSize);
+        png_set_tRNS(png, info, alpha, kPaletteSize, nullptr);
+    }
     png_set_text(png, info, texts, textCount);
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -103,12 +107,42 @@ PngTexts TextsOf(png_structp png, png_infop info) {
 
 }  // namespace
 
-void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts) {
-    if (raster.columns == 0 || raster.rows == 0 || raster.columns > PNG_UINT_31_MAX ||
-        raster.rows > PNG_UINT_31_MAX) {
-        throw Exception("Рисунок пуст или слишком велик для PNG: " +
-                        std::to_string(raster.columns) + " × " + std::to_string(raster.rows));
+namespace {
+
+// Encodes `pixels`, rows bottom to top, and writes the PNG to `out`.
+void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+              std::vector<png_byte>& pixels, png_colorp palette, png_bytep alpha,
+              const PngTexts& texts) {
+    if (columns == 0 || rows == 0 || columns > PNG_UINT_31_MAX || rows > PNG_UINT_31_MAX) {
+        throw Exception("Рисунок пуст или слишком велик для PNG: " + std::to_string(columns) +
+                        " × " + std::to_string(rows));
     }
+    std::vector<png_bytep> rowPointers = RowsTopDown(pixels, columns, rows);
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        chunks[i] = {};
+        chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
+        chunks[i].text = const_cast<char*>(texts[i].second.c_str());
+        chunks[i].itxt_length = texts[i].second.size();
+        chunks[i].lang = const_cast<char*>("");
+        chunks[i].lang_key = const_cast<char*>("");
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    Sink sink;
+    const bool encoded =
+        info != nullptr &&
+        Encode(png, info, &sink, static_cast<png_uint_32>(columns), static_cast<png_uint_32>(rows),
+               palette, alpha, chunks.data(), static_cast<int>(chunks.size()), rowPointers.data());
+    png_destroy_write_struct(&png, &info);
+    if (!encoded) throw Exception("Не удалось закодировать рисунок PNG");
+    out.write(sink.bytes.data(), static_cast<std::streamsize>(sink.bytes.size()));
+}
+
+}  // namespace
+
+void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts) {
     std::array<png_color, kPaletteSize> palette{};
     std::array<png_byte, kPaletteSize> alpha{};
     for (int k = 0; k < kVerdictCount; ++k) {
@@ -122,28 +156,12 @@ void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const Png
         const std::int8_t code = raster.cells[i];
         pixels[i] = static_cast<png_byte>(code == VerdictRaster::kNone ? kNoneIndex : code);
     }
-    std::vector<png_bytep> rows = RowsTopDown(pixels, raster.columns, raster.rows);
-    std::vector<png_text> chunks(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        chunks[i] = {};
-        chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
-        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
-        chunks[i].text = const_cast<char*>(texts[i].second.c_str());
-        chunks[i].itxt_length = texts[i].second.size();
-        chunks[i].lang = const_cast<char*>("");
-        chunks[i].lang_key = const_cast<char*>("");
-    }
+    WritePng(out, raster.columns, raster.rows, pixels, palette.data(), alpha.data(), texts);
+}
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    Sink sink;
-    const bool encoded = info != nullptr &&
-                         Encode(png, info, &sink, static_cast<png_uint_32>(raster.columns),
-                                static_cast<png_uint_32>(raster.rows), palette.data(), alpha.data(),
-                                chunks.data(), static_cast<int>(chunks.size()), rows.data());
-    png_destroy_write_struct(&png, &info);
-    if (!encoded) throw Exception("Не удалось закодировать рисунок PNG");
-    out.write(sink.bytes.data(), static_cast<std::streamsize>(sink.bytes.size()));
+void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                  std::vector<std::uint8_t> levels, const PngTexts& texts) {
+    WritePng(out, columns, rows, levels, nullptr, nullptr, texts);
 }
 
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {
@@ -177,11 +195,14 @@ std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {
 }
 
 std::string RasterHash(const VerdictRaster& raster) {
+    return Sha256Hex(raster.cells.data(), raster.cells.size());
+}
+
+std::string Sha256Hex(const void* bytes, std::size_t size) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(raster.cells.data(), raster.cells.size(), digest.data(), &length, EVP_sha256(),
-                   nullptr) != 1) {
-        throw Exception("Не удалось вычислить SHA-256 рисунка");
+    if (EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+        throw Exception("Не удалось вычислить SHA-256");
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;

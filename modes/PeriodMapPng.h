@@ -18,6 +18,10 @@ using PngTexts = std::vector<std::pair<std::string, std::string>>;  // keyword, 
 // Raises Exception when the raster cannot be encoded.
 void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts);
 
+// A grey image, `levels` row by row upward (0 black, 255 white), with the same text chunks.
+void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                  std::vector<std::uint8_t> levels, const PngTexts& texts);
+
 struct PeriodMap {
     VerdictRaster raster;  // the pixels' palette indices
     PngTexts texts;
@@ -28,5 +32,8 @@ std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes);
 
 // The SHA-256 of the raster's cells, in hexadecimal: the verdict codes as bytes, grid order.
 std::string RasterHash(const VerdictRaster& raster);
+
+// The SHA-256 of `size` bytes, in hexadecimal.
+std::string Sha256Hex(const void* bytes, std::size_t size);
 
 }  // namespace orbitscope

@@ -392,9 +392,24 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"--cycles --transient -1", 2,
                   "--transient: ожидается целое число от 0 до 1000000000, а задано \"-1\""},
         UsageCase{"--cycles --mode orbit --transient 0", 0, ""},
-        UsageCase{"--image m.png --mode orbit", 2, "--image: только для вида работы region"},
+        UsageCase{"--image m.png --mode orbit", 2,
+                  "--image: только для видов работы region и attractor"},
         UsageCase{"--image m.png --points m.png", 2,
                   "--image и --points называют один и тот же файл \"m.png\""},
+        UsageCase{"--columns 5", 2, "--columns: только для вида работы attractor"},
+        UsageCase{"--mode basins --lambda0-to 1", 2,
+                  "--mode basins: нужны --lambda0-to и --lambda1-to"},
+        UsageCase{"--ics-radius 2", 2, "--ics-radius задаёт --multistability: нужен и он"},
+        UsageCase{"--mode orbit --multistability 2", 2,
+                  "--multistability: только для вида работы region"},
+        UsageCase{"--multistability 2 --ics-radius 0", 2,
+                  "--ics-radius: ожидается число больше нуля, а задано \"0\""},
+        UsageCase{"--mode basins --lambda0-to 1 --lambda1-to 1 --image b.png", 2,
+                  "--image: только для видов работы region и attractor"},
+        UsageCase{"--mode attractor --lyapunov", 2,
+                  "--lyapunov: только для видов работы region и orbit"},
+        UsageCase{"--mode attractor --size 10", 2,
+                  "--size: ожидается ШИРИНАxВЫСОТА, например 800x600, а задано \"10\""},
         UsageCase{"--replay m.png --step 1", 2,
                   "--replay берёт все входные данные из рисунка: к нему можно добавить только "
                   "--threads, а задано \"--step\""}));
@@ -601,6 +616,82 @@ TEST(BatchReplay, SaysWhetherTheMapIsMadeAgain) {
     const std::string text = TempPath("not-a-png.txt");
     std::ofstream(text) << "x,y\n";
     EXPECT_EQ(RunBatch("--replay " + text).status, 2);
+}
+
+// The attractor diagram along the logistic diagonal a1 = -a2: a column per parameter point,
+// both ends included, the transient dropped and --length points recorded in each.
+TEST(BatchAttractor, WritesEachColumnsRecordedPoints) {
+    const Ran ran = RunBatch(
+        "--mode attractor --equation control1 --a1 -2,8 --a1-to -3,4 --a2 2,8 --a2-to 3,4 "
+        "--columns 3 --length 4");
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 1u + 3 * 4);
+    EXPECT_EQ(lines[0], "p,a1,a2,x");
+    // r = 2,8: the fixed point 1 - 1/r; r = 3,4: the 2-cycle, alternating.
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(lines[k].starts_with("0,-2.8,2.8,0.642857142857")) << lines[k];
+        EXPECT_TRUE(lines[8 + k].starts_with("1,-3.4,3.4,")) << lines[8 + k];
+    }
+    EXPECT_NE(lines[9].substr(11), lines[10].substr(11));
+    EXPECT_EQ(lines[9].substr(11), lines[11].substr(11));
+    EXPECT_TRUE(lines[5].starts_with("0.5,-3.1,3.1,")) << lines[5];
+}
+
+TEST(BatchAttractor, DrawsADensityImageOfTheChosenSize) {
+    const std::string image = TempPath("attractor.png");
+    const Ran ran = RunBatch(
+        "--mode attractor --equation control1 --a1 -2,8 --a1-to -4 --a2 2,8 --a2-to 4 "
+        "--size 60x30 --image " +
+        image);
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(ran.out, "");
+    const std::string png = Slurp(image);
+    ASSERT_GT(png.size(), 33u);
+    const auto big = [&png](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(big(16), 60u);  // a column per pixel
+    EXPECT_EQ(big(20), 30u);
+    EXPECT_EQ(png[25], 0);  // grey
+    EXPECT_NE(png.find("orbitscope mode"), std::string::npos);
+    EXPECT_NE(png.find("attractor"), std::string::npos);
+}
+
+// Control equation 2 at (-0,9; 4,694638) has a fixed point and a 3-cycle: the basins of the
+// start values over [-6; 0]^2 tell them apart, and the multistability count finds both.
+TEST(BatchBasins, TellTheCoexistingAttractorsApart) {
+    const Ran ran = RunBatch(
+        "--mode basins --equation control2 --a1 -0,9 --a2 4,694638 --lambda0 -6 "
+        "--lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,25");
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 1u + 24 * 24);
+    EXPECT_EQ(lines[0], "x,y,colour,verdict,attractor");
+    std::set<std::string> attractors, verdicts;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string attractor = lines[i].substr(lines[i].rfind(',') + 1);
+        if (!attractor.empty()) attractors.insert(attractor);
+        const std::size_t verdict = lines[i].find(",#") + 9;
+        verdicts.insert(lines[i].substr(verdict, lines[i].rfind(',') - verdict));
+    }
+    EXPECT_EQ(attractors.size(), 2u);
+    EXPECT_TRUE(verdicts.contains("Cycle3"));
+    EXPECT_EQ(RunBatch("--mode basins --equation control2 --a1 -0,9 --a2 4,694638 --lambda0 -6 "
+                       "--lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,25 --threads 1")
+                  .out,
+              ran.out);
+
+    const Ran counted = RunBatch(
+        "--equation control2 --a1 -0,9 --a1-to -0,89 --a2 4,694638 --a2-to 4,6947 --step 0,1 "
+        "--lambda0 -3 --lambda1 -3 --multistability 8 --ics-radius 3");
+    ASSERT_EQ(counted.status, 0) << counted.out;
+    EXPECT_EQ(Lines(counted.out), (std::vector<std::string>{"x,y,colour,verdict,attractors",
+                                                            "-0.9,4.694638,#000000,Cycle3,2"}));
 }
 
 }  // namespace

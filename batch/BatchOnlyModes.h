@@ -1,0 +1,42 @@
+// The kinds of work only the batch tool does, beside the window's four: the attractor diagram
+// along a segment of the (a1, a2) plane and the basins of the start values at one (a1, a2).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbitscope {
+
+struct BatchOptions;
+
+enum class BatchOnlyMode { Attractor, Basins };
+
+struct BatchOnlyModeEntry {
+    BatchOnlyMode mode;
+    std::string_view batchName;
+};
+
+inline constexpr std::array<BatchOnlyModeEntry, 2> kBatchOnlyModes{{
+    {BatchOnlyMode::Attractor, "attractor"},
+    {BatchOnlyMode::Basins, "basins"},
+}};
+
+// What those kinds of work, and the multistability count of the region scan, take besides
+// the boxes.
+struct BatchOnlyOptions {
+    std::optional<BatchOnlyMode> mode;
+    unsigned columns = 1000;             // --columns: the attractor diagram's columns
+    std::optional<unsigned> imageWidth;  // --size WxH: the density image, a column per pixel
+    std::optional<unsigned> imageHeight;
+    std::optional<std::string> lambda0To, lambda1To;  // the basins' rectangle
+    unsigned multistability = 0;                      // --multistability K; 0: not counted
+    std::string icsRadius = "1";                      // --ics-radius R, as given
+};
+
+// Runs options.extra.mode and writes its outputs; the exit status as RunBatch gives it.
+int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested);
+
+}  // namespace orbitscope
