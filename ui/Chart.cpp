@@ -282,6 +282,9 @@ bool ChartController::OnMouse(QMouseEvent* event) {
         case QEvent::MouseButtonRelease: {
             const Drag drag = drag_;
             drag_ = Drag::None;
+            if (drag == Drag::Pan && (pos - dragStart_).manhattanLength() <= kDragThreshold) {
+                emit ContextMenuAt(pos);
+            }
             if (drag != Drag::Zoom) return drag == Drag::Pan;
             band_->hide();
             const QPoint delta = pos - dragStart_;
@@ -304,6 +307,10 @@ bool ChartController::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseMove:
             case QEvent::MouseButtonRelease:
                 return OnMouse(static_cast<QMouseEvent*>(event));
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+                emit DoubleClickedAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                return true;
             case QEvent::Wheel: {
                 const auto* wheel = static_cast<QWheelEvent*>(event);
                 const QPoint pos = wheel->position().toPoint();

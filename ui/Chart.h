@@ -54,6 +54,9 @@ class ChartController : public QObject {
 
   signals:
     void ReadoutChanged(const QString& text);
+    // A right click without dragging, and a double click, at chart pixels.
+    void ContextMenuAt(QPoint pos);
+    void DoubleClickedAt(QPoint pos);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
