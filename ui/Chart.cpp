@@ -226,7 +226,7 @@ QString ChartController::ReadoutAt(QPoint pos) const {
     const double pixelY = std::abs(chart_->yAxis->pixelToCoord(pos.y() + 1) - y);
     QString text =
         QStringLiteral("x = %1; y = %2").arg(ReadoutNumber(x, pixelX), ReadoutNumber(y, pixelY));
-    const long index = series_->PointNear(pos, kReadoutRadius);
+    const long index = PointAt(pos);
     if (index >= 0) {
         const PlotPoint& p = series_->Point(static_cast<std::size_t>(index));
         text += QStringLiteral("   точка (%1; %2)")
@@ -238,6 +238,10 @@ QString ChartController::ReadoutAt(QPoint pos) const {
         }
     }
     return text;
+}
+
+long ChartController::PointAt(QPoint pos) const {
+    return series_->PointNear(pos, kReadoutRadius);
 }
 
 bool ChartController::OnMouse(QMouseEvent* event) {

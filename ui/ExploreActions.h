@@ -11,11 +11,14 @@ class TForm1;
 
 namespace orbitscope {
 
+class OrbitWindow;
+
 class ExploreActions : public QObject {
     Q_OBJECT
   public:
     explicit ExploreActions(TForm1* form);
 
+    QAction* OrbitAction() const { return orbit_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
     // The chart's context menu, while it is open.
@@ -23,14 +26,23 @@ class ExploreActions : public QObject {
 
     void SavePicture();
     void SavePoints();
+    // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
+    void ShowOrbit(long index);
+    // The orbit window, once opened.
+    OrbitWindow* Orbit() const { return orbitWindow_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
+    // A point of the last region scan at `chartPixel`, -1 for none.
+    long RegionPointAt(QPoint chartPixel) const;
 
     TForm1* form_;
+    QAction* orbit_;
     QAction* savePicture_;
     QAction* savePoints_;
     QMenu* menu_ = nullptr;
+    long menuPoint_ = -1;  // the point the menu was opened on
+    OrbitWindow* orbitWindow_ = nullptr;
 };
 
 }  // namespace orbitscope

@@ -13,7 +13,6 @@
 #include "modes/Provenance.h"
 #include "modes/VerdictRaster.h"
 #include "modes/WorkModes.h"
-#include "platform/PointChunks.h"
 #include "ui/SaveTarget.h"
 
 namespace orbitscope {
@@ -21,13 +20,6 @@ namespace orbitscope {
 namespace {
 
 constexpr std::array<double, 4> kFilterScales{1, 2, 4, 0};
-
-// The points as one chunk that does not copy them.
-PointChunks ChunksOf(const std::vector<PlotPoint>& points) {
-    PointChunks chunks;
-    if (!points.empty()) chunks.Add(PointChunk{nullptr, std::span<const PlotPoint>(points)});
-    return chunks;
-}
 
 std::string RangeText(const QCPRange& range) {
     return QString::number(range.lower, 'g', 17).toStdString() + " " +
@@ -53,15 +45,14 @@ QStringList PointsFilters() {
 }
 
 PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
-                      const std::vector<PlotPoint>& points, const QCustomPlot& chart,
-                      double scale) {
+                      const PointChunks& points, const QCustomPlot& chart, double scale) {
     PngTexts texts;
     if (inputs.workMode == kSolutionRegion) {
-        const VerdictRaster raster = RasterOf(GridOf(state.sweep), ChunksOf(points));
+        const VerdictRaster raster = RasterOf(GridOf(state.sweep), points);
         texts = ProvenanceOf(kWindowProgram, inputs, raster);
     } else {
         std::ostringstream csv;
-        WritePointsCsv(csv, ChunksOf(points).Chunks());
+        WritePointsCsv(csv, points.Chunks());
         const std::string bytes = csv.str();
         const auto pixels = [scale](int size) {
             return static_cast<std::uint64_t>(std::lround(size * std::max(scale, 1.0)));
@@ -93,10 +84,10 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
     });
 }
 
-void SavePointsCsv(const std::vector<PlotPoint>& points, const QString& path) {
+void SavePointsCsv(const PointChunks& points, const QString& path) {
     WriteReplacing(path, [&](const QString& temporary) -> QString {
         std::ofstream out(QFile::encodeName(temporary).toStdString(), std::ios::binary);
-        WritePointsCsv(out, ChunksOf(points).Chunks());
+        WritePointsCsv(out, points.Chunks());
         out.close();
         return out ? QString() : QString::fromLocal8Bit(std::strerror(errno));
     });

@@ -5,12 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 #include "modes/ComputationState.h"
 #include "modes/PeriodMapPng.h"
 #include "platform/Form.h"
-#include "platform/Plot.h"
+#include "platform/PointChunks.h"
 
 class QCustomPlot;
 
@@ -27,10 +25,10 @@ QStringList PointsFilters();
 // grid, otherwise the picture's size and the hash of the points' CSV), and the view: the
 // axes' ranges.
 PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
-                      const std::vector<PlotPoint>& points, const QCustomPlot& chart, double scale);
+                      const PointChunks& points, const QCustomPlot& chart, double scale);
 
 // Raise Exception naming the file and the reason; nothing is left under `path` then.
 void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts);
-void SavePointsCsv(const std::vector<PlotPoint>& points, const QString& path);
+void SavePointsCsv(const PointChunks& points, const QString& path);
 
 }  // namespace orbitscope
