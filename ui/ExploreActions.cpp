@@ -7,6 +7,7 @@
 #include "modes/WorkModes.h"
 
 #include "ui/Chart.h"
+#include "ui/ColourKey.h"
 #include "ui/DrawnPoints.h"
 #include "ui/ErrorReport.h"
 #include "ui/Export.h"
@@ -34,6 +35,16 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
     connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
     connect(&form->Chart(), &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+
+    key_ = new ColourKey(form, form->Chart1);
+    // Counted once a run has ended, when its points are all drawn.
+    connect(form->Button1, &QPushButton::clicked, this, [this] {
+        if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
+    });
+    connect(form, &TForm1::RunFinished, this, [this] {
+        const PointChunks points = DrawnPoints(*form_->Series1);
+        key_->Show(form_->RunInputs().workMode, &points);
+    });
 }
 
 void ExploreActions::ShowMenu(QPoint chartPixel) {

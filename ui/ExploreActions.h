@@ -11,6 +11,7 @@ class TForm1;
 
 namespace orbitscope {
 
+class ColourKey;
 class OrbitWindow;
 
 class ExploreActions : public QObject {
@@ -28,6 +29,7 @@ class ExploreActions : public QObject {
     void SavePoints();
     // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
     void ShowOrbit(long index);
+    ColourKey* Key() const { return key_; }
     // The orbit window, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
 
@@ -43,6 +45,7 @@ class ExploreActions : public QObject {
     QMenu* menu_ = nullptr;
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
+    ColourKey* key_;
 };
 
 }  // namespace orbitscope
