@@ -17,6 +17,7 @@ namespace {
 
 constexpr QSize kWindowSize(640, 640);
 constexpr QSize kChartMinimum(280, 200);
+constexpr double kMargin = 1.1;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -28,6 +29,9 @@ QString Number(Extended value) {
 
 QCustomPlot* SmallChart(const QString& xLabel, const QString& yLabel) {
     auto* chart = new QCustomPlot;
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(russian);
     chart->setMinimumSize(kChartMinimum);
     chart->xAxis->setLabel(xLabel);
     chart->yAxis->setLabel(yLabel);
@@ -42,6 +46,9 @@ void Plot(QCustomPlot& chart, const QVector<double>& x, const QVector<double>& y
     graph->setLineStyle(line);
     graph->setData(x, y);
     chart.rescaleAxes();
+    // A margin, so the points at the ends are drawn whole.
+    chart.xAxis->scaleRange(kMargin);
+    chart.yAxis->scaleRange(kMargin);
     chart.replot();
 }
 
