@@ -124,6 +124,25 @@ class OrbitWindowTest : public QObject {
         menu->hide();
     }
 
+    // Equation 1 at (0,25; −1,5): the scan says 8-cycle, the orbit's true period is 4, and
+    // the window says so beside the verdict.
+    void saysWhenTheTruePeriodDisagrees() {
+        Select(form->Group1(), 1);
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        const auto point = std::find_if(points.begin(), points.end(), [](const PlotPoint& p) {
+            return p.x == 0.25 && p.y == -1.5;
+        });
+        QVERIFY(point != points.end());
+        QCOMPARE(point->verdict, static_cast<int>(Verdict::Cycle8));
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, PixelOf(*point));
+        QVERIFY(form->Explore().Orbit() != nullptr);
+        const QString analyses = form->Explore().Orbit()->Analyses()->text();
+        QVERIFY2(analyses.contains(QStringLiteral("Истинный период 4 (вердикт: 8-цикл)")),
+                 qPrintable(analyses));
+        QVERIFY(form->Explore().Orbit()->VerdictLabel()->text().endsWith(QStringLiteral("8 цикл")));
+    }
+
     void diagramPointsHaveNoOrbit() {
         Select(form->Group2(), 2);  // the bifurcation diagram
         QVERIFY(StartAndWait(*form));
