@@ -1,6 +1,7 @@
 #include "ui/ExploreActions.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 #include "modes/PointOrbit.h"
@@ -79,6 +80,10 @@ void ExploreActions::ShowOrbit(long index) {
     });
 }
 
+void ExploreActions::Saved(const QString& path) {
+    form_->RunStatus->setText(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)));
+}
+
 void ExploreActions::SavePicture() {
     Guarded([this] {
         const std::optional<SaveTarget> target =
@@ -88,6 +93,7 @@ void ExploreActions::SavePicture() {
         const PngTexts texts = PictureTexts(form_->RunInputs(), form_->State(),
                                             DrawnPoints(*form_->Series1), *form_->Chart1, scale);
         orbitscope::SavePicture(*form_->Chart1, target->path, scale, texts);
+        Saved(target->path);
     });
 }
 
@@ -97,6 +103,7 @@ void ExploreActions::SavePoints() {
             ChooseSaveTarget(form_, QStringLiteral("Сохранить точки"), PointsFilters());
         if (!target) return;
         SavePointsCsv(DrawnPoints(*form_->Series1), target->path);
+        Saved(target->path);
     });
 }
 

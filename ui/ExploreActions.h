@@ -35,6 +35,8 @@ class ExploreActions : public QObject {
 
   private:
     void ShowMenu(QPoint chartPixel);
+    // The status line names the file a save wrote.
+    void Saved(const QString& path);
     // A point of the last region scan at `chartPixel`, -1 for none.
     long RegionPointAt(QPoint chartPixel) const;
 

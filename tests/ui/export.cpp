@@ -148,6 +148,8 @@ class Export : public QObject {
         const QByteArray expected = Batch(arguments);
         QVERIFY(expected.count('\n') > 10);
         QCOMPARE(Contents(path + QStringLiteral(".csv")), expected);  // the filter's suffix added
+        QCOMPARE(form->RunStatus->text(),
+                 QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(path + ".csv"));
     }
 
     void rightClickOpensTheMenu() {
@@ -199,6 +201,7 @@ class Export : public QObject {
         QVERIFY2(errors->messages[0].contains(QDir::toNativeSeparators(path)),
                  qPrintable(errors->messages[0]));
         QVERIFY(!QFileInfo(path).isFile());
+        QVERIFY(!form->RunStatus->text().startsWith(QStringLiteral("Сохранено")));
         // No temporary file is left beside it either.
         const QStringList left =
             QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
