@@ -11,11 +11,11 @@
 #include "batch/BatchOptions.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
-#include "batch/Provenance.h"
 #include "engine/Verdict.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
 #include "modes/PeriodMapPng.h"
+#include "modes/Provenance.h"
 #include "modes/RunningSum.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
@@ -88,7 +88,8 @@ void WriteDiagramImage(std::ostream& out, const BatchOptions& options,
     const std::string hash =
         Sha256Hex(diagram.density.data(), diagram.density.size() * sizeof(std::uint32_t));
     WriteGreyPng(out, columns, rows, std::move(levels),
-                 ProvenanceOf(options.inputs, kBatchOnlyModes[0].batchName, columns, rows, hash));
+                 ProvenanceOf(kBatchProgram, options.inputs, kBatchOnlyModes[0].batchName, columns,
+                              rows, hash));
 }
 
 // Cells of the rectangle along one start value: as many as the running sums from the lower

@@ -7,7 +7,6 @@
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
-#include "batch/Provenance.h"
 #include "batch/RunSetup.h"
 #include "modes/AnalysisText.h"
 #include "modes/CellAnalyses.h"
@@ -15,6 +14,7 @@
 #include "modes/MultistabilityMap.h"
 #include "modes/PeriodMapPng.h"
 #include "modes/PointsCsv.h"
+#include "modes/Provenance.h"
 #include "modes/ResultsText.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
@@ -51,7 +51,7 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
                 const CollectedRun& collected) {
     const VerdictRaster raster = RasterOf(GridOf(state.sweep), collected.series.chunks);
-    WritePeriodMapPng(out, raster, ProvenanceOf(options.inputs, raster));
+    WritePeriodMapPng(out, raster, ProvenanceOf(kBatchProgram, options.inputs, raster));
 }
 
 // The chosen analyses of what the run made: columns of the region scan's CSV, or lines after

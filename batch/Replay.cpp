@@ -5,10 +5,10 @@
 #include <iterator>
 #include <optional>
 
-#include "batch/Provenance.h"
 #include "batch/RunSetup.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
+#include "modes/Provenance.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
 #include "platform/MessageText.h"

@@ -26,6 +26,7 @@ inline constexpr int kVerdictCount = 10;
 struct VerdictInfo {
     std::string_view member;  // the member's name, as the batch tool writes it
     std::string_view text;    // the results-list line, before any number
+    std::string_view name;    // the short name of the window's colour key
     TColor colour;
     bool obeysMemoSilent;  // false: the text is listed even when the list is silent
     bool carriesNumber;    // true: History[8] follows the text

@@ -42,6 +42,9 @@ struct WorkModeEntry {
     ParameterSource a1;
     ParameterSource a2;
     ModeRun run;
+    // What its points are, as the window's colour key names them (Russian); empty for the
+    // modes whose points carry verdicts.
+    std::string_view points = {};
 };
 
 // The diagrams take a1 from the box of a2's lower limit, and the Poincaré diagram its a2 from
@@ -59,13 +62,15 @@ inline constexpr std::array<WorkModeEntry, 4> kWorkModes{{
      std::nullopt,
      {kA2FromBox, std::nullopt},
      {kA2FromBox, kA2ToBox},
-     PlotBifurcation},
+     PlotBifurcation,
+     "x(n) при каждом a2"},
     {kPoincare,
      "poincare",
      std::nullopt,
      {kA2FromBox, std::nullopt},
      {kA1FromBox, std::nullopt},
-     PlotPoincare},
+     PlotPoincare,
+     "пары (x(n), x(n+1))"},
 }};
 
 inline constexpr int kWorkModeCount = static_cast<int>(kWorkModes.size());

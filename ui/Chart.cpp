@@ -226,7 +226,7 @@ QString ChartController::ReadoutAt(QPoint pos) const {
     const double pixelY = std::abs(chart_->yAxis->pixelToCoord(pos.y() + 1) - y);
     QString text =
         QStringLiteral("x = %1; y = %2").arg(ReadoutNumber(x, pixelX), ReadoutNumber(y, pixelY));
-    const long index = series_->PointNear(pos, kReadoutRadius);
+    const long index = PointAt(pos);
     if (index >= 0) {
         const PlotPoint& p = series_->Point(static_cast<std::size_t>(index));
         text += QStringLiteral("   точка (%1; %2)")
@@ -238,6 +238,10 @@ QString ChartController::ReadoutAt(QPoint pos) const {
         }
     }
     return text;
+}
+
+long ChartController::PointAt(QPoint pos) const {
+    return series_->PointNear(pos, kReadoutRadius);
 }
 
 bool ChartController::OnMouse(QMouseEvent* event) {
@@ -282,6 +286,9 @@ bool ChartController::OnMouse(QMouseEvent* event) {
         case QEvent::MouseButtonRelease: {
             const Drag drag = drag_;
             drag_ = Drag::None;
+            if (drag == Drag::Pan && (pos - dragStart_).manhattanLength() <= kDragThreshold) {
+                emit ContextMenuAt(pos);
+            }
             if (drag != Drag::Zoom) return drag == Drag::Pan;
             band_->hide();
             const QPoint delta = pos - dragStart_;
@@ -304,6 +311,10 @@ bool ChartController::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseMove:
             case QEvent::MouseButtonRelease:
                 return OnMouse(static_cast<QMouseEvent*>(event));
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+                emit DoubleClickedAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                return true;
             case QEvent::Wheel: {
                 const auto* wheel = static_cast<QWheelEvent*>(event);
                 const QPoint pos = wheel->position().toPoint();

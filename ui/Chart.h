@@ -51,9 +51,14 @@ class ChartController : public QObject {
     // What the readout says for the pointer at `pos` (chart pixels): the coordinates there and,
     // when a point is drawn within a few pixels, its values and verdict.
     QString ReadoutAt(QPoint pos) const;
+    // The index of the point the readout names at `pos`, -1 for none.
+    long PointAt(QPoint pos) const;
 
   signals:
     void ReadoutChanged(const QString& text);
+    // A right click without dragging, and a double click, at chart pixels.
+    void ContextMenuAt(QPoint pos);
+    void DoubleClickedAt(QPoint pos);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

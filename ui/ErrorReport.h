@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 
+#include "platform/FloatingPoint.h"
+
 namespace orbitscope {
 
 using ErrorReporter = std::function<void(const QString& message)>;
@@ -22,5 +24,17 @@ void ShowErrorBox(const QString& message);
 
 // The message of an error as the user reads it (the computation's texts are UTF-8).
 QString MessageOf(const std::exception& error);
+
+// Runs a handler's `body`; an error leaving it is reported, and the window, and what it shows,
+// stay.
+template <class Body>
+void Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        SetNumericEnvironment();
+        ReportError(MessageOf(error));
+    }
+}
 
 }  // namespace orbitscope

@@ -13,10 +13,10 @@
 #include "engine/Equations.h"
 #include "modes/StartCommand.h"
 #include "platform/Errors.h"
-#include "platform/FloatingPoint.h"
 #include "ui/BackgroundRun.h"
 #include "ui/Chart.h"
 #include "ui/ErrorReport.h"
+#include "ui/ExploreActions.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
 
@@ -74,17 +74,6 @@ NamedBox NameOf(const Ui::TForm1& form, Box box) {
     return {};
 }
 
-// An error leaving a handler is reported; the window, and what it shows, stay.
-template <class Body>
-void Guarded(Body&& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        SetNumericEnvironment();
-        ReportError(MessageOf(error));
-    }
-}
-
 QString TimeText(double seconds) {
     const auto whole = static_cast<long>(std::ceil(seconds));
     if (whole < 60) return QStringLiteral("%1 с").arg(whole);
@@ -130,6 +119,7 @@ TForm1::TForm1(QWidget* parent)
         drain_.setInterval(std::max(kDrainMilliseconds, static_cast<int>(3 * redraw)));
     });
     connect(chart_, &ChartController::ReadoutChanged, PointerReadout, &QLabel::setText);
+    explore_ = new ExploreActions(this);
     Button1->setFocus();  // first in the tab order
     Form1 = this;
 }
@@ -163,6 +153,7 @@ void TForm1::Button1Click() {
     Guarded([this] {
         if (Running()) return;
         FormInputs inputs = Inputs();
+        runInputs_ = inputs;
         LockInputs(true);
         RunStatus->clear();
         // A new picture may lie anywhere: start from the automatic ranges.

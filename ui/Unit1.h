@@ -18,6 +18,7 @@ class QShortcut;
 namespace orbitscope {
 class BackgroundRun;
 class ChartController;
+class ExploreActions;
 class RadioGroup;
 class TPointSeries;
 }  // namespace orbitscope
@@ -40,6 +41,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // The texts of the boxes and the selectors' indices, as a run reads them.
     orbitscope::FormInputs Inputs() const;
     orbitscope::ComputationState& State() { return state_; }
+    // The inputs of the last Start, which made what the chart shows.
+    const orbitscope::FormInputs& RunInputs() const { return runInputs_; }
+    orbitscope::ExploreActions& Explore() const { return *explore_; }
 
     bool Running() const;
     // Threads of a scan; the hardware's count unless set. The window keeps them from run to
@@ -69,6 +73,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     orbitscope::WorkerPool* PoolForRun();
 
     orbitscope::ComputationState state_;
+    orbitscope::FormInputs runInputs_;
+    orbitscope::ExploreActions* explore_ = nullptr;
     orbitscope::RadioGroup* group1_ = nullptr;
     orbitscope::RadioGroup* group2_ = nullptr;
     orbitscope::ChartController* chart_ = nullptr;

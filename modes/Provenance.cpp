@@ -1,4 +1,5 @@
-#include "batch/Provenance.h"
+// The text chunks of a run's pictures, written and read back.
+#include "modes/Provenance.h"
 
 #include <map>
 
@@ -26,14 +27,15 @@ std::optional<int> IndexNamed(const Table& table, std::string_view Table::value_
 
 }  // namespace
 
-PngTexts ProvenanceOf(const FormInputs& inputs, const VerdictRaster& raster) {
-    return ProvenanceOf(inputs, kWorkModes[inputs.workMode].batchName, raster.columns, raster.rows,
-                        RasterHash(raster));
+PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
+                      const VerdictRaster& raster) {
+    return ProvenanceOf(program, inputs, kWorkModes[inputs.workMode].batchName, raster.columns,
+                        raster.rows, RasterHash(raster));
 }
 
-PngTexts ProvenanceOf(const FormInputs& inputs, std::string_view mode, std::uint64_t columns,
-                      std::uint64_t rows, const std::string& hash) {
-    PngTexts texts{{"Software", "orbitscope-batch " ORBITSCOPE_VERSION}};
+PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::string_view mode,
+                      std::uint64_t columns, std::uint64_t rows, const std::string& hash) {
+    PngTexts texts{{"Software", std::string(program) + " " ORBITSCOPE_VERSION}};
     for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
         texts.emplace_back(BoxKey(i), inputs.texts[i]);
     }

@@ -1,0 +1,36 @@
+// The orbit behind one point of a region scan: its cell found by walking the scan's grid
+// again, the classifier followed once more at the cell's exact (a1, a2) with a record of why
+// it decided, and the analyses beside the verdict.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/OrbitAnalysis.h"
+#include "engine/VerdictExplanation.h"
+#include "modes/ComputationState.h"
+#include "platform/Form.h"
+#include "platform/PointChunks.h"
+
+namespace orbitscope {
+
+struct PointOrbit {
+    Extended a1 = 0;  // the running sums the scan visited, not the plotted doubles
+    Extended a2 = 0;
+    OrbitExplanation explanation;
+    // Which of the explanation's reasons gave this point: 1 for the second point of a cell
+    // that plots twice (the late test after a verdict), 0 otherwise.
+    std::size_t reason = 0;
+    OrbitAnalysis analysis;  // the exponents and the true cycle
+
+    Verdict PointVerdict() const { return explanation.reasons[reason].verdict; }
+};
+
+// The exponents and the true cycle, as the batch tool's analyses compute them.
+inline constexpr AnalysisChoice kPointAnalyses{true, true};
+
+// Point `index` of the points a region scan over `state` made with `inputs`. Raises Exception
+// for a point off the grid and what the classifier raises.
+PointOrbit OrbitOfPoint(const ComputationState& state, const FormInputs& inputs,
+                        const PointChunks& points, std::size_t index);
+
+}  // namespace orbitscope

@@ -1,0 +1,213 @@
+// The window's exports, started with the keys as a user would: Ctrl+S writes the chart as a
+// PNG of the chosen size with the batch tool's period-map chunks (or a PDF), Ctrl+Shift+S the
+// batch tool's CSV byte for byte, a right click opens the menu with both, and a failed write
+// is reported naming the file and leaves nothing under its name.
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <set>
+
+#include "WindowTest.h"
+#include "modes/PeriodMapPng.h"
+#include "ui/Chart.h"
+#include "ui/ExploreActions.h"
+#include "ui/SaveTarget.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+
+// The chooser a test puts in place of the file dialog, for as long as it lives.
+class ChosenFile {
+  public:
+    ChosenFile(QString path, int filter) {
+        previous_ = SetSaveChooser([this, path, filter](const QString& title, const QStringList&) {
+            titles << title;
+            return std::optional<SaveTarget>(SaveTarget{path, filter});
+        });
+    }
+    ~ChosenFile() { SetSaveChooser(previous_); }
+    QStringList titles;
+
+  private:
+    SaveChooser previous_;
+};
+
+QByteArray Batch(const QStringList& arguments) {
+    QProcess batch;
+    batch.start(QStringLiteral(ORBITSCOPE_BATCH), arguments);
+    if (!batch.waitForFinished(120000) || batch.exitCode() != 0) return {};
+    return batch.readAllStandardOutput();
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SaveArtifact(QWidget& widget, const QString& name) {
+    QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+    QVERIFY(widget.grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/") + name));
+}
+
+}  // namespace
+
+class Export : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+    QTemporaryDir dir;
+
+  private slots:
+    void init() { QVERIFY(OpenWindow(errors, form)); }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void pictureOfTheRequestedSizeWithTheChunks_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("chart's size") << 0 << 1;
+        QTest::newRow("twice") << 1 << 2;
+        QTest::newRow("four times") << 2 << 4;
+    }
+    void pictureOfTheRequestedSizeWithTheChunks() {
+        QFETCH(int, filter);
+        QFETCH(int, scale);
+        QVERIFY(StartAndWait(*form));
+        const QString path = dir.filePath(QStringLiteral("map%1.png").arg(scale));
+        ChosenFile chosen(path, filter);
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(chosen.titles, QStringList{QStringLiteral("Сохранить рисунок")});
+        QCOMPARE(errors->messages, QStringList());
+
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), form->Chart1->size() * scale);
+
+        // The chunks of the batch tool's period map of the same run, but for the program's name.
+        const QString batchMap = dir.filePath(QStringLiteral("batch%1.png").arg(scale));
+        Batch({QStringLiteral("--image"), batchMap});
+        const std::optional<PeriodMap> map = ReadPeriodMapPng(Contents(batchMap).toStdString());
+        QVERIFY(map.has_value());
+        std::set<QString> keys;
+        for (const auto& [key, text] : map->texts) {
+            const QString name = QString::fromStdString(key);
+            keys.insert(name);
+            if (name == QStringLiteral("Software")) {
+                QVERIFY(image.text(name).startsWith(QStringLiteral("orbitscope ")));
+                QCOMPARE(image.text(name).section(QLatin1Char(' '), 1),
+                         QString::fromStdString(text).section(QLatin1Char(' '), 1));
+            } else {
+                QCOMPARE(image.text(name), QString::fromStdString(text));
+            }
+        }
+        QVERIFY(keys.count(QStringLiteral("orbitscope raster-sha256")) == 1);
+        QVERIFY(image.text(QStringLiteral("orbitscope view")).startsWith(QStringLiteral("x ")));
+        if (scale == 2) {
+            SaveArtifact(*form, QStringLiteral("export-picture-window.png"));
+            QFile::remove(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-2x.png"));
+            QVERIFY(QFile::copy(path,
+                                QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-2x.png")));
+        }
+    }
+
+    void pdfPicture() {
+        QVERIFY(StartAndWait(*form));
+        const QString path = dir.filePath(QStringLiteral("map.pdf"));
+        ChosenFile chosen(path, 3);
+        QTest::keyClick(form->Edit3, Qt::Key_S, Qt::ControlModifier);  // from a box as well
+        QCOMPARE(errors->messages, QStringList());
+        QVERIFY(Contents(path).startsWith("%PDF"));
+    }
+
+    void pointsAreTheBatchToolsBytes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("solution region") << 0 << QStringList{QStringLiteral("--mode=0")};
+        QTest::newRow("bifurcation") << 2 << QStringList{QStringLiteral("--mode=2")};
+    }
+    void pointsAreTheBatchToolsBytes() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, arguments);
+        Select(form->Group2(), mode);
+        QVERIFY(StartAndWait(*form));
+        const QString path = dir.filePath(QStringLiteral("points%1").arg(mode));
+        ChosenFile chosen(path, 0);
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(chosen.titles, QStringList{QStringLiteral("Сохранить точки")});
+        QCOMPARE(errors->messages, QStringList());
+        const QByteArray expected = Batch(arguments);
+        QVERIFY(expected.count('\n') > 10);
+        QCOMPARE(Contents(path + QStringLiteral(".csv")), expected);  // the filter's suffix added
+        QCOMPARE(form->RunStatus->text(),
+                 QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(path + ".csv"));
+    }
+
+    void rightClickOpensTheMenu() {
+        QVERIFY(StartAndWait(*form));
+        const QPoint middle = form->Chart1->axisRect()->rect().center();
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {}, middle);
+        QMenu* menu = form->Explore().Menu();
+        QVERIFY(menu != nullptr);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) texts << action->text();
+        QVERIFY(texts.contains(QStringLiteral("Сохранить рисунок…")));
+        QVERIFY(texts.contains(QStringLiteral("Сохранить точки…")));
+        menu->hide();
+        // A right drag pans and opens no menu.
+        const QPoint away = middle + QPoint(40, 30);
+        QTest::mousePress(form->Chart1, Qt::RightButton, {}, middle);
+        QMouseEvent move(QEvent::MouseMove, away, form->Chart1->mapToGlobal(away), Qt::NoButton,
+                         Qt::RightButton, {});
+        QApplication::sendEvent(form->Chart1, &move);
+        QTest::mouseRelease(form->Chart1, Qt::RightButton, {}, away);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(form->Chart().Zoomed());
+    }
+
+    void failedWriteLeavesNothing_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture, no such folder") << true << QStringLiteral("missing/map.png");
+        QTest::newRow("points, no such folder") << false << QStringLiteral("missing/points.csv");
+        QTest::newRow("picture over a folder") << true << QStringLiteral("folder.png");
+        QTest::newRow("points over a folder") << false << QStringLiteral("folder.csv");
+    }
+    void failedWriteLeavesNothing() {
+        QFETCH(bool, picture);
+        QFETCH(QString, name);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.png")));
+        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.csv")));
+        QVERIFY(StartAndWait(*form));
+        const QString path = here.filePath(name);
+        ChosenFile chosen(path, 0);
+        if (picture) {
+            form->Explore().SavePictureAction()->trigger();
+        } else {
+            form->Explore().SavePointsAction()->trigger();
+        }
+        QCOMPARE(errors->messages.size(), 1);
+        QVERIFY2(errors->messages[0].contains(QDir::toNativeSeparators(path)),
+                 qPrintable(errors->messages[0]));
+        QVERIFY(!QFileInfo(path).isFile());
+        QVERIFY(!form->RunStatus->text().startsWith(QStringLiteral("Сохранено")));
+        // No temporary file is left beside it either.
+        const QStringList left =
+            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, (QStringList{QStringLiteral("folder.csv"), QStringLiteral("folder.png")}));
+    }
+};
+
+QTEST_MAIN(Export)
+#include "export.moc"

@@ -1,0 +1,158 @@
+// The orbit behind a point, opened as a user would: a double click on a point of the scan, or
+// «Орбита точки» in the chart's menu, shows the one tool window with the point's exact (a1, a2)
+// and the scan's verdict, the reasons and the analyses, and the iterates listed and charted;
+// the main window goes on working beside it.
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <map>
+#include <memory>
+
+#include <qcustomplot.h>
+
+#include "WindowTest.h"
+#include "engine/Verdict.h"
+#include "platform/NumberText.h"
+#include "ui/Chart.h"
+#include "ui/ExploreActions.h"
+#include "ui/OrbitWindow.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+
+QString Name(Verdict verdict) {
+    const std::string_view name = InfoOf(verdict).name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+class OrbitWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    QPoint PixelOf(const PlotPoint& p) const {
+        return QPoint(static_cast<int>(std::lround(form->Chart1->xAxis->coordToPixel(p.x))),
+                      static_cast<int>(std::lround(form->Chart1->yAxis->coordToPixel(p.y))));
+    }
+
+    // The first point of each verdict the scan drew, by its index.
+    std::map<int, std::size_t> OnePointOfEachVerdict() const {
+        std::map<int, std::size_t> first;
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        for (std::size_t i = 0; i < points.size(); ++i) first.emplace(points[i].verdict, i);
+        return first;
+    }
+
+  private slots:
+    void init() { QVERIFY(OpenWindow(errors, form)); }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void doubleClickShowsTheScansVerdict() {
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        const std::map<int, std::size_t> verdicts = OnePointOfEachVerdict();
+        QVERIFY(verdicts.size() >= 5);
+        OrbitWindow* window = nullptr;
+        for (const auto& [verdict, index] : verdicts) {
+            const PlotPoint& point = points[index];
+            const QPoint pixel = PixelOf(point);
+            QCOMPARE(form->Chart().PointAt(pixel), static_cast<long>(index));
+            QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, pixel);
+            OrbitWindow* shown = form->Explore().Orbit();
+            QVERIFY(shown != nullptr);
+            if (window != nullptr) QCOMPARE(shown, window);  // one window, reused
+            window = shown;
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->windowTitle(), QStringLiteral("Орбита точки"));
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            const QString name = Name(static_cast<Verdict>(verdict));
+            QVERIFY2(window->VerdictLabel()->text().endsWith(QStringLiteral("Вердикт: ") + name),
+                     qPrintable(window->VerdictLabel()->text()));
+            QVERIFY(window->Reasons()->text().contains(QStringLiteral(" на итерации ")));
+            QVERIFY(window->Analyses()->text().contains(QStringLiteral("Истинный период")));
+            // a1 and a2 read back to the plotted doubles.
+            const QStringList parts = window->Parameters()->text().split(QStringLiteral("; "));
+            QCOMPARE(parts.size(), 2);
+            QCOMPARE(static_cast<double>(StrToFloat(parts[0].mid(5).toStdString())), point.x);
+            QCOMPARE(static_cast<double>(StrToFloat(parts[1].mid(5).toStdString())), point.y);
+            // Every iterate is listed with its index and charted.
+            const QStringList lines =
+                window->IterateList()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY(lines.size() >= 3);
+            QVERIFY(lines[0].startsWith(QStringLiteral("0\t")));
+            QCOMPARE(window->IteratesChart()->graph(0)->dataCount(), lines.size());
+            QCOMPARE(window->ReturnMapChart()->graph(0)->dataCount(), lines.size() - 1);
+        }
+        QCOMPARE(errors->messages, QStringList());
+        QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+        QVERIFY(window->grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/orbit-window.png")));
+        // The main window still starts runs beside it.
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(window->isVisible());
+    }
+
+    void menuOpensTheOrbitOfThePointUnderIt() {
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        const std::size_t index = points.size() / 2;
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {}, PixelOf(points[index]));
+        QMenu* menu = form->Explore().Menu();
+        QTRY_VERIFY(menu != nullptr && menu->isVisible());
+        QVERIFY(menu->actions().contains(form->Explore().OrbitAction()));
+        QVERIFY(form->Explore().OrbitAction()->isEnabled());
+        form->Explore().OrbitAction()->trigger();
+        menu->hide();
+        QVERIFY(form->Explore().Orbit() != nullptr && form->Explore().Orbit()->isVisible());
+        QVERIFY(form->Explore().Orbit()->VerdictLabel()->text().endsWith(
+            Name(static_cast<Verdict>(points[index].verdict))));
+
+        // Between the points there is no orbit to show.
+        const QPoint between = (PixelOf(points[0]) + PixelOf(points[1])) / 2;
+        QVERIFY(form->Chart().PointAt(between) < 0);
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {}, between);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(!form->Explore().OrbitAction()->isEnabled());
+        menu->hide();
+    }
+
+    // Equation 1 at (0,25; −1,5): the scan says 8-cycle, the orbit's true period is 4, and
+    // the window says so beside the verdict.
+    void saysWhenTheTruePeriodDisagrees() {
+        Select(form->Group1(), 1);
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        const auto point = std::find_if(points.begin(), points.end(), [](const PlotPoint& p) {
+            return p.x == 0.25 && p.y == -1.5;
+        });
+        QVERIFY(point != points.end());
+        QCOMPARE(point->verdict, static_cast<int>(Verdict::Cycle8));
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, PixelOf(*point));
+        QVERIFY(form->Explore().Orbit() != nullptr);
+        const QString analyses = form->Explore().Orbit()->Analyses()->text();
+        QVERIFY2(analyses.contains(QStringLiteral("Истинный период 4 (вердикт: 8-цикл)")),
+                 qPrintable(analyses));
+        QVERIFY(form->Explore().Orbit()->VerdictLabel()->text().endsWith(QStringLiteral("8 цикл")));
+    }
+
+    void diagramPointsHaveNoOrbit() {
+        Select(form->Group2(), 2);  // the bifurcation diagram
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        QVERIFY(!points.empty());
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, PixelOf(points.back()));
+        QVERIFY(form->Explore().Orbit() == nullptr);
+        QCOMPARE(errors->messages, QStringList());
+    }
+};
+
+QTEST_MAIN(OrbitWindowTest)
+#include "orbit_window.moc"

@@ -1,0 +1,110 @@
+#include "ui/ExploreActions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+#include "modes/PointOrbit.h"
+#include "modes/WorkModes.h"
+
+#include "ui/Chart.h"
+#include "ui/ColourKey.h"
+#include "ui/DrawnPoints.h"
+#include "ui/ErrorReport.h"
+#include "ui/Export.h"
+#include "ui/OrbitWindow.h"
+#include "ui/PointSeries.h"
+#include "ui/SaveTarget.h"
+#include "ui/Unit1.h"
+
+namespace orbitscope {
+
+ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
+    orbit_ = new QAction(QStringLiteral("Орбита точки"), form);
+    connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuPoint_); });
+    connect(&form->Chart(), &ChartController::DoubleClickedAt, this,
+            [this](QPoint pos) { ShowOrbit(RegionPointAt(pos)); });
+    savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), form);
+    savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), form);
+    savePoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (QAction* action : {savePicture_, savePoints_}) {
+        // Window-wide: whichever control has the focus.
+        action->setShortcutContext(Qt::WindowShortcut);
+        form->addAction(action);
+    }
+    connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
+    connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
+    connect(&form->Chart(), &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+
+    key_ = new ColourKey(form, form->Chart1);
+    // Counted once a run has ended, when its points are all drawn.
+    connect(form->Button1, &QPushButton::clicked, this, [this] {
+        if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
+    });
+    connect(form, &TForm1::RunFinished, this, [this] {
+        const PointChunks points = DrawnPoints(*form_->Series1);
+        key_->Show(form_->RunInputs().workMode, &points);
+    });
+}
+
+void ExploreActions::ShowMenu(QPoint chartPixel) {
+    if (menu_ == nullptr) {
+        menu_ = new QMenu(form_->Chart1);
+        menu_->addAction(orbit_);
+        menu_->addSeparator();
+        menu_->addAction(savePicture_);
+        menu_->addAction(savePoints_);
+    }
+    menuPoint_ = RegionPointAt(chartPixel);
+    orbit_->setEnabled(menuPoint_ >= 0);
+    menu_->popup(form_->Chart1->mapToGlobal(chartPixel));
+}
+
+long ExploreActions::RegionPointAt(QPoint chartPixel) const {
+    // The state and the inputs describe the chart's points only once a run has ended.
+    if (form_->Running() || form_->RunInputs().workMode != kSolutionRegion) return -1;
+    const long index = form_->Chart().PointAt(chartPixel);
+    if (index < 0 || form_->Series1->Point(static_cast<std::size_t>(index)).verdict < 0) return -1;
+    return index;
+}
+
+void ExploreActions::ShowOrbit(long index) {
+    if (index < 0) return;
+    Guarded([this, index] {
+        const PointOrbit orbit =
+            OrbitOfPoint(form_->State(), form_->RunInputs(), DrawnPoints(*form_->Series1),
+                         static_cast<std::size_t>(index));
+        if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(form_);
+        orbitWindow_->Show(orbit);
+    });
+}
+
+void ExploreActions::Saved(const QString& path) {
+    form_->RunStatus->setText(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void ExploreActions::SavePicture() {
+    Guarded([this] {
+        const std::optional<SaveTarget> target =
+            ChooseSaveTarget(form_, QStringLiteral("Сохранить рисунок"), PictureFilters());
+        if (!target) return;
+        const double scale = PictureScaleOf(target->filter);
+        const PngTexts texts = PictureTexts(form_->RunInputs(), form_->State(),
+                                            DrawnPoints(*form_->Series1), *form_->Chart1, scale);
+        orbitscope::SavePicture(*form_->Chart1, target->path, scale, texts);
+        Saved(target->path);
+    });
+}
+
+void ExploreActions::SavePoints() {
+    Guarded([this] {
+        const std::optional<SaveTarget> target =
+            ChooseSaveTarget(form_, QStringLiteral("Сохранить точки"), PointsFilters());
+        if (!target) return;
+        SavePointsCsv(DrawnPoints(*form_->Series1), target->path);
+        Saved(target->path);
+    });
+}
+
+}  // namespace orbitscope

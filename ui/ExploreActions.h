@@ -1,0 +1,53 @@
+// What the window offers beyond its table: the chart's context menu (a right click without
+// dragging), the window-wide shortcuts and the saves they start.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class TForm1;
+
+namespace orbitscope {
+
+class ColourKey;
+class OrbitWindow;
+
+class ExploreActions : public QObject {
+    Q_OBJECT
+  public:
+    explicit ExploreActions(TForm1* form);
+
+    QAction* OrbitAction() const { return orbit_; }
+    QAction* SavePictureAction() const { return savePicture_; }
+    QAction* SavePointsAction() const { return savePoints_; }
+    // The chart's context menu, while it is open.
+    QMenu* Menu() const { return menu_; }
+
+    void SavePicture();
+    void SavePoints();
+    // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
+    void ShowOrbit(long index);
+    ColourKey* Key() const { return key_; }
+    // The orbit window, once opened.
+    OrbitWindow* Orbit() const { return orbitWindow_; }
+
+  private:
+    void ShowMenu(QPoint chartPixel);
+    // The status line names the file a save wrote.
+    void Saved(const QString& path);
+    // A point of the last region scan at `chartPixel`, -1 for none.
+    long RegionPointAt(QPoint chartPixel) const;
+
+    TForm1* form_;
+    QAction* orbit_;
+    QAction* savePicture_;
+    QAction* savePoints_;
+    QMenu* menu_ = nullptr;
+    long menuPoint_ = -1;  // the point the menu was opened on
+    OrbitWindow* orbitWindow_ = nullptr;
+    ColourKey* key_;
+};
+
+}  // namespace orbitscope

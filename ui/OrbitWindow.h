@@ -1,0 +1,42 @@
+// The tool window «Орбита точки»: a point's exact (a1, a2), its verdict in its colour with the
+// iteration and the comparisons that decided it, the exponents and the true period beside it,
+// the iterates against n and the return map (x(n), x(n+1)) as two small charts, and the list
+// of iterates. One window, shown again for each point; it does not block the main window.
+#pragma once
+
+#include <QWidget>
+
+#include "modes/PointOrbit.h"
+
+class QCustomPlot;
+class QLabel;
+class QPlainTextEdit;
+
+namespace orbitscope {
+
+class OrbitWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit OrbitWindow(QWidget* parent);
+
+    void Show(const PointOrbit& orbit);
+
+    QLabel* Parameters() const { return parameters_; }
+    QLabel* VerdictLabel() const { return verdict_; }
+    QLabel* Reasons() const { return reasons_; }
+    QLabel* Analyses() const { return analyses_; }
+    QCustomPlot* IteratesChart() const { return iterates_; }
+    QCustomPlot* ReturnMapChart() const { return returnMap_; }
+    QPlainTextEdit* IterateList() const { return list_; }
+
+  private:
+    QLabel* parameters_;
+    QLabel* verdict_;
+    QLabel* reasons_;
+    QLabel* analyses_;
+    QCustomPlot* iterates_;
+    QCustomPlot* returnMap_;
+    QPlainTextEdit* list_;
+};
+
+}  // namespace orbitscope
