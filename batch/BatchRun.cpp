@@ -10,7 +10,6 @@
 #include "batch/RunSetup.h"
 #include "modes/AnalysisText.h"
 #include "modes/CellAnalyses.h"
-#include "modes/GridCells.h"
 #include "modes/PeriodMapPng.h"
 #include "modes/PointsCsv.h"
 #include "modes/ResultsText.h"
@@ -58,7 +57,7 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
 // The region scan's period map: one pixel per cell of the grid the scan walked.
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
                 const CollectedRun& collected) {
-    const VerdictRaster raster = RasterOf(GridOf(state.sweep), collected.series.chunks);
+    const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster);
     WritePeriodMapPng(out, raster, ProvenanceOf(options.inputs, raster));
 }
 
@@ -81,11 +80,10 @@ class Analyses {
         const AnalysisChoice& choice = options_.analyses;
         if (columns_) {
             const ScanAnalyses scan =
-                AnalyseScanCells(choice, state, options_.inputs, collected.series.chunks, run);
+                AnalyseScanCells(choice, state, options_.inputs, collected.series.raster, run);
             cells_.clear();
             for (const OrbitAnalysis& cell : scan.cells)
                 cells_.push_back(AnalysisCells(choice, cell));
-            cellOfPoint_ = scan.cellOfPoint;
         } else if (choice.Any() && collected.series.chunks.Count() > 0) {
             OrbitInputs orbit(options_.inputs);
             const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
@@ -101,22 +99,21 @@ class Analyses {
         }
     }
 
-    // Points whose cells were not analysed (a run stopped during the analyses) get empty cells.
+    // Cells not analysed (a run stopped during the analyses) get empty cells.
     void Seal() {
         if (!columns_) return;
         const std::string empty =
             AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}});
-        columns_->cellsOf = [this, empty](std::size_t point) -> std::string_view {
-            if (point >= cellOfPoint_.size()) return empty;
-            return cells_[cellOfPoint_[point]];
+        columns_->cellsOf = [this, empty](std::uint64_t cell) -> std::string_view {
+            if (cell >= cells_.size()) return empty;
+            return cells_[cell];
         };
     }
 
   private:
     const BatchOptions& options_;
     std::optional<ExtraColumns> columns_;
-    std::vector<std::string> cells_;
-    std::vector<std::uint32_t> cellOfPoint_;
+    std::vector<std::string> cells_;  // by grid cell
 };
 
 }  // namespace
@@ -176,7 +173,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     // cost the results file. A run that failed before its first point has no period map.
     bool written = Written(
         out.results, [&](std::ostream& stream) { WriteResultsText(stream, collected.memo.lines); });
-    if (status == 0 || collected.series.chunks.Count() > 0) {
+    if (status == 0 || collected.series.HasPoints()) {
         written =
             Written(out.image,
                     [&](std::ostream& stream) { WriteImage(stream, options, state, collected); }) &&
@@ -184,7 +181,8 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     }
     written = Written(out.points,
                       [&](std::ostream& stream) {
-                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool,
+                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool);
+                          WriteRasterCsvLines(stream, collected.series.raster, run.pool,
                                               analyses.Columns());
                       }) &&
               written;

@@ -1,39 +1,6 @@
 #include "modes/GridCells.h"
 
-#include "platform/Errors.h"
-#include "platform/FloatingPoint.h"
-
 namespace orbitscope {
-
-namespace {
-
-std::vector<double> Narrowed(const SweepAxis& axis) {
-    std::vector<double> values;
-    values.reserve(axis.values.size());
-    for (const Extended value : axis.values) values.push_back(NarrowToDouble(value));
-    return values;
-}
-
-}  // namespace
-
-std::vector<std::uint64_t> CellOfEachPoint(const ScanGrid& grid, const PointChunks& points) {
-    const std::vector<double> a1 = Narrowed(grid.columns), a2 = Narrowed(grid.rows);
-    const std::uint64_t columns = a1.size(), total = grid.PointCount();
-    std::vector<std::uint64_t> cells;
-    cells.reserve(points.Count());
-    std::uint64_t cell = 0;
-    for (const PointChunk& chunk : points.Chunks()) {
-        for (const PlotPoint& point : chunk.points) {
-            while (cell < total &&
-                   (a1[cell % columns] != point.x || a2[cell / columns] != point.y)) {
-                ++cell;
-            }
-            if (cell == total) throw Exception("Точка вне сетки перебора: её клетка не найдена");
-            cells.push_back(cell);
-        }
-    }
-    return cells;
-}
 
 ScanGrid GridOf(const SweepValues& sweep) {
     return {WalkAxis(sweep.A2From, sweep.A2To, sweep.Step),

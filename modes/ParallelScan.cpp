@@ -1,17 +1,17 @@
 // Workers claim blocks of consecutive grid points and record their outputs; the run's thread
 // replays completed blocks in order and stops at the first error or at a stop request. The
-// points go straight into one array, each at its orbit's place, and are handed over as views.
+// verdict codes go straight into one array, each at its cell, and are handed over as views.
 #include "modes/ParallelScan.h"
 
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <vector>
 
 #include "engine/Classifier.h"
+#include "modes/ScanRaster.h"
 #include "platform/FloatingPoint.h"
 
 namespace orbitscope {
@@ -25,11 +25,9 @@ constexpr auto kStopPoll = std::chrono::milliseconds(10);
 // lines after the last clearing can still be seen once the block is handed over. Neighbouring
 // blocks are filled by different workers at the same time: each has cache lines of its own.
 struct alignas(64) Block {
-    PlotPoint* room = nullptr;  // where the block's points go, one per orbit
-    std::size_t roomSize = 0;
+    std::uint64_t firstCell = 0;
     std::size_t orbits = 0;           // orbits recorded, the failing one included
-    std::size_t inRoom = 0;           // points written to the room
-    std::vector<PlotPoint> overflow;  // after the room's, from orbits that plot twice
+    std::vector<RasterExtra> extras;  // from orbits that plot twice
     bool cleared = false;
     std::size_t firstVisibleLine = 0;
     std::vector<std::string> lines;
@@ -50,22 +48,6 @@ class BlockList final : public ResultsList {
     Block*& block_;
 };
 
-class BlockSeries final : public PointSeries {
-  public:
-    explicit BlockSeries(Block*& block) : block_(block) {}
-    void Clear() override {}
-    void AddXY(const PlotPoint& point) override {
-        if (block_->inRoom < block_->roomSize) {
-            new (block_->room + block_->inRoom++) PlotPoint(point);
-        } else {
-            block_->overflow.push_back(point);
-        }
-    }
-
-  private:
-    Block*& block_;
-};
-
 class Discarded final : public ResultsList, public PointSeries {
   public:
     void Append(std::string) override {}
@@ -76,25 +58,26 @@ class Discarded final : public ResultsList, public PointSeries {
 struct Shared {
     Shared(const ScanGrid& scanGrid, const Form& runForm, const RunOptions& runOptions,
            const EngineState& engine)
-        : grid(scanGrid), form(runForm), options(runOptions), start(engine) {
+        : grid(scanGrid),
+          form(runForm),
+          options(runOptions),
+          start(engine),
+          axes(RasterAxesOf(scanGrid)) {
         const std::uint64_t total = grid.PointCount();
         const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
         // Left untouched here: its pages are first written, and so faulted in, by the workers.
-        points.reset(static_cast<PlotPoint*>(::operator new(total * sizeof(PlotPoint))),
-                     [](PlotPoint* room) { ::operator delete(room); });
+        codes = std::make_shared_for_overwrite<std::int8_t[]>(total);
         blocks.resize(blockCount);
-        for (std::uint64_t i = 0; i < blockCount; ++i) {
-            blocks[i].room = points.get() + i * kBlockOrbits;
-            blocks[i].roomSize = std::min(kBlockOrbits, total - i * kBlockOrbits);
-        }
+        for (std::uint64_t i = 0; i < blockCount; ++i) blocks[i].firstCell = i * kBlockOrbits;
         lastNeeded.store(blockCount);
     }
 
     const ScanGrid& grid;
     const Form& form;
     const RunOptions& options;
-    EngineState start;                  // the engine as the scan found it
-    std::shared_ptr<PlotPoint> points;  // room for one point per grid point
+    EngineState start;  // the engine as the scan found it
+    std::shared_ptr<const RasterAxes> axes;
+    std::shared_ptr<std::int8_t[]> codes;  // one per cell
     std::vector<Block> blocks;
     // Written by every claim: kept off the line that workers read before every orbit.
     alignas(64) std::atomic<std::uint64_t> nextBlock{0};
@@ -129,7 +112,7 @@ void Work(Shared& shared) {
     OrbitInputs orbit(shared.form.inputs);
     Block* block = nullptr;
     BlockList memo(block);
-    BlockSeries series(block);
+    CellRecorder series;
     const std::uint64_t total = shared.grid.PointCount();
     for (;;) {
         const std::uint64_t index = shared.nextBlock.fetch_add(1, std::memory_order_relaxed);
@@ -144,6 +127,7 @@ void Work(Shared& shared) {
             engine.A2 = shared.grid.rows.values[row];
             engine.A1 = shared.grid.columns.values[column];
             if (++column == columns) column = 0, ++row;
+            series.Begin(point, &shared.codes[point], &block->extras);
             ++block->orbits;
             try {
                 ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
@@ -167,11 +151,11 @@ void HandOver(Block& block, const Shared& shared, const Form& form) {
     for (std::size_t line = block.firstVisibleLine; line < block.lines.size(); ++line) {
         form.Memo1.Append(std::move(block.lines[line]));
     }
-    form.Series1.AddPoints({shared.points, {block.room, block.inRoom}});
-    if (!block.overflow.empty()) {
-        auto overflow = std::make_shared<std::vector<PlotPoint>>(std::move(block.overflow));
-        form.Series1.AddPoints({overflow, *overflow});
-    }
+    form.Series1.AddRaster({shared.axes,
+                            block.firstCell,
+                            shared.codes,
+                            {shared.codes.get() + block.firstCell, block.orbits},
+                            std::move(block.extras)});
 }
 
 // Brings the engine to the state one thread leaves after orbit `last`. Orbits before it

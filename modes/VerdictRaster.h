@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
-#include "modes/ScanGrid.h"
-#include "platform/PointChunks.h"
+#include "modes/ComputationState.h"
+#include "platform/Plot.h"
 
 namespace orbitscope {
 
@@ -19,6 +20,8 @@ struct VerdictRaster {
     bool operator==(const VerdictRaster&) const = default;
 };
 
-VerdictRaster RasterOf(const ScanGrid& grid, const PointChunks& points);
+// The picture of the pieces a scan over `sweep` handed over; the grid is walked again only
+// when the scan handed over none.
+VerdictRaster RasterOf(const SweepValues& sweep, std::span<const RasterPiece> pieces);
 
 }  // namespace orbitscope
