@@ -54,7 +54,10 @@ PointChunks ScanPoints(const FormInputs& inputs) {
     RunOptions options;
     options.threads = Threads();
     RunStart(state, collected.FormOf(inputs), options);
-    return collected.series.chunks;
+    auto points = std::make_shared<const std::vector<PlotPoint>>(collected.series.Points());
+    PointChunks chunks;
+    chunks.Add({points, *points});
+    return chunks;
 }
 
 // Presses Start and returns once the run has ended and its last points are drawn.
