@@ -146,17 +146,43 @@ void Work(Shared& shared) {
     }
 }
 
-void HandOver(Block& block, const Shared& shared, const Form& form) {
+void HandOverLines(Block& block, const Form& form) {
     if (block.cleared) form.Memo1.Clear();
     for (std::size_t line = block.firstVisibleLine; line < block.lines.size(); ++line) {
         form.Memo1.Append(std::move(block.lines[line]));
     }
-    form.Series1.AddRaster({shared.axes,
-                            block.firstCell,
-                            shared.codes,
-                            {shared.codes.get() + block.firstCell, block.orbits},
-                            std::move(block.extras)});
 }
+
+// Consecutive blocks' cells, handed to the series as one piece: those done by the time the
+// run's thread reaches them, up to kPieceCells, so a fine grid makes few pieces.
+class PendingPiece {
+  public:
+    PendingPiece(const Shared& shared, PointSeries& series) : shared_(shared), series_(series) {}
+
+    void Add(Block& block) {
+        end_ = block.firstCell + block.orbits;
+        extras_.insert(extras_.end(), block.extras.begin(), block.extras.end());
+        std::vector<RasterExtra>().swap(block.extras);
+        if (end_ - first_ >= kPieceCells) Flush();
+    }
+    void Flush() {
+        if (end_ == first_) return;
+        series_.AddRaster({shared_.axes,
+                           first_,
+                           shared_.codes,
+                           {shared_.codes.get() + first_, end_ - first_},
+                           std::move(extras_)});
+        extras_.clear();
+        first_ = end_;
+    }
+
+  private:
+    static constexpr std::uint64_t kPieceCells = std::uint64_t{1} << 16;
+    const Shared& shared_;
+    PointSeries& series_;
+    std::uint64_t first_ = 0, end_ = 0;
+    std::vector<RasterExtra> extras_;
+};
 
 // Brings the engine to the state one thread leaves after orbit `last`. Orbits before it
 // shift at least once each, so seven of them push every left-over value out of the window.
@@ -208,7 +234,15 @@ struct Outcome {
 Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& options) {
     Outcome outcome;
     WorkerTeam team(shared, options);
+    PendingPiece piece(shared, form.Series1);
     for (Block& block : shared.blocks) {
+        bool ready = false;
+        {
+            std::lock_guard lock(shared.mutex);
+            ready = block.ready;
+        }
+        // What is done goes to the form before the wait for more.
+        if (!ready) piece.Flush();
         {
             std::unique_lock lock(shared.mutex);
             shared.awaited = &block;
@@ -218,7 +252,8 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
             if (!block.ready) break;
         }
         if (options.StopRequested()) break;
-        HandOver(block, shared, form);
+        HandOverLines(block, form);
+        piece.Add(block);
         outcome.handedOver += block.orbits;
         if (block.error) {
             outcome.error = block.error;
@@ -227,6 +262,7 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
         std::vector<std::string>().swap(block.lines);
         options.Progress(outcome.handedOver, shared.grid.PointCount());
     }
+    piece.Flush();
     return outcome;
 }
 
