@@ -175,6 +175,30 @@ void FormatRaster(std::span<const RasterPiece> pieces, std::string& text, const 
     text.resize(static_cast<std::size_t>(at - text.data()));
 }
 
+// The pieces cut to at most a slice's cells each, so that large ones are formatted on every
+// thread and no slice's text grows large.
+std::vector<RasterPiece> CutToSlices(std::span<const RasterPiece> raster) {
+    std::vector<RasterPiece> cut;
+    for (const RasterPiece& piece : raster) {
+        auto extra = piece.extras.begin();
+        for (std::uint64_t first = piece.firstCell; first < piece.EndCell();
+             first += kSlicePoints) {
+            const std::uint64_t end =
+                std::min<std::uint64_t>(first + kSlicePoints, piece.EndCell());
+            RasterPiece part{piece.axes,
+                             first,
+                             piece.storage,
+                             piece.codes.subspan(first - piece.firstCell, end - first),
+                             {}};
+            for (; extra != piece.extras.end() && extra->cell < end; ++extra) {
+                part.extras.push_back(*extra);
+            }
+            cut.push_back(std::move(part));
+        }
+    }
+    return cut;
+}
+
 }  // namespace
 
 void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks, WorkerPool* pool) {
@@ -213,8 +237,9 @@ void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster,
                          const ExtraColumns* extra) {
     if (raster.empty()) return;
     const RasterTexts texts(*raster.front().axes);
+    const std::vector<RasterPiece> pieces = CutToSlices(raster);
     WriteInSlices(
-        out, raster, pool,
+        out, std::span<const RasterPiece>(pieces), pool,
         [](const RasterPiece& piece) { return piece.codes.size() + piece.extras.size(); },
         [&] {
             return [&](std::span<const RasterPiece> slice, std::string& text) {
