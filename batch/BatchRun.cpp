@@ -54,10 +54,13 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
     return false;
 }
 
-// The region scan's period map: one pixel per cell of the grid the scan walked.
+// The region scan's period map: one pixel per cell of the grid the scan walked. Without a
+// CSV to write, the collected cells are let go once copied, so that a fine grid's writing
+// holds two copies of them, not three.
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
-                const CollectedRun& collected) {
+                CollectedRun& collected, bool keepRaster) {
     const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster);
+    if (!keepRaster) std::vector<RasterPiece>().swap(collected.series.raster);
     WritePeriodMapPng(out, raster, ProvenanceOf(options.inputs, raster));
 }
 
@@ -174,10 +177,11 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     bool written = Written(
         out.results, [&](std::ostream& stream) { WriteResultsText(stream, collected.memo.lines); });
     if (status == 0 || collected.series.HasPoints()) {
-        written =
-            Written(out.image,
-                    [&](std::ostream& stream) { WriteImage(stream, options, state, collected); }) &&
-            written;
+        written = Written(out.image,
+                          [&](std::ostream& stream) {
+                              WriteImage(stream, options, state, collected, out.points.has_value());
+                          }) &&
+                  written;
     }
     written = Written(out.points,
                       [&](std::ostream& stream) {

@@ -3,6 +3,7 @@
 // verdict codes go straight into one array, each at its cell, and are handed over as views.
 #include "modes/ParallelScan.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -19,6 +20,8 @@ namespace orbitscope {
 namespace {
 
 constexpr std::uint64_t kBlockOrbits = 128;
+// A fine grid's blocks grow instead: their records stay a few megabytes.
+constexpr std::uint64_t kMostBlocks = std::uint64_t{1} << 16;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
 // The outputs of consecutive orbits. Every orbit clears the results list first, so only the
@@ -64,11 +67,12 @@ struct Shared {
           start(engine),
           axes(RasterAxesOf(scanGrid)) {
         const std::uint64_t total = grid.PointCount();
-        const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
+        blockOrbits = std::max(kBlockOrbits, (total + kMostBlocks - 1) / kMostBlocks);
+        const std::uint64_t blockCount = (total + blockOrbits - 1) / blockOrbits;
         // Left untouched here: its pages are first written, and so faulted in, by the workers.
         codes = std::make_shared_for_overwrite<std::int8_t[]>(total);
         blocks.resize(blockCount);
-        for (std::uint64_t i = 0; i < blockCount; ++i) blocks[i].firstCell = i * kBlockOrbits;
+        for (std::uint64_t i = 0; i < blockCount; ++i) blocks[i].firstCell = i * blockOrbits;
         lastNeeded.store(blockCount);
     }
 
@@ -78,6 +82,7 @@ struct Shared {
     EngineState start;  // the engine as the scan found it
     std::shared_ptr<const RasterAxes> axes;
     std::shared_ptr<std::int8_t[]> codes;  // one per cell
+    std::uint64_t blockOrbits = 0;
     std::vector<Block> blocks;
     // Written by every claim: kept off the line that workers read before every orbit.
     alignas(64) std::atomic<std::uint64_t> nextBlock{0};
@@ -118,11 +123,12 @@ void Work(Shared& shared) {
         const std::uint64_t index = shared.nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (index >= shared.blocks.size() || shared.Abandoned(index)) return;
         block = &shared.blocks[index];
-        const std::uint64_t end = std::min(total, (index + 1) * kBlockOrbits);
+        const std::uint64_t first = index * shared.blockOrbits;
+        const std::uint64_t end = std::min(total, first + shared.blockOrbits);
         const std::size_t columns = shared.grid.columns.values.size();
-        std::size_t row = index * kBlockOrbits / columns;
-        std::size_t column = index * kBlockOrbits % columns;
-        for (std::uint64_t point = index * kBlockOrbits; point < end; ++point) {
+        std::size_t row = first / columns;
+        std::size_t column = first % columns;
+        for (std::uint64_t point = first; point < end; ++point) {
             if (shared.Abandoned(index)) return;
             engine.A2 = shared.grid.rows.values[row];
             engine.A1 = shared.grid.columns.values[column];

@@ -29,10 +29,11 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
                      const RunOptions& options) {
     OrbitInputs orbit(form.inputs);
     const std::uint64_t total = grid.PointCount();
-    RasterPiece piece{RasterAxesOf(grid), 0, {}, {}, {}};
-    std::shared_ptr<std::int8_t[]> codes;
+    // One array for the whole grid, as the spread scan has: pieces view it.
+    const auto codes = std::make_shared_for_overwrite<std::int8_t[]>(total);
+    RasterPiece piece{RasterAxesOf(grid), 0, codes, {}, {}};
     const auto handOver = [&](std::uint64_t end) {
-        piece.codes = {codes.get(), end - piece.firstCell};
+        piece.codes = {codes.get() + piece.firstCell, end - piece.firstCell};
         if (!piece.codes.empty()) form.Series1.AddRaster(piece);
         piece.firstCell = end;
         piece.extras.clear();
@@ -43,13 +44,9 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
         for (const Extended a2 : grid.rows.values) {
             for (const Extended a1 : grid.columns.values) {
                 options.ThrowIfStopped();
-                if (cell == piece.firstCell) {
-                    codes = std::make_shared_for_overwrite<std::int8_t[]>(kProgressEvery);
-                    piece.storage = codes;
-                }
                 engine.A2 = a2;
                 engine.A1 = a1;
-                recorder.Begin(cell, &codes[cell - piece.firstCell], &piece.extras);
+                recorder.Begin(cell, &codes[cell], &piece.extras);
                 ++cell;
                 ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, recorder);
                 if (cell % kProgressEvery == 0) {
@@ -95,7 +92,7 @@ void ScanRegion(ComputationState& state, const Form& form, const RunOptions& opt
         return;
     }
     const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step);
-    RequireWithinCap(Times(rows.values, columns.values));
+    RequireWithinCap(Times(rows.values, columns.values), kMaxScanCells);
     const ScanGrid grid{WalkAxis(sweep.A2From, sweep.A2To, sweep.Step),
                         WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
 
