@@ -11,6 +11,7 @@
 
 #include "engine/Equations.h"
 #include "engine/Verdict.h"
+#include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
 #include "platform/MessageText.h"
 #include "platform/NumberText.h"
@@ -193,6 +194,11 @@ std::string BatchUsage() {
   --version        показать версию и выйти
 Файл пишется под временным именем рядом с ним и заменяет прежний, только когда записан
 целиком. Ctrl+C и SIGTERM останавливают расчёт; посчитанное до остановки записывается.
+Перебор области — не больше )" +
+           Thousands(kMaxScanCells) + R"( клеток: их карта занимает байт на клетку в расчёте
+и ещё байт в окне или в PNG, и больший перебор не поместился бы в память с запасом.
+Диаграммы — не больше )" +
+           Thousands(kMaxRunPoints) + R"( точек.
 
 Цвета точек области и конкретного решения (столбцы colour и verdict):
 )" + VerdictColoursHelp() +

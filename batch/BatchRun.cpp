@@ -47,10 +47,13 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
     return false;
 }
 
-// The region scan's period map: one pixel per cell of the grid the scan walked.
+// The region scan's period map: one pixel per cell of the grid the scan walked. Without a
+// CSV to write, the collected cells are let go once copied, so that a fine grid's writing
+// holds two copies of them, not three.
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
-                const CollectedRun& collected) {
-    const VerdictRaster raster = RasterOf(GridOf(state.sweep), collected.series.chunks);
+                CollectedRun& collected, bool keepRaster) {
+    const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster);
+    if (!keepRaster) std::vector<RasterPiece>().swap(collected.series.raster);
     WritePeriodMapPng(out, raster, ProvenanceOf(kBatchProgram, options.inputs, raster));
 }
 
@@ -73,7 +76,7 @@ class Analyses {
     void Add(const ComputationState& state, CollectedRun& collected, const RunOptions& run) {
         const AnalysisChoice& choice = options_.analyses;
         if (columns_) {
-            AddColumns(state, collected.series.chunks, run);
+            AddColumns(state, collected.series.raster, run);
         } else if (choice.Any() && collected.series.chunks.Count() > 0) {
             OrbitInputs orbit(options_.inputs);
             const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
@@ -89,15 +92,15 @@ class Analyses {
         }
     }
 
-    // Points whose cells were not analysed (a run stopped during the analyses) get empty cells.
+    // Cells not analysed (a run stopped during the analyses) get empty cells.
     void Seal() {
         if (!columns_) return;
         const std::string empty =
             AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}}) +
             (Counted() ? "," : "");
-        columns_->cellsOf = [this, empty](std::size_t point) -> std::string_view {
-            if (point >= cellOfPoint_.size()) return empty;
-            return cells_[cellOfPoint_[point]];
+        columns_->cellsOf = [this, empty](std::uint64_t cell) -> std::string_view {
+            if (cell >= cells_.size()) return empty;
+            return cells_[cell];
         };
     }
 
@@ -106,41 +109,34 @@ class Analyses {
 
     bool Counted() const { return options_.extra.multistability > 0; }
 
-    // The cells the points lie on, each with its analyses and its count of attractors.
-    void AddColumns(const ComputationState& state, const PointChunks& points,
+    // The cells the raster reaches, each with its analyses and its count of attractors.
+    void AddColumns(const ComputationState& state, std::span<const RasterPiece> raster,
                     const RunOptions& run) {
         const AnalysisChoice& choice = options_.analyses;
-        const ScanGrid grid = GridOf(state.sweep);
-        std::vector<std::uint64_t> cells;
-        cellOfPoint_.clear();
-        for (const std::uint64_t cell : CellOfEachPoint(grid, points)) {
-            if (cells.empty() || cells.back() != cell) cells.push_back(cell);
-            cellOfPoint_.push_back(static_cast<std::uint32_t>(cells.size() - 1));
-        }
         std::optional<ScanAnalyses> scan;
-        if (choice.Any()) scan = AnalyseScanCells(choice, state, options_.inputs, points, run);
+        if (choice.Any()) scan = AnalyseScanCells(choice, state, options_.inputs, raster, run);
         std::optional<MultistabilityMap> counted;
         if (Counted()) {
             OrbitInputs orbit(options_.inputs);
             MultistabilityOptions lattice;
             lattice.side = options_.extra.multistability;
             lattice.radius = StrToFloat(options_.extra.icsRadius);
-            counted =
-                ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, lattice, run);
+            counted = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
+                                         GridOf(state.sweep), lattice, run);
         }
-        cells_.assign(cells.size(), {});
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (scan) cells_[k] = AnalysisCells(choice, scan->cells[k]);
+        const std::uint64_t reached = raster.empty() ? 0 : raster.back().EndCell();
+        cells_.assign(reached, {});
+        for (std::uint64_t k = 0; k < reached; ++k) {
+            if (scan && k < scan->cells.size()) cells_[k] = AnalysisCells(choice, scan->cells[k]);
             if (counted) {
-                cells_[k] += ',' + std::to_string(counted->cells[cells[k]].attractors.size());
+                cells_[k] += ',' + std::to_string(counted->cells[k].attractors.size());
             }
         }
     }
 
     const BatchOptions& options_;
     std::optional<ExtraColumns> columns_;
-    std::vector<std::string> cells_;
-    std::vector<std::uint32_t> cellOfPoint_;
+    std::vector<std::string> cells_;  // by grid cell
 };
 
 }  // namespace
@@ -200,15 +196,17 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     // cost the results file. A run that failed before its first point has no period map.
     bool written = Written(
         out.results, [&](std::ostream& stream) { WriteResultsText(stream, collected.memo.lines); });
-    if (status == 0 || collected.series.chunks.Count() > 0) {
-        written =
-            Written(out.image,
-                    [&](std::ostream& stream) { WriteImage(stream, options, state, collected); }) &&
-            written;
+    if (status == 0 || collected.series.HasPoints()) {
+        written = Written(out.image,
+                          [&](std::ostream& stream) {
+                              WriteImage(stream, options, state, collected, out.points.has_value());
+                          }) &&
+                  written;
     }
     written = Written(out.points,
                       [&](std::ostream& stream) {
-                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool,
+                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool);
+                          WriteRasterCsvLines(stream, collected.series.raster, run.pool,
                                               analyses.Columns());
                       }) &&
               written;

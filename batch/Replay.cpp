@@ -10,6 +10,7 @@
 #include "modes/GridCells.h"
 #include "modes/Provenance.h"
 #include "modes/StartCommand.h"
+#include "modes/VerdictRaster.h"
 #include "platform/Collected.h"
 #include "platform/MessageText.h"
 #include "platform/NumberText.h"
@@ -69,7 +70,7 @@ int ReplayBatch(const BatchOptions& options, int threads) {
     try {
         RunStart(setup.state, setup.collected.FormOf(stored->inputs), setup.run);
         const ScanGrid grid = GridOf(setup.state.sweep);
-        const VerdictRaster made = RasterOf(grid, setup.collected.series.chunks);
+        const VerdictRaster made = RasterOf(setup.state.sweep, setup.collected.series.raster);
         if (RasterHash(made) == stored->hash) return Say(std::cout, "совпадает", 0);
         return Say(std::cout, "не совпадает: " + FirstDifference(made, map->raster, grid),
                    kDiffers);

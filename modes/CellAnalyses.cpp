@@ -1,4 +1,4 @@
-// The cells of a scan's points, analysed on every thread.
+// The cells of a scan's raster, analysed on every thread.
 #include "modes/CellAnalyses.h"
 
 #include <atomic>
@@ -12,19 +12,21 @@
 namespace orbitscope {
 
 ScanAnalyses AnalyseScanCells(const AnalysisChoice& choice, const ComputationState& state,
-                              const FormInputs& inputs, const PointChunks& points,
+                              const FormInputs& inputs, std::span<const RasterPiece> raster,
                               const RunOptions& options) {
     ScanAnalyses analyses;
-    if (points.Count() == 0) return analyses;
+    if (raster.empty()) return analyses;
     const ScanGrid grid = GridOf(state.sweep);
-    // Each cell once, though an orbit that plots twice puts two points on it.
+    // The cells with a point; the one where an orbit failed before plotting has none.
     std::vector<std::uint64_t> gridIndex;
-    analyses.cellOfPoint.reserve(points.Count());
-    for (const std::uint64_t cell : CellOfEachPoint(grid, points)) {
-        if (gridIndex.empty() || gridIndex.back() != cell) gridIndex.push_back(cell);
-        analyses.cellOfPoint.push_back(static_cast<std::uint32_t>(gridIndex.size() - 1));
+    for (const RasterPiece& piece : raster) {
+        for (std::uint64_t cell = piece.firstCell; cell < piece.EndCell(); ++cell) {
+            if (piece.codes[cell - piece.firstCell] != PlotPoint::kNoVerdict) {
+                gridIndex.push_back(cell);
+            }
+        }
     }
-    analyses.cells.resize(gridIndex.size());
+    analyses.cells.resize(raster.back().EndCell());
 
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
@@ -33,22 +35,22 @@ ScanAnalyses AnalyseScanCells(const AnalysisChoice& choice, const ComputationSta
         SetNumericEnvironment();
         OrbitInputs orbit(inputs);
         try {
-            for (std::size_t k = next++; k < analyses.cells.size(); k = next++) {
+            for (std::size_t k = next++; k < gridIndex.size(); k = next++) {
                 if (options.StopRequested()) return;
                 const std::uint64_t index = gridIndex[k];
                 const MapParameters map = ParametersOf(orbit, grid.A1Of(index), grid.A2Of(index));
-                analyses.cells[k] = AnalyseOrbit(choice, map, StartOf(orbit));
+                analyses.cells[index] = AnalyseOrbit(choice, map, StartOf(orbit));
             }
         } catch (...) {
             std::lock_guard lock(mutex);
             if (!error) error = std::current_exception();
-            next = analyses.cells.size();
+            next = gridIndex.size();
         }
     };
     std::optional<WorkerPool> own;
     WorkerPool* pool = options.pool;
     if (pool == nullptr && options.threads > 1) pool = &own.emplace(options.threads);
-    if (pool != nullptr && analyses.cells.size() > 1) {
+    if (pool != nullptr && gridIndex.size() > 1) {
         pool->Start(work);
         pool->Wait();
     } else {

@@ -1,6 +1,5 @@
-// Which grid cell each point of a region scan lies on: the points come in grid order, one or
-// two to a cell (an orbit that plots twice puts both on its cell), so walking the grid beside
-// them finds each one's cell.
+// The grid of a region scan walked again from its sweep: for what the raster does not keep,
+// the running sums in Extended.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,9 @@
 
 namespace orbitscope {
 
-// The grid index of each point's cell. Raises Exception for a point off the grid.
+// Which grid cell each point of a region scan lies on, for points copied out of a plot: they
+// come in grid order, one or two to a cell, so walking the grid beside them finds each one's
+// cell. Raises Exception for a point off the grid.
 std::vector<std::uint64_t> CellOfEachPoint(const ScanGrid& grid, const PointChunks& points);
 
 // The grid of the region scan that Start made over `sweep`, walked again.

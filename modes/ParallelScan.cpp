@@ -1,17 +1,18 @@
 // Workers claim blocks of consecutive grid points and record their outputs; the run's thread
 // replays completed blocks in order and stops at the first error or at a stop request. The
-// points go straight into one array, each at its orbit's place, and are handed over as views.
+// verdict codes go straight into one array, each at its cell, and are handed over as views.
 #include "modes/ParallelScan.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <vector>
 
 #include "engine/Classifier.h"
+#include "modes/ScanRaster.h"
 #include "platform/FloatingPoint.h"
 
 namespace orbitscope {
@@ -19,17 +20,17 @@ namespace orbitscope {
 namespace {
 
 constexpr std::uint64_t kBlockOrbits = 128;
+// A fine grid's blocks grow instead: their records stay a few megabytes.
+constexpr std::uint64_t kMostBlocks = std::uint64_t{1} << 16;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
 // The outputs of consecutive orbits. Every orbit clears the results list first, so only the
 // lines after the last clearing can still be seen once the block is handed over. Neighbouring
 // blocks are filled by different workers at the same time: each has cache lines of its own.
 struct alignas(64) Block {
-    PlotPoint* room = nullptr;  // where the block's points go, one per orbit
-    std::size_t roomSize = 0;
+    std::uint64_t firstCell = 0;
     std::size_t orbits = 0;           // orbits recorded, the failing one included
-    std::size_t inRoom = 0;           // points written to the room
-    std::vector<PlotPoint> overflow;  // after the room's, from orbits that plot twice
+    std::vector<RasterExtra> extras;  // from orbits that plot twice
     bool cleared = false;
     std::size_t firstVisibleLine = 0;
     std::vector<std::string> lines;
@@ -50,22 +51,6 @@ class BlockList final : public ResultsList {
     Block*& block_;
 };
 
-class BlockSeries final : public PointSeries {
-  public:
-    explicit BlockSeries(Block*& block) : block_(block) {}
-    void Clear() override {}
-    void AddXY(const PlotPoint& point) override {
-        if (block_->inRoom < block_->roomSize) {
-            new (block_->room + block_->inRoom++) PlotPoint(point);
-        } else {
-            block_->overflow.push_back(point);
-        }
-    }
-
-  private:
-    Block*& block_;
-};
-
 class Discarded final : public ResultsList, public PointSeries {
   public:
     void Append(std::string) override {}
@@ -76,25 +61,28 @@ class Discarded final : public ResultsList, public PointSeries {
 struct Shared {
     Shared(const ScanGrid& scanGrid, const Form& runForm, const RunOptions& runOptions,
            const EngineState& engine)
-        : grid(scanGrid), form(runForm), options(runOptions), start(engine) {
+        : grid(scanGrid),
+          form(runForm),
+          options(runOptions),
+          start(engine),
+          axes(RasterAxesOf(scanGrid)) {
         const std::uint64_t total = grid.PointCount();
-        const std::uint64_t blockCount = (total + kBlockOrbits - 1) / kBlockOrbits;
+        blockOrbits = std::max(kBlockOrbits, (total + kMostBlocks - 1) / kMostBlocks);
+        const std::uint64_t blockCount = (total + blockOrbits - 1) / blockOrbits;
         // Left untouched here: its pages are first written, and so faulted in, by the workers.
-        points.reset(static_cast<PlotPoint*>(::operator new(total * sizeof(PlotPoint))),
-                     [](PlotPoint* room) { ::operator delete(room); });
+        codes = std::make_shared_for_overwrite<std::int8_t[]>(total);
         blocks.resize(blockCount);
-        for (std::uint64_t i = 0; i < blockCount; ++i) {
-            blocks[i].room = points.get() + i * kBlockOrbits;
-            blocks[i].roomSize = std::min(kBlockOrbits, total - i * kBlockOrbits);
-        }
+        for (std::uint64_t i = 0; i < blockCount; ++i) blocks[i].firstCell = i * blockOrbits;
         lastNeeded.store(blockCount);
     }
 
     const ScanGrid& grid;
     const Form& form;
     const RunOptions& options;
-    EngineState start;                  // the engine as the scan found it
-    std::shared_ptr<PlotPoint> points;  // room for one point per grid point
+    EngineState start;  // the engine as the scan found it
+    std::shared_ptr<const RasterAxes> axes;
+    std::shared_ptr<std::int8_t[]> codes;  // one per cell
+    std::uint64_t blockOrbits = 0;
     std::vector<Block> blocks;
     // Written by every claim: kept off the line that workers read before every orbit.
     alignas(64) std::atomic<std::uint64_t> nextBlock{0};
@@ -129,21 +117,23 @@ void Work(Shared& shared) {
     OrbitInputs orbit(shared.form.inputs);
     Block* block = nullptr;
     BlockList memo(block);
-    BlockSeries series(block);
+    CellRecorder series;
     const std::uint64_t total = shared.grid.PointCount();
     for (;;) {
         const std::uint64_t index = shared.nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (index >= shared.blocks.size() || shared.Abandoned(index)) return;
         block = &shared.blocks[index];
-        const std::uint64_t end = std::min(total, (index + 1) * kBlockOrbits);
+        const std::uint64_t first = index * shared.blockOrbits;
+        const std::uint64_t end = std::min(total, first + shared.blockOrbits);
         const std::size_t columns = shared.grid.columns.values.size();
-        std::size_t row = index * kBlockOrbits / columns;
-        std::size_t column = index * kBlockOrbits % columns;
-        for (std::uint64_t point = index * kBlockOrbits; point < end; ++point) {
+        std::size_t row = first / columns;
+        std::size_t column = first % columns;
+        for (std::uint64_t point = first; point < end; ++point) {
             if (shared.Abandoned(index)) return;
             engine.A2 = shared.grid.rows.values[row];
             engine.A1 = shared.grid.columns.values[column];
             if (++column == columns) column = 0, ++row;
+            series.Begin(point, &shared.codes[point], &block->extras);
             ++block->orbits;
             try {
                 ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
@@ -162,17 +152,43 @@ void Work(Shared& shared) {
     }
 }
 
-void HandOver(Block& block, const Shared& shared, const Form& form) {
+void HandOverLines(Block& block, const Form& form) {
     if (block.cleared) form.Memo1.Clear();
     for (std::size_t line = block.firstVisibleLine; line < block.lines.size(); ++line) {
         form.Memo1.Append(std::move(block.lines[line]));
     }
-    form.Series1.AddPoints({shared.points, {block.room, block.inRoom}});
-    if (!block.overflow.empty()) {
-        auto overflow = std::make_shared<std::vector<PlotPoint>>(std::move(block.overflow));
-        form.Series1.AddPoints({overflow, *overflow});
-    }
 }
+
+// Consecutive blocks' cells, handed to the series as one piece: those done by the time the
+// run's thread reaches them, up to kPieceCells, so a fine grid makes few pieces.
+class PendingPiece {
+  public:
+    PendingPiece(const Shared& shared, PointSeries& series) : shared_(shared), series_(series) {}
+
+    void Add(Block& block) {
+        end_ = block.firstCell + block.orbits;
+        extras_.insert(extras_.end(), block.extras.begin(), block.extras.end());
+        std::vector<RasterExtra>().swap(block.extras);
+        if (end_ - first_ >= kPieceCells) Flush();
+    }
+    void Flush() {
+        if (end_ == first_) return;
+        series_.AddRaster({shared_.axes,
+                           first_,
+                           shared_.codes,
+                           {shared_.codes.get() + first_, end_ - first_},
+                           std::move(extras_)});
+        extras_.clear();
+        first_ = end_;
+    }
+
+  private:
+    static constexpr std::uint64_t kPieceCells = std::uint64_t{1} << 16;
+    const Shared& shared_;
+    PointSeries& series_;
+    std::uint64_t first_ = 0, end_ = 0;
+    std::vector<RasterExtra> extras_;
+};
 
 // Brings the engine to the state one thread leaves after orbit `last`. Orbits before it
 // shift at least once each, so seven of them push every left-over value out of the window.
@@ -224,7 +240,15 @@ struct Outcome {
 Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& options) {
     Outcome outcome;
     WorkerTeam team(shared, options);
+    PendingPiece piece(shared, form.Series1);
     for (Block& block : shared.blocks) {
+        bool ready = false;
+        {
+            std::lock_guard lock(shared.mutex);
+            ready = block.ready;
+        }
+        // What is done goes to the form before the wait for more.
+        if (!ready) piece.Flush();
         {
             std::unique_lock lock(shared.mutex);
             shared.awaited = &block;
@@ -234,7 +258,8 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
             if (!block.ready) break;
         }
         if (options.StopRequested()) break;
-        HandOver(block, shared, form);
+        HandOverLines(block, form);
+        piece.Add(block);
         outcome.handedOver += block.orbits;
         if (block.error) {
             outcome.error = block.error;
@@ -243,6 +268,7 @@ Outcome HandOverInOrder(Shared& shared, const Form& form, const RunOptions& opti
         std::vector<std::string>().swap(block.lines);
         options.Progress(outcome.handedOver, shared.grid.PointCount());
     }
+    piece.Flush();
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -13,12 +14,12 @@
 
 namespace orbitscope {
 
-// Columns after the verdict: the header's part, and for each point, by its index in the
-// chunks, the text of its cells, each with its comma before it, at most `longest` characters.
+// Columns after the verdict of a raster's lines: the header's part, and for each grid cell the
+// text of its columns, each with its comma before it, at most `longest` characters.
 struct ExtraColumns {
     std::string header;
     std::size_t longest = 0;
-    std::function<std::string_view(std::size_t point)> cellsOf;
+    std::function<std::string_view(std::uint64_t cell)> cellsOf;
 };
 
 // x and y in the shortest text that reads back to the same double, the colour as #RRGGBB,
@@ -32,6 +33,11 @@ void WritePointsCsv(std::ostream& out, std::span<const PointChunk> chunks,
 // exist: the header line, then the points' lines.
 void WritePointsCsvHeader(std::ostream& out, const ExtraColumns* extra = nullptr);
 void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks,
+                         WorkerPool* pool = nullptr);
+
+// The lines of a region scan's raster, the same text as WritePointsCsvLines gives for its
+// points, with the extra columns of each point's cell, if given.
+void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster,
                          WorkerPool* pool = nullptr, const ExtraColumns* extra = nullptr);
 
 }  // namespace orbitscope

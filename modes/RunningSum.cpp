@@ -13,13 +13,13 @@
 
 namespace orbitscope {
 
-namespace {
-
 std::string Thousands(std::uint64_t n) {
     std::string digits = std::to_string(n);
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, " ");
     return digits;
 }
+
+namespace {
 
 [[noreturn]] void RefuseStalled(Extended sum, double step) {
     throw RunRefusedError("Шаг " + FloatToStr(step) + " не продвигает параметр дальше " +
@@ -64,11 +64,11 @@ Count Times(Count rows, Count columns) {
     return points;
 }
 
-void RequireWithinCap(Count points) {
-    if (points.exact && points.value <= kMaxRunPoints) return;
+void RequireWithinCap(Count points, std::uint64_t most) {
+    if (points.exact && points.value <= most) return;
     throw RunRefusedError("Слишком много точек: расчёт дал бы " +
                           std::string(points.exact ? "" : "больше ") + Thousands(points.value) +
-                          " точек, а можно не больше " + Thousands(kMaxRunPoints) +
+                          " точек, а можно не больше " + Thousands(most) +
                           ". Увеличьте шаг или сузьте пределы");
 }
 

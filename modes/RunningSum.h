@@ -3,15 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Extended.h"
 
 namespace orbitscope {
 
-// Most points one run may plot: the cap keeps a run within memory on any machine and every
+// Most points one diagram may plot: the cap keeps a run within memory on any machine and every
 // redraw of the chart under 0.1 s (the figures behind it are in the README's benchmarks).
 inline constexpr std::uint64_t kMaxRunPoints = 4'000'000;
+
+// Most cells one region scan may have. Its raster takes a byte a cell in the run and another
+// in the window or the batch tool's period map: 10^9 cells are about 2 GB, what a desktop
+// holds comfortably (README). Drawing does not grow with the grid.
+inline constexpr std::uint64_t kMaxScanCells = 1'000'000'000;
+
+// `n` with its digits in groups of three, as the refusals write counts.
+std::string Thousands(std::uint64_t n);
 
 // Longest sweep that is walked to be counted, in well under 0.1 s; a longer one is bounded
 // from an estimate.
@@ -37,8 +46,8 @@ struct Count {
 // The points of a grid of `rows` by `columns`; beyond 2^64 it is only "more than".
 Count Times(Count rows, Count columns);
 
-// Raises RunRefusedError naming the count when `points` exceeds kMaxRunPoints.
-void RequireWithinCap(Count points);
+// Raises RunRefusedError naming the count when `points` exceeds `most`.
+void RequireWithinCap(Count points, std::uint64_t most = kMaxRunPoints);
 
 // The length of a sweep from `from` by `step` while below `to`, and where it ends.
 struct SweepCount {

@@ -2,10 +2,12 @@
 #include "modes/ScanRegion.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Classifier.h"
 #include "modes/ParallelScan.h"
 #include "modes/ScanGrid.h"
+#include "modes/ScanRaster.h"
 #include "modes/WorkModes.h"
 #include "platform/FloatingPoint.h"
 
@@ -22,20 +24,42 @@ PlotBounds BoundsOf(const ScanGrid& grid) {
             NarrowToDouble(grid.rows.values.front()), NarrowToDouble(grid.rows.values.back())};
 }
 
+// The cells go to the form a piece at a time, and those done before an error or a stop with it.
 void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form,
                      const RunOptions& options) {
     OrbitInputs orbit(form.inputs);
     const std::uint64_t total = grid.PointCount();
-    std::uint64_t done = 0;
-    for (const Extended a2 : grid.rows.values) {
-        for (const Extended a1 : grid.columns.values) {
-            options.ThrowIfStopped();
-            engine.A2 = a2;
-            engine.A1 = a1;
-            ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, form.Series1);
-            if (++done % kProgressEvery == 0) options.Progress(done, total);
+    // One array for the whole grid, as the spread scan has: pieces view it.
+    const auto codes = std::make_shared_for_overwrite<std::int8_t[]>(total);
+    RasterPiece piece{RasterAxesOf(grid), 0, codes, {}, {}};
+    const auto handOver = [&](std::uint64_t end) {
+        piece.codes = {codes.get() + piece.firstCell, end - piece.firstCell};
+        if (!piece.codes.empty()) form.Series1.AddRaster(piece);
+        piece.firstCell = end;
+        piece.extras.clear();
+    };
+    CellRecorder recorder;
+    std::uint64_t cell = 0;
+    try {
+        for (const Extended a2 : grid.rows.values) {
+            for (const Extended a1 : grid.columns.values) {
+                options.ThrowIfStopped();
+                engine.A2 = a2;
+                engine.A1 = a1;
+                recorder.Begin(cell, &codes[cell], &piece.extras);
+                ++cell;
+                ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, recorder);
+                if (cell % kProgressEvery == 0) {
+                    handOver(cell);
+                    options.Progress(cell, total);
+                }
+            }
         }
+    } catch (...) {
+        handOver(cell);
+        throw;
     }
+    handOver(cell);
 }
 
 // Rows without a column classify nothing: only the sums move, as the loops would leave them.
@@ -68,7 +92,7 @@ void ScanRegion(ComputationState& state, const Form& form, const RunOptions& opt
         return;
     }
     const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step);
-    RequireWithinCap(Times(rows.values, columns.values));
+    RequireWithinCap(Times(rows.values, columns.values), kMaxScanCells);
     const ScanGrid grid{WalkAxis(sweep.A2From, sweep.A2To, sweep.Step),
                         WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
 

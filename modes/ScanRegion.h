@@ -9,7 +9,7 @@
 namespace orbitscope {
 
 // Refuses, before any orbit, a step that is not positive or does not advance a running sum,
-// and a grid of more than kMaxRunPoints points. With several threads the orbits are spread
+// and a grid of more than kMaxScanCells points. With several threads the orbits are spread
 // over them; the points, lines, final state and any error are those of one thread.
 void ScanRegion(ComputationState& state, const Form& form, const RunOptions& options);
 

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "modes/ComputationState.h"
 #include "modes/ScanGrid.h"
+#include "platform/Plot.h"
 #include "platform/PointChunks.h"
 
 namespace orbitscope {
@@ -19,6 +22,11 @@ struct VerdictRaster {
     bool operator==(const VerdictRaster&) const = default;
 };
 
+// The picture of the pieces a scan over `sweep` handed over; the grid is walked again only
+// when the scan handed over none.
+VerdictRaster RasterOf(const SweepValues& sweep, std::span<const RasterPiece> pieces);
+
+// The same picture from points copied out of a plot, in the order they were drawn.
 VerdictRaster RasterOf(const ScanGrid& grid, const PointChunks& points);
 
 }  // namespace orbitscope

@@ -1,12 +1,15 @@
 // The plot's data model: a point with its colour and verdict, a rectangle of plot coordinates,
-// a chunk of consecutive points that shares its storage, and the series that receives them.
+// a chunk of consecutive points that shares its storage, and the series that receives them
+// as points or as a raster.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/Colour.h"
+#include "platform/RasterPiece.h"
 
 namespace orbitscope {
 
@@ -47,6 +50,12 @@ class PointSeries {
     // the chunk itself.
     virtual void AddPoints(const PointChunk& chunk) {
         for (const PlotPoint& point : chunk.points) AddXY(point);
+    }
+    // A region scan's next cells. A series that draws or keeps rasters takes the piece as it
+    // is; any other gets its points.
+    virtual void AddRaster(const RasterPiece& piece) {
+        auto points = std::make_shared<const std::vector<PlotPoint>>(PointsOf(piece));
+        AddPoints({points, *points});
     }
 };
 

@@ -145,6 +145,10 @@ void ChartController::Append(const PointChunk& chunk) {
     series_->Append(chunk);
 }
 
+void ChartController::Append(const RasterPiece& piece) {
+    series_->Append(piece);
+}
+
 void ChartController::Expect(const std::optional<PlotBounds>& bounds) {
     series_->SetExpected(bounds);
 }

@@ -33,6 +33,7 @@ class ChartController : public QObject {
 
     void Clear();
     void Append(const PointChunk& chunk);
+    void Append(const RasterPiece& piece);
     // Where the points still to come will lie: the automatic ranges cover it too. Cleared by
     // Clear.
     void Expect(const std::optional<PlotBounds>& bounds);

@@ -23,24 +23,37 @@ TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
 }
 
 void TPointSeries::Clear() {
+    raster_.Clear();
     points_.Clear();
+    pointsExtent_.reset();
     expected_.reset();
     imageValid_ = false;
 }
 
+namespace {
+// The smallest bounds holding both.
+PlotBounds Joined(const std::optional<PlotBounds>& a, const PlotBounds& b) {
+    if (!a) return b;
+    return {std::min(a->minX, b.minX), std::max(a->maxX, b.maxX), std::min(a->minY, b.minY),
+            std::max(a->maxY, b.maxY)};
+}
+}  // namespace
+
 void TPointSeries::Append(const PointChunk& chunk) {
     if (chunk.points.empty()) return;
-    if (points_.Empty()) {
-        minX_ = maxX_ = chunk.points.front().x;
-        minY_ = maxY_ = chunk.points.front().y;
-    }
     points_.Add(chunk);
-    for (const PlotPoint& p : chunk.points) {
-        minX_ = std::min(minX_, p.x);
-        maxX_ = std::max(maxX_, p.x);
-        minY_ = std::min(minY_, p.y);
-        maxY_ = std::max(maxY_, p.y);
-    }
+    for (const PlotPoint& p : chunk.points)
+        pointsExtent_ = Joined(pointsExtent_, {p.x, p.x, p.y, p.y});
+}
+
+void TPointSeries::Append(const RasterPiece& piece) {
+    raster_.Append(piece);
+}
+
+std::optional<PlotBounds> TPointSeries::DataExtent() const {
+    const std::optional<PlotBounds> raster = raster_.Extent();
+    if (!pointsExtent_) return raster;
+    return Joined(raster, *pointsExtent_);
 }
 
 double TPointSeries::selectTest(const QPointF&, bool, QVariant*) const {
@@ -48,13 +61,15 @@ double TPointSeries::selectTest(const QPointF&, bool, QVariant*) const {
 }
 
 QCPRange TPointSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
-    foundRange = Count() > 0;
-    return QCPRange(minX_, maxX_);
+    const std::optional<PlotBounds> data = DataExtent();
+    foundRange = data.has_value();
+    return data ? QCPRange(data->minX, data->maxX) : QCPRange();
 }
 
 QCPRange TPointSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
-    foundRange = Count() > 0;
-    return QCPRange(minY_, maxY_);
+    const std::optional<PlotBounds> data = DataExtent();
+    foundRange = data.has_value();
+    return data ? QCPRange(data->minY, data->maxY) : QCPRange();
 }
 
 namespace {
@@ -72,13 +87,9 @@ QCPRange Inflated(double lower, double upper, int pixels, int length) {
 }  // namespace
 
 std::optional<PlotBounds> TPointSeries::Extent() const {
-    if (Count() == 0) return expected_;
-    PlotBounds extent{minX_, maxX_, minY_, maxY_};
-    if (expected_) {
-        extent = {std::min(minX_, expected_->minX), std::max(maxX_, expected_->maxX),
-                  std::min(minY_, expected_->minY), std::max(maxY_, expected_->maxY)};
-    }
-    return extent;
+    const std::optional<PlotBounds> data = DataExtent();
+    if (!data) return expected_;
+    return Joined(expected_, *data);
 }
 
 QCPRange TPointSeries::InflatedKeyRange(bool& found) const {
@@ -122,6 +133,7 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
     const std::span<const PointChunk> chunks = points_.Chunks();
     // Neighbouring points mostly share a colour: its outline is worked out once for a run.
     TColor lastColour = 0xFFFFFFFF, outline = 0;
+    const std::size_t first = raster_.Count();  // the points' indices follow the raster's
     for (std::size_t chunk = points_.ChunkOf(from), i = from; chunk < chunks.size(); ++chunk) {
         const std::span<const PlotPoint> points = chunks[chunk].points;
         for (std::size_t j = i - points_.FirstOf(chunk); j < points.size(); ++j, ++i) {
@@ -134,7 +146,7 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
             const int top = std::max(cy - kHalf, 0), bottom = std::min(cy + kHalf, h - 1);
             if (left > right || top > bottom) continue;
             const QRgb colour = ToRgb(p.colour);
-            const auto index = static_cast<std::int32_t>(i);
+            const auto index = static_cast<std::int32_t>(first + i);
             if (p.colour != lastColour) {
                 lastColour = p.colour;
                 outline = OutlineFor(p.colour, kPanelColour);
@@ -177,16 +189,19 @@ void TPointSeries::draw(QCPPainter* painter) {
     if (area.isEmpty()) return;
     const Mapping map = CurrentMapping(area);
     // Only added points need painting while nothing else changed; otherwise start afresh.
-    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) || drawnCount_ > Count()) {
+    // A raster is drawn whole: its cost follows the chart's size.
+    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) || drawnCount_ > Count() ||
+        drawnRaster_ != raster_.Count()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
         owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
         drawnArea_ = area;
         drawnMapping_ = map;
-        drawnCount_ = 0;
+        raster_.Paint(image_, owner_, map, kHalf);
+        drawnRaster_ = drawnCount_ = raster_.Count();
         imageValid_ = true;
     }
-    if (drawnCount_ < Count()) Paint(drawnCount_, map);
+    if (drawnCount_ < Count()) Paint(drawnCount_ - raster_.Count(), map);
     // The painter shifts by half a pixel for crisp lines; the image must land on whole pixels.
     const QTransform& t = painter->transform();
     const QPointF shift(t.dx() - std::floor(t.dx()), t.dy() - std::floor(t.dy()));

@@ -2,7 +2,8 @@
 // square of it, outlined in a colour that stands out from it, in the order the points were
 // added, so a later point covers an earlier one at the same place; an outline never covers a
 // point. Points arrive in chunks, which are kept as they came, without a copy; a
-// redraw paints straight into an image.
+// redraw paints straight into an image. A region scan arrives as a raster (RasterCells.h),
+// kept at a byte a cell and drawn in time set by the chart's size.
 #pragma once
 
 #include <qcustomplot.h>
@@ -13,6 +14,7 @@
 
 #include "platform/Plot.h"
 #include "platform/PointChunks.h"
+#include "ui/RasterCells.h"
 
 namespace orbitscope {
 
@@ -23,9 +25,14 @@ class TPointSeries : public QCPAbstractPlottable {
 
     void Clear();
     void Append(const PointChunk& chunk);
+    // A region scan's cells, drawn in time set by the chart's size; their points come first.
+    void Append(const RasterPiece& piece);
 
-    std::size_t Count() const { return points_.Count(); }
-    const PlotPoint& Point(std::size_t index) const { return points_.Point(index); }
+    std::size_t Count() const { return raster_.Count() + points_.Count(); }
+    PlotPoint Point(std::size_t index) const {
+        return index < raster_.Count() ? raster_.Point(index)
+                                       : points_.Point(index - raster_.Count());
+    }
 
     // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
     // last redraw left it on screen: where points overlap, the one on top. -1 if none.
@@ -50,17 +57,20 @@ class TPointSeries : public QCPAbstractPlottable {
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
   private:
-    struct Mapping {
-        double kx = 0, bx = 0, ky = 0, by = 0;  // pixel = k * coordinate + b, image coordinates
-        bool operator==(const Mapping&) const = default;
+    struct Mapping : RasterCells::Mapping {
+        bool operator==(const Mapping& other) const {
+            return kx == other.kx && bx == other.bx && ky == other.ky && by == other.by;
+        }
     };
     Mapping CurrentMapping(const QRect& area) const;
-    void Paint(std::size_t from, const Mapping& map);
+    void Paint(std::size_t from, const Mapping& map);  // the points from `from` on
 
+    RasterCells raster_;
     PointChunks points_;
-    std::optional<PlotBounds> Extent() const;  // of the points and the expected bounds
+    std::optional<PlotBounds> DataExtent() const;  // of the raster and the points
+    std::optional<PlotBounds> Extent() const;      // and of the expected bounds
 
-    double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    std::optional<PlotBounds> pointsExtent_;
     std::optional<PlotBounds> expected_;
 
     // The last redraw: its image, which point owns each pixel, and what it was drawn for.
@@ -69,6 +79,7 @@ class TPointSeries : public QCPAbstractPlottable {
     QRect drawnArea_;
     Mapping drawnMapping_;
     std::size_t drawnCount_ = 0;
+    std::size_t drawnRaster_ = 0;
     bool imageValid_ = false;
 };
 

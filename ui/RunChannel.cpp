@@ -13,6 +13,7 @@ RunChannel::Update RunChannel::Take() {
 void RunChannel::Series::Clear() {
     std::lock_guard lock(channel_.mutex_);
     channel_.pending_.points.Clear();
+    channel_.pending_.raster.clear();
     channel_.pending_.expected.reset();
     channel_.pending_.seriesCleared = true;
 }
@@ -25,6 +26,11 @@ void RunChannel::Series::AddXY(const PlotPoint& point) {
 void RunChannel::Series::AddPoints(const PointChunk& chunk) {
     std::lock_guard lock(channel_.mutex_);
     channel_.pending_.points.Add(chunk);
+}
+
+void RunChannel::Series::AddRaster(const RasterPiece& piece) {
+    std::lock_guard lock(channel_.mutex_);
+    channel_.pending_.raster.push_back(piece);
 }
 
 void RunChannel::Series::Expect(const PlotBounds& bounds) {

@@ -19,6 +19,7 @@ class RunChannel {
     struct Update {
         bool seriesCleared = false;
         PointChunks points;
+        std::vector<RasterPiece> raster;     // a region scan's cells, in grid order
         std::optional<PlotBounds> expected;  // where the run's points will lie
         bool memoCleared = false;
         std::vector<std::string> lines;
@@ -40,6 +41,7 @@ class RunChannel {
         void Clear() override;
         void AddXY(const PlotPoint& point) override;
         void AddPoints(const PointChunk& chunk) override;
+        void AddRaster(const RasterPiece& piece) override;
         void Expect(const PlotBounds& bounds) override;
 
       private:

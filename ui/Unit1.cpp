@@ -244,8 +244,10 @@ void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded)
     // was drawn, which for a whole scan is the same.
     if (update.expected) chart_->Expect(update.expected);
     if (runEnded) chart_->Expect(std::nullopt);
+    for (const RasterPiece& piece : update.raster) chart_->Append(piece);
     for (const PointChunk& chunk : update.points.Chunks()) chart_->Append(chunk);
-    if (update.seriesCleared || update.expected || runEnded || !update.points.Empty()) {
+    if (update.seriesCleared || update.expected || runEnded || !update.points.Empty() ||
+        !update.raster.empty()) {
         chart_->Refresh(priority);
     }
     if (update.memoCleared) Memo1->clear();

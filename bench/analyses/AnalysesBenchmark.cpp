@@ -63,7 +63,7 @@ void BM_LyapunovMap(benchmark::State& state) {
     choice.lyapunov = true;
     std::size_t cells = 0;
     for (auto _ : state) {
-        cells = AnalyseScanCells(choice, scanned, inputs, collected.series.chunks, options)
+        cells = AnalyseScanCells(choice, scanned, inputs, collected.series.raster, options)
                     .cells.size();
     }
     state.counters["cells"] = static_cast<double>(cells);

@@ -27,6 +27,10 @@ class CountingSeries final : public PointSeries {
   public:
     void Clear() override { points = 0; }
     void AddXY(const PlotPoint&) override { ++points; }
+    void AddRaster(const RasterPiece& piece) override {
+        for (const std::int8_t code : piece.codes) points += code != PlotPoint::kNoVerdict;
+        points += piece.extras.size();
+    }
     std::uint64_t points = 0;
 };
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "batch/BatchRun.h"
+#include "engine/Verdict.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
 #include "platform/FloatingPoint.h"
@@ -54,7 +55,10 @@ PointChunks ScanPoints(const FormInputs& inputs) {
     RunOptions options;
     options.threads = Threads();
     RunStart(state, collected.FormOf(inputs), options);
-    return collected.series.chunks;
+    auto points = std::make_shared<const std::vector<PlotPoint>>(collected.series.Points());
+    PointChunks chunks;
+    chunks.Add({points, *points});
+    return chunks;
 }
 
 // Presses Start and returns once the run has ended and its last points are drawn.
@@ -72,16 +76,28 @@ std::unique_ptr<TForm1> ShownWindow() {
     return form;
 }
 
+// The window's chart at its size, off screen.
+struct SizedChart {
+    SizedChart() {
+        chart.resize(721, 385);
+        chart.setViewport(QRect(0, 0, 721, 385));
+    }
+    // The width of a pixel on the x axis, once what was appended is drawn.
+    double Drawn() {
+        controller.Refresh(QCustomPlot::rpImmediateRefresh);
+        return chart.xAxis->range().size() / chart.axisRect()->width();
+    }
+    QCustomPlot chart;
+    ChartController controller{&chart};
+};
+
 // A full redraw: each pass pans by one pixel, so every point is placed and painted anew.
 void BM_RedrawMillionPoints(benchmark::State& state) {
-    QCustomPlot chart;
-    chart.resize(721, 385);
-    chart.setViewport(QRect(0, 0, 721, 385));
-    ChartController controller(&chart);
+    SizedChart sized;
+    QCustomPlot& chart = sized.chart;
     const PointChunks points = ScanPoints(FineGrid(0));
-    for (const PointChunk& chunk : points.Chunks()) controller.Append(chunk);
-    controller.Refresh(QCustomPlot::rpImmediateRefresh);
-    const double pixel = chart.xAxis->range().size() / chart.axisRect()->width();
+    for (const PointChunk& chunk : points.Chunks()) sized.controller.Append(chunk);
+    const double pixel = sized.Drawn();
     double shift = pixel;
     for (auto _ : state) {
         chart.xAxis->moveRange(shift);
@@ -91,6 +107,65 @@ void BM_RedrawMillionPoints(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points.Count());
 }
 BENCHMARK(BM_RedrawMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A raster of 10,000 x 10,000 cells over -5...5, in patches of every verdict (the dark ones
+// outlined), a cell in 97 plotting twice.
+std::vector<RasterPiece> HundredMillionCells() {
+    constexpr int kSide = 10'000;
+    auto axes = std::make_shared<RasterAxes>();
+    for (int k = 0; k < kSide; ++k) {
+        axes->columns.push_back(-5 + 0.001 * k);
+        axes->rows.push_back(-5 + 0.001 * k);
+    }
+    for (int v = 0; v < kVerdictCount; ++v) {
+        axes->colours.push_back(InfoOf(static_cast<Verdict>(v)).colour);
+    }
+    auto codes = std::make_shared<std::vector<std::int8_t>>(std::size_t{kSide} * kSide);
+    for (std::size_t cell = 0; cell < codes->size(); ++cell) {
+        const std::size_t c = cell % kSide, r = cell / kSide;
+        (*codes)[cell] = static_cast<std::int8_t>((c / 700 + r / 900 * 3) % kVerdictCount);
+    }
+    std::vector<RasterPiece> pieces;
+    constexpr std::size_t kPiece = 1 << 16;
+    for (std::size_t first = 0; first < codes->size(); first += kPiece) {
+        const std::size_t size = std::min(kPiece, codes->size() - first);
+        RasterPiece piece{axes, first, codes, std::span(*codes).subspan(first, size), {}};
+        for (std::size_t cell = first + 13; cell < first + size; cell += 97) {
+            piece.extras.push_back({cell, static_cast<std::int8_t>(Verdict::LateDiverging)});
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// Argument: 0 a full redraw (a pan by a pixel), 1 a pan by 40 pixels, 2 a zoom step, each
+// undone by the next.
+void BM_RedrawRaster(benchmark::State& state) {
+    SizedChart sized;
+    QCustomPlot& chart = sized.chart;
+    for (const RasterPiece& piece : HundredMillionCells()) sized.controller.Append(piece);
+    const double pixel = sized.Drawn();
+    bool back = false;
+    for (auto _ : state) {
+        switch (state.range(0)) {
+            case 0:  // as for the points: every cell placed anew
+                chart.xAxis->moveRange(back ? -pixel : pixel);
+                break;
+            case 1:
+                chart.xAxis->moveRange(back ? -40 * pixel : 40 * pixel);
+                chart.yAxis->moveRange(back ? -0.3 : 0.3);
+                break;
+            default:
+                for (QCPAxis* axis : {chart.xAxis, chart.yAxis}) {
+                    axis->scaleRange(back ? 1 / 0.8 : 0.8, axis->range().center());
+                }
+        }
+        back = !back;
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["cells"] = 1e8;
+}
+BENCHMARK(BM_RedrawRaster)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DefaultScanFromWindow(benchmark::State& state) {
     auto form = ShownWindow();

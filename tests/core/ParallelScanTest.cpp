@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "Recorder.h"
+#include "engine/Classifier.h"
+#include "modes/GridCells.h"
 #include "platform/Errors.h"
 
 namespace orbitscope {
@@ -15,6 +17,8 @@ using testing::Recorder;
 
 struct Outcome {
     std::vector<PlotPoint> points;
+    std::vector<RasterPiece> raster;
+    ComputationState state;  // as the run left it
     std::vector<std::string> lines;
     Extended A1, A2;
     std::array<Extended, 10> history;
@@ -48,6 +52,8 @@ Outcome Scan(const GridCase& c, int threads, const RunOptions& base = {}) {
         outcome.error = error.what();
     }
     outcome.points = run.series.Points();
+    outcome.raster = run.series.raster;
+    outcome.state = run.state;
     outcome.lines = run.memo.lines;
     outcome.A1 = run.state.engine.A1;
     outcome.A2 = run.state.engine.A2;
@@ -111,6 +117,49 @@ INSTANTIATE_TEST_SUITE_P(
                           "SquaredOlderTerm", 3, {{Box::Edit6, "0,5"}, {Box::Edit9, "0,1"}}, false},
                       GridCase{"VerboseListing", 0, {{Box::Edit9, "0,4"}}, true}, kOverflowPartWay),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The obvious scan: each cell classified in turn straight into a series of points, up to the
+// first error. Gives the points and the number of cells classified.
+std::pair<std::vector<PlotPoint>, std::uint64_t> ClassifiedCellByCell(
+    const GridCase& c, const ComputationState& state) {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.equation = c.equation;
+    for (const auto& [box, text] : c.texts) inputs.Text(box) = text;
+    EngineState engine = state.engine;  // with the tolerances the run converted
+    OrbitInputs orbit(inputs);
+    CollectedList memo;
+    CollectedSeries series;
+    const ScanGrid grid = GridOf(state.sweep);
+    std::uint64_t cell = 0;
+    try {
+        while (cell < grid.PointCount()) {
+            engine.A2 = grid.A2Of(cell);
+            engine.A1 = grid.A1Of(cell);
+            ++cell;
+            ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
+        }
+    } catch (const Exception&) {
+    }
+    return {series.Points(), cell};
+}
+
+// The raster's pieces follow one another from the first cell, over one set of axes, up to the
+// cell that failed, and expand to the points the classifier plotted, extra ones included.
+TEST_P(SpreadScan, RasterHoldsThePointsOfEveryCellClassified) {
+    for (const int threads : {1, 8}) {
+        const Outcome scan = Scan(GetParam(), threads);
+        const auto [points, cells] = ClassifiedCellByCell(GetParam(), scan.state);
+        EXPECT_TRUE(scan.points == points) << threads << " threads";
+        ASSERT_FALSE(scan.raster.empty());
+        std::uint64_t next = 0;
+        for (const RasterPiece& piece : scan.raster) {
+            EXPECT_EQ(piece.firstCell, next);
+            EXPECT_EQ(piece.axes, scan.raster.front().axes);
+            next = piece.EndCell();
+        }
+        EXPECT_EQ(next, cells) << threads << " threads";
+    }
+}
 
 TEST(SpreadScan, AnErrorPartWayStopsWhereOneThreadStops) {
     const Outcome outcome = Scan(kOverflowPartWay, 8);

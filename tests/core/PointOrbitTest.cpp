@@ -42,8 +42,11 @@ TEST(OrbitOfPoint, ExplainsEveryPointsOwnVerdict) {
         scan.Start();
         const std::vector<PlotPoint> points = scan.series.Points();
         ASSERT_FALSE(points.empty());
+        // As the window hands them over: copied out of its plot.
+        PointChunks drawn;
+        for (const PlotPoint& point : points) drawn.Add(point);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const PointOrbit orbit = OrbitOfPoint(scan.state, scan.inputs, scan.series.chunks, i);
+            const PointOrbit orbit = OrbitOfPoint(scan.state, scan.inputs, drawn, i);
             EXPECT_EQ(static_cast<int>(orbit.PointVerdict()), points[i].verdict)
                 << "equation " << row.equation << ", point " << i;
             EXPECT_EQ(static_cast<double>(orbit.a1), points[i].x) << "point " << i;

@@ -82,6 +82,56 @@ TEST(PointsCsv, SameTextForEveryChunkingAndThreadCount) {
     }
 }
 
+// A raster of awkward numbers in pieces of several sizes, with cells that plot twice and a
+// cell without a point.
+std::vector<RasterPiece> ManyPieces(std::size_t pieceCells) {
+    auto axes = std::make_shared<RasterAxes>();
+    for (int k = 0; k < 333; ++k) axes->columns.push_back(-5 + 0.01 * k);
+    for (int k = 0; k < 61; ++k) axes->rows.push_back(k % 7 == 0 ? 1e-300 * k : -2.5e17 / (k + 1));
+    for (int code = 0; code < kVerdictCount; ++code) {
+        axes->colours.push_back(InfoOf(static_cast<Verdict>(code)).colour);
+    }
+    const std::uint64_t cells = axes->CellCount() - 5;  // a run that ended early
+    auto codes = std::make_shared<std::vector<std::int8_t>>();
+    for (std::uint64_t cell = 0; cell < cells; ++cell) {
+        codes->push_back(static_cast<std::int8_t>(cell == 4321 ? PlotPoint::kNoVerdict
+                                                               : cell * 7 % kVerdictCount));
+    }
+    std::vector<RasterPiece> pieces;
+    for (std::uint64_t first = 0; first < cells; first += pieceCells) {
+        const std::size_t size = std::min<std::uint64_t>(pieceCells, cells - first);
+        RasterPiece piece{axes, first, codes, std::span(*codes).subspan(first, size), {}};
+        for (std::uint64_t cell = first; cell < first + size; ++cell) {
+            if (cell % 97 == 3 && (*codes)[cell] != PlotPoint::kNoVerdict) {
+                piece.extras.push_back({cell, static_cast<std::int8_t>(Verdict::LateDiverging)});
+            }
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// The raster's lines come from its axes' texts: the same as the lines of its points.
+TEST(PointsCsv, RasterLinesAreThoseOfItsPoints) {
+    for (const std::size_t pieceCells : {128u, 1024u, 20000u}) {
+        const std::vector<RasterPiece> pieces = ManyPieces(pieceCells);
+        std::vector<PlotPoint> points;
+        for (const RasterPiece& piece : pieces) {
+            const std::vector<PlotPoint> some = PointsOf(piece);
+            points.insert(points.end(), some.begin(), some.end());
+        }
+        ASSERT_GT(points.size(), pieces.back().EndCell());  // extras included
+        std::ostringstream single;
+        WritePointsCsvLines(single, Chunked(points, {points.size()}));
+        for (const int threads : {1, 3}) {
+            WorkerPool pool(threads);
+            std::ostringstream raster;
+            WriteRasterCsvLines(raster, pieces, threads > 1 ? &pool : nullptr);
+            EXPECT_EQ(raster.str(), single.str()) << pieceCells << " cells, " << threads;
+        }
+    }
+}
+
 TEST(PointsCsv, NoPointsIsJustTheHeader) {
     EXPECT_EQ(Csv({}, 4), "x,y,colour,verdict\n");
 }

@@ -282,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 1e20 + 1 is 1e20 again in Extended: the sum would never move.
         SweepCase{"StalledSum", kSolutionRegion, "1e20", "2e20", "1e20", "2e20", "1",
                   "не продвигает"},
-        SweepCase{"HundredMillionPoints", kSolutionRegion, "-5", "5", "-5", "5", "0,001",
-                  "расчёт дал бы 100 000 000 точек"},
+        SweepCase{"BeyondTheScanCap", kSolutionRegion, "-5", "5", "-5", "5", "0,0003",
+                  "расчёт дал бы 1 111 155 556 точек, а можно не больше 1 000 000 000"},
         SweepCase{"ZeroStepDiagram", kBifurcation, "-5", "5", "-5", "5", "0", "больше нуля"},
         SweepCase{"StalledDiagram", kBifurcation, "1e20", "2e20", "1e20", "2e20", "1",
                   "не продвигает"},

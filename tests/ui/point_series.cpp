@@ -207,6 +207,95 @@ class PointSeriesTest : public QObject {
         QVERIFY(high.x() - low.x() > 500);  // spread over the plot, not piled at one pixel
     }
 
+    // A raster draws as the squares of its points painted one by one: grids whose squares
+    // overlap and grids whose squares stand apart, dark colours with outlines, cells that plot
+    // twice, a last row cut short and a last cell without a point; after a zoom too.
+    void rasterDrawsAsItsSquares_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cells");  // how many the run reached
+        QTest::addColumn<bool>("lastFails");
+        QTest::newRow("apart") << 12 << 7 << 84 << false;
+        QTest::newRow("overlapping") << 400 << 150 << 60000 << false;
+        QTest::newRow("denser than pixels") << 1500 << 900 << 1350000 << false;
+        QTest::newRow("cut short in a row") << 90 << 40 << 2000 << false;
+        QTest::newRow("the last orbit failed") << 300 << 100 << 12345 << true;
+    }
+    void rasterDrawsAsItsSquares() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, cells);
+        QFETCH(bool, lastFails);
+        auto axes = std::make_shared<RasterAxes>();
+        for (int c = 0; c < columns; ++c) axes->columns.push_back(-3 + 0.01 * c);
+        for (int r = 0; r < rows; ++r) axes->rows.push_back(1 + 0.013 * r);
+        for (int v = 0; v < kVerdictCount; ++v) {
+            axes->colours.push_back(InfoOf(static_cast<Verdict>(v)).colour);
+        }
+        // Patches of one verdict, so dark cells meet light ones at every angle.
+        auto codes = std::make_shared<std::vector<std::int8_t>>();
+        for (int k = 0; k < cells; ++k) {
+            const int c = k % columns, r = k / columns;
+            codes->push_back(
+                static_cast<std::int8_t>((c / 7 + r / 5 * 3 + c * r % 11) % kVerdictCount));
+        }
+        if (lastFails) (*codes)[static_cast<std::size_t>(cells - 1)] = PlotPoint::kNoVerdict;
+        std::vector<RasterPiece> pieces;
+        for (int first = 0; first < cells; first += 1000) {
+            const auto size = static_cast<std::size_t>(std::min(1000, cells - first));
+            RasterPiece piece{axes,
+                              static_cast<std::uint64_t>(first),
+                              codes,
+                              std::span(*codes).subspan(static_cast<std::size_t>(first), size),
+                              {}};
+            for (std::uint64_t cell = piece.firstCell; cell < piece.EndCell(); ++cell) {
+                if (cell % 13 == 5 && (*codes)[cell] != PlotPoint::kNoVerdict) {
+                    piece.extras.push_back(
+                        {cell, static_cast<std::int8_t>(cell % 26 == 5 ? 2 : 8)});
+                }
+            }
+            pieces.push_back(std::move(piece));
+        }
+        std::vector<PlotPoint> points;
+        for (const RasterPiece& piece : pieces) {
+            const std::vector<PlotPoint> some = PointsOf(piece);
+            points.insert(points.end(), some.begin(), some.end());
+        }
+
+        QCustomPlot rasterChart;
+        rasterChart.resize(chart->size());
+        rasterChart.setViewport(chart->viewport());
+        auto* rasterController = new ChartController(&rasterChart);
+        for (const RasterPiece& piece : pieces) rasterController->Append(piece);
+        rasterController->Refresh(QCustomPlot::rpImmediateRefresh);
+        Show(points);
+        TPointSeries& raster = *rasterController->Series();
+        QCOMPARE(raster.Count(), points.size());
+        for (std::size_t i = 0; i < points.size(); i += 1 + i / 50) {
+            QVERIFY2(raster.Point(i) == points[i], qPrintable(QString::number(i)));
+        }
+        const auto compare = [&](const char* view) {
+            rasterChart.replot();
+            const QImage expected = Drawn();
+            const QImage drawn = rasterChart.toPixmap(chart->width(), chart->height()).toImage();
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    if (drawn.pixel(x, y) != expected.pixel(x, y) ||
+                        raster.PointNear(QPointF(x, y), 0) !=
+                            Series().PointNear(QPointF(x, y), 0)) {
+                        QFAIL(qPrintable(QString("%1: pixel %2, %3").arg(view).arg(x).arg(y)));
+                    }
+                }
+            }
+        };
+        compare("whole");
+        for (QCustomPlot* c : {chart.get(), &rasterChart}) {
+            c->xAxis->setRange(-2.9, -2.75);
+            c->yAxis->setRange(1.05, 1.2);
+        }
+        compare("zoomed");
+    }
+
     void nothingNearAfterClear() {
         Show({{0, 0, kBlue, 4}, {1, 1, kRed, 0}});
         (void)Drawn();

@@ -97,7 +97,7 @@ class WindowRuns : public QObject {
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("fits");
         QTest::newRow("zero step") << "0" << true;
-        QTest::newRow("too many points") << "0,001" << false;
+        QTest::newRow("too many points") << "0,0003" << false;
     }
     void statusLineShowsWholeMessages() {
         QFETCH(QString, step);
