@@ -1,23 +1,13 @@
 #include "modes/GridCells.h"
 
+#include "modes/ScanRaster.h"
 #include "platform/Errors.h"
-#include "platform/FloatingPoint.h"
 
 namespace orbitscope {
 
-namespace {
-
-std::vector<double> Narrowed(const SweepAxis& axis) {
-    std::vector<double> values;
-    values.reserve(axis.values.size());
-    for (const Extended value : axis.values) values.push_back(NarrowToDouble(value));
-    return values;
-}
-
-}  // namespace
-
 std::vector<std::uint64_t> CellOfEachPoint(const ScanGrid& grid, const PointChunks& points) {
-    const std::vector<double> a1 = Narrowed(grid.columns), a2 = Narrowed(grid.rows);
+    const std::shared_ptr<const RasterAxes> axes = RasterAxesOf(grid);
+    const std::vector<double>&a1 = axes->columns, &a2 = axes->rows;
     const std::uint64_t columns = a1.size(), total = grid.PointCount();
     std::vector<std::uint64_t> cells;
     cells.reserve(points.Count());
