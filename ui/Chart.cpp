@@ -213,6 +213,11 @@ void ChartController::ResetZoom() {
     zoomed_ = false;
 }
 
+void ChartController::HoldView() {
+    zoomAnimation_.stop();
+    zoomed_ = true;
+}
+
 void ChartController::ZoomAround(QPoint pixel, double factor) {
     zoomAnimation_.stop();
     zoomed_ = true;

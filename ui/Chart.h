@@ -46,6 +46,8 @@ class ChartController : public QObject {
     void UndoZoom();
     // Drops the zoom at once: the next Refresh fits the axes to the points.
     void ResetZoom();
+    // Keeps the axes where they are, as a zoom does, while new points replace the old.
+    void HoldView();
     void SetZoomDuration(int milliseconds) { zoomDuration_ = milliseconds; }
     bool ZoomAnimating() const;
 

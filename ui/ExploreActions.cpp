@@ -28,7 +28,10 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), form);
     savePoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {savePicture_, savePoints_}) {
+    recompute_ = new QAction(QStringLiteral("Пересчитать видимую область"), form);
+    recompute_->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(recompute_, &QAction::triggered, form, &TForm1::RecomputeView);
+    for (QAction* action : {savePicture_, savePoints_, recompute_}) {
         // Window-wide: whichever control has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
         form->addAction(action);
@@ -52,12 +55,16 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     if (menu_ == nullptr) {
         menu_ = new QMenu(form_->Chart1);
         menu_->addAction(orbit_);
+        menu_->addAction(recompute_);
         menu_->addSeparator();
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
+        // F5 works whenever there is a view to scan; the menu greys it out only while open.
+        connect(menu_, &QMenu::aboutToHide, recompute_, [this] { recompute_->setEnabled(true); });
     }
     menuPoint_ = RegionPointAt(chartPixel);
     orbit_->setEnabled(menuPoint_ >= 0);
+    recompute_->setEnabled(!form_->Running() && form_->RunInputs().workMode == kSolutionRegion);
     menu_->popup(form_->Chart1->mapToGlobal(chartPixel));
 }
 

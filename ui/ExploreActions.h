@@ -22,6 +22,7 @@ class ExploreActions : public QObject {
     QAction* OrbitAction() const { return orbit_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
+    QAction* RecomputeAction() const { return recompute_; }
     // The chart's context menu, while it is open.
     QMenu* Menu() const { return menu_; }
 
@@ -44,6 +45,7 @@ class ExploreActions : public QObject {
     QAction* orbit_;
     QAction* savePicture_;
     QAction* savePoints_;
+    QAction* recompute_;
     QMenu* menu_ = nullptr;
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;

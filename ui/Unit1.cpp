@@ -19,6 +19,7 @@
 #include "ui/ExploreActions.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
+#include "ui/ViewScan.h"
 
 TForm1* Form1 = nullptr;
 
@@ -152,15 +153,36 @@ FormInputs TForm1::Inputs() const {
 void TForm1::Button1Click() {
     Guarded([this] {
         if (Running()) return;
-        FormInputs inputs = Inputs();
-        runInputs_ = inputs;
-        LockInputs(true);
-        RunStatus->clear();
         // A new picture may lie anywhere: start from the automatic ranges.
         chart_->ResetZoom();
-        run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
-        drain_.start(kDrainMilliseconds);
+        StartRun(Inputs(), false);
     });
+}
+
+void TForm1::RecomputeView() {
+    Guarded([this] {
+        if (Running() || !started_ || runInputs_.workMode != kSolutionRegion) return;
+        const auto range = [](const QCPAxis* axis, int pixels) {
+            return VisibleRange{axis->range().lower, axis->range().upper, pixels};
+        };
+        const QRect area = Chart1->axisRect()->rect();
+        const std::optional<FormInputs> inputs = ViewScanInputs(
+            runInputs_, range(Chart1->xAxis, area.width()), range(Chart1->yAxis, area.height()));
+        if (!inputs) return;
+        chart_->HoldView();
+        StartRun(*inputs, true);
+    });
+}
+
+void TForm1::StartRun(FormInputs inputs, bool viewScan) {
+    runInputs_ = inputs;
+    started_ = true;
+    viewScan_ = viewScan;
+    Series1->SetCellsTiled(viewScan);
+    LockInputs(true);
+    RunStatus->clear();
+    run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
+    drain_.start(kDrainMilliseconds);
 }
 
 void TForm1::RadioGroup1Click() {
@@ -298,6 +320,8 @@ void TForm1::OnRunFinished() {
             RunStatus->setText(MessageOf(failure));
             ReportError(MessageOf(failure));
         }
+    } else if (viewScan_) {
+        RunStatus->setText(ViewScanStatus(runInputs_, Series1->CellCount()));
     }
     emit RunFinished();
 }

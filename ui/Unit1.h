@@ -41,7 +41,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // The texts of the boxes and the selectors' indices, as a run reads them.
     orbitscope::FormInputs Inputs() const;
     orbitscope::ComputationState& State() { return state_; }
-    // The inputs of the last Start, which made what the chart shows.
+    // The inputs that made what the chart shows: the last Start's, or those a recompute of
+    // the view formed from them.
     const orbitscope::FormInputs& RunInputs() const { return runInputs_; }
     orbitscope::ExploreActions& Explore() const { return *explore_; }
 
@@ -50,6 +51,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // run, so a Start begins its orbits at once.
     void SetRunThreads(int threads);
     void StopRun();
+    // Scans the visible rectangle anew, with the last Start's inputs at the pixels' scale;
+    // after a region scan only, and never while a run goes.
+    void RecomputeView();
 
   public slots:
     void Button1Click();
@@ -65,6 +69,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void StartRun(orbitscope::FormInputs inputs, bool viewScan);
     void FitFrame(int triesLeft);
     void LockInputs(bool locked);
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
@@ -84,6 +89,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     int threads_;
     std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
+    bool started_ = false;  // a Start has been pressed
+    bool viewScan_ =
+        false;  // the run is a recompute of the view  // the run is a recompute of the view
 };
 
 // The one window, from its creation to the end of the program.
