@@ -31,7 +31,16 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     recompute_ = new QAction(QStringLiteral("Пересчитать видимую область"), form);
     recompute_->setShortcut(QKeySequence(Qt::Key_F5));
     connect(recompute_, &QAction::triggered, form, &TForm1::RecomputeView);
-    for (QAction* action : {savePicture_, savePoints_, recompute_}) {
+    const auto viewAction = [form](const char* text, QKeySequence keys, void (TForm1::*go)()) {
+        auto* action = new QAction(QString::fromUtf8(text), form);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, form, go);
+        return action;
+    };
+    back_ = viewAction("Назад", QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);
+    forward_ = viewAction("Вперёд", QKeySequence(Qt::ALT | Qt::Key_Right), &TForm1::ViewForward);
+    home_ = viewAction("Исходный вид", QKeySequence(Qt::ALT | Qt::Key_Home), &TForm1::ViewHome);
+    for (QAction* action : {savePicture_, savePoints_, recompute_, back_, forward_, home_}) {
         // Window-wide: whichever control has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
         form->addAction(action);
@@ -45,10 +54,12 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(form->Button1, &QPushButton::clicked, this, [this] {
         if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
     });
-    connect(form, &TForm1::RunFinished, this, [this] {
+    const auto count = [this] {
         const PointChunks points = DrawnPoints(*form_->Series1);
         key_->Show(form_->RunInputs().workMode, &points);
-    });
+    };
+    connect(form, &TForm1::RunFinished, this, count);
+    connect(form, &TForm1::ViewRestored, this, count);
 }
 
 void ExploreActions::ShowMenu(QPoint chartPixel) {
@@ -56,6 +67,10 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_ = new QMenu(form_->Chart1);
         menu_->addAction(orbit_);
         menu_->addAction(recompute_);
+        menu_->addSeparator();
+        menu_->addAction(back_);
+        menu_->addAction(forward_);
+        menu_->addAction(home_);
         menu_->addSeparator();
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);

@@ -23,6 +23,9 @@ class ExploreActions : public QObject {
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
     QAction* RecomputeAction() const { return recompute_; }
+    QAction* BackAction() const { return back_; }
+    QAction* ForwardAction() const { return forward_; }
+    QAction* HomeAction() const { return home_; }
     // The chart's context menu, while it is open.
     QMenu* Menu() const { return menu_; }
 
@@ -46,6 +49,9 @@ class ExploreActions : public QObject {
     QAction* savePicture_;
     QAction* savePoints_;
     QAction* recompute_;
+    QAction* back_;
+    QAction* forward_;
+    QAction* home_;
     QMenu* menu_ = nullptr;
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;

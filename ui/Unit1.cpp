@@ -174,7 +174,36 @@ void TForm1::RecomputeView() {
     });
 }
 
+void TForm1::ViewBack() {
+    if (!Running()) Restore(history_.Back());
+}
+void TForm1::ViewForward() {
+    if (!Running()) Restore(history_.Forward());
+}
+void TForm1::ViewHome() {
+    if (!Running()) Restore(history_.Home());
+}
+
+void TForm1::Restore(const ChartView* view) {
+    if (view == nullptr) return;
+    chart_->Clear();
+    Series1->SetCellsTiled(view->tiled);
+    for (const RasterPiece& piece : view->raster) chart_->Append(piece);
+    for (const PointChunk& chunk : view->points) chart_->Append(chunk);
+    chart_->HoldView();
+    Chart1->xAxis->setRange(view->x);
+    Chart1->yAxis->setRange(view->y);
+    chart_->Refresh(QCustomPlot::rpRefreshHint);
+    runInputs_ = view->inputs;
+    state_ = view->state;
+    RunStatus->setText(view->status);
+    emit ViewRestored();
+}
+
 void TForm1::StartRun(FormInputs inputs, bool viewScan) {
+    shown_ = ChartView{};
+    shown_.tiled = viewScan;
+    shown_.fromStart = !viewScan;
     runInputs_ = inputs;
     started_ = true;
     viewScan_ = viewScan;
@@ -266,8 +295,18 @@ void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded)
     // was drawn, which for a whole scan is the same.
     if (update.expected) chart_->Expect(update.expected);
     if (runEnded) chart_->Expect(std::nullopt);
-    for (const RasterPiece& piece : update.raster) chart_->Append(piece);
-    for (const PointChunk& chunk : update.points.Chunks()) chart_->Append(chunk);
+    if (update.seriesCleared) {
+        shown_.raster.clear();
+        shown_.points.clear();
+    }
+    for (const RasterPiece& piece : update.raster) {
+        chart_->Append(piece);
+        shown_.raster.push_back(piece);
+    }
+    for (const PointChunk& chunk : update.points.Chunks()) {
+        chart_->Append(chunk);
+        shown_.points.push_back(chunk);
+    }
     if (update.seriesCleared || update.expected || runEnded || !update.points.Empty() ||
         !update.raster.empty()) {
         chart_->Refresh(priority);
@@ -320,8 +359,16 @@ void TForm1::OnRunFinished() {
             RunStatus->setText(MessageOf(failure));
             ReportError(MessageOf(failure));
         }
-    } else if (viewScan_) {
-        RunStatus->setText(ViewScanStatus(runInputs_, Series1->CellCount()));
+    } else {
+        if (viewScan_) RunStatus->setText(ViewScanStatus(runInputs_, Series1->CellCount()));
+        // A whole picture joins the history, with the ranges it is shown at.
+        shown_.inputs = runInputs_;
+        shown_.state = state_;
+        shown_.x = Chart1->xAxis->range();
+        shown_.y = Chart1->yAxis->range();
+        shown_.status = RunStatus->text();
+        history_.Add(std::move(shown_));
+        shown_ = ChartView{};
     }
     emit RunFinished();
 }

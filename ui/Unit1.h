@@ -11,6 +11,7 @@
 #include "modes/ComputationState.h"
 #include "platform/Form.h"
 #include "platform/WorkerPool.h"
+#include "ui/ViewHistory.h"
 #include "ui_Unit1.h"
 
 class QShortcut;
@@ -54,6 +55,10 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // Scans the visible rectangle anew, with the last Start's inputs at the pixels' scale;
     // after a region scan only, and never while a run goes.
     void RecomputeView();
+    // The pictures shown before and after, and the last Start's; never while a run goes.
+    void ViewBack();
+    void ViewForward();
+    void ViewHome();
 
   public slots:
     void Button1Click();
@@ -63,6 +68,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   signals:
     // A run has ended and everything it added is on the controls.
     void RunFinished();
+    // A picture from the history is on the chart again.
+    void ViewRestored();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +77,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
   private:
     void StartRun(orbitscope::FormInputs inputs, bool viewScan);
+    void Restore(const orbitscope::ChartView* view);
     void FitFrame(int triesLeft);
     void LockInputs(bool locked);
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
@@ -89,7 +97,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     int threads_;
     std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
-    bool started_ = false;  // a Start has been pressed
+    orbitscope::ViewHistory history_;
+    orbitscope::ChartView shown_;  // what the run under way has drawn so far
+    bool started_ = false;         // a Start has been pressed
     bool viewScan_ =
         false;  // the run is a recompute of the view  // the run is a recompute of the view
 };

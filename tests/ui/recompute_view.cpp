@@ -30,12 +30,6 @@ class RecomputeViewTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    bool PressF5AndWait() {
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
-        QTest::keyClick(form->Edit1, Qt::Key_F5);  // window-wide: from a box as well
-        return finished.wait(120000);
-    }
-
   private slots:
     void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
@@ -62,7 +56,7 @@ class RecomputeViewTest : public QObject {
         }
         const FormInputs boxes = form->Inputs();
         const QCPRange x = form->Chart1->xAxis->range(), y = form->Chart1->yAxis->range();
-        QVERIFY(PressF5AndWait());
+        QVERIFY(RecomputeAndWait(*form));
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
 
         // The boxes keep their texts and the view stays where it was.
