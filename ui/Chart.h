@@ -62,6 +62,8 @@ class ChartController : public QObject {
     // A right click without dragging, and a double click, at chart pixels.
     void ContextMenuAt(QPoint pos);
     void DoubleClickedAt(QPoint pos);
+    // A zoom, a pan or a turn of the wheel has moved the axes and is over.
+    void ViewChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,10 @@
 
 namespace orbitscope {
 
+namespace {
+constexpr int kSettleMilliseconds = 150;
+}  // namespace
+
 ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     orbit_ = new QAction(QStringLiteral("Орбита точки"), form);
     connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuPoint_); });
@@ -40,6 +44,14 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     back_ = viewAction("Назад", QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);
     forward_ = viewAction("Вперёд", QKeySequence(Qt::ALT | Qt::Key_Right), &TForm1::ViewForward);
     home_ = viewAction("Исходный вид", QKeySequence(Qt::ALT | Qt::Key_Home), &TForm1::ViewHome);
+    autoRecompute_ = new QAction(QStringLiteral("Пересчитывать при увеличении"), form);
+    autoRecompute_->setCheckable(true);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMilliseconds);
+    connect(&settle_, &QTimer::timeout, form, &TForm1::RequestRecompute);
+    connect(&form->Chart(), &ChartController::ViewChanged, this, [this] {
+        if (autoRecompute_->isChecked()) settle_.start();
+    });
     for (QAction* action : {savePicture_, savePoints_, recompute_, back_, forward_, home_}) {
         // Window-wide: whichever control has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
@@ -67,6 +79,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_ = new QMenu(form_->Chart1);
         menu_->addAction(orbit_);
         menu_->addAction(recompute_);
+        menu_->addAction(autoRecompute_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);

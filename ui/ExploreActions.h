@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -26,6 +27,8 @@ class ExploreActions : public QObject {
     QAction* BackAction() const { return back_; }
     QAction* ForwardAction() const { return forward_; }
     QAction* HomeAction() const { return home_; }
+    // «Пересчитывать при увеличении»: off at start and not kept from one session to the next.
+    QAction* AutoRecomputeAction() const { return autoRecompute_; }
     // The chart's context menu, while it is open.
     QMenu* Menu() const { return menu_; }
 
@@ -52,6 +55,8 @@ class ExploreActions : public QObject {
     QAction* back_;
     QAction* forward_;
     QAction* home_;
+    QAction* autoRecompute_;
+    QTimer settle_;  // the wheel turns in steps: recompute once they stop
     QMenu* menu_ = nullptr;
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "engine/Equations.h"
 #include "modes/StartCommand.h"
@@ -172,6 +173,15 @@ void TForm1::RecomputeView() {
         chart_->HoldView();
         StartRun(*inputs, true);
     });
+}
+
+void TForm1::RequestRecompute() {
+    if (!Running()) {
+        RecomputeView();
+    } else if (viewScan_) {
+        recomputeNext_ = true;
+        StopRun();
+    }
 }
 
 void TForm1::ViewBack() {
@@ -371,6 +381,7 @@ void TForm1::OnRunFinished() {
         shown_ = ChartView{};
     }
     emit RunFinished();
+    if (std::exchange(recomputeNext_, false)) RecomputeView();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -55,6 +55,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // Scans the visible rectangle anew, with the last Start's inputs at the pixels' scale;
     // after a region scan only, and never while a run goes.
     void RecomputeView();
+    // A recompute of the view as it is now, which replaces one under way.
+    void RequestRecompute();
     // The pictures shown before and after, and the last Start's; never while a run goes.
     void ViewBack();
     void ViewForward();
@@ -99,6 +101,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     bool fitted_ = false;
     orbitscope::ViewHistory history_;
     orbitscope::ChartView shown_;  // what the run under way has drawn so far
+    bool recomputeNext_ = false;   // once the recompute under way has stopped
     bool started_ = false;         // a Start has been pressed
     bool viewScan_ =
         false;  // the run is a recompute of the view  // the run is a recompute of the view

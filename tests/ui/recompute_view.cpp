@@ -2,6 +2,7 @@
 // last Start's inputs at about a cell per one to two pixels; the boxes keep their texts, the
 // view stays, the cells tile it, the status line names the scan, and its points are those of
 // a Start with its limits and step typed into the boxes.
+#include <QAction>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -119,6 +120,45 @@ class RecomputeViewTest : public QObject {
         const std::vector<PlotPoint> started = PointsOf(*form);
         QCOMPARE(started.size(), shown.size());
         QVERIFY(SamePoints(started, shown, shown.size()));
+    }
+
+    void recomputesAfterEveryZoomWhenChecked() {
+        QAction* automatic = form->Explore().AutoRecomputeAction();
+        QVERIFY(automatic->isCheckable() && !automatic->isChecked());
+        QVERIFY(StartAndWait(*form));
+        const FormInputs start = form->RunInputs();
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        form->Chart().SetZoomDuration(1);
+        form->Chart().ZoomTo(QRect(150, 80, 220, 140));
+        QTest::qWait(400);
+        QCOMPARE(finished.count(), 0);  // off: the zoom alone
+
+        automatic->setChecked(true);
+        QStringList statuses;
+        connect(form.get(), &TForm1::RunFinished, this,
+                [&] { statuses << form->RunStatus->text(); });
+        form->Chart().ZoomTo(QRect(100, 60, 200, 160));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1 && !form->Running(), 60000);
+        QCOMPARE(Value(form->RunInputs(), kA1ToBox), form->Chart1->xAxis->range().upper);
+
+        // A newer request stops the recompute under way and scans the view as it is then.
+        form->RequestRecompute();
+        QVERIFY(form->Running());
+        form->Chart1->xAxis->setRange(form->Chart1->xAxis->range().lower + 0.1,
+                                      form->Chart1->xAxis->range().upper + 0.1);
+        form->RequestRecompute();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 3 && !form->Running(), 60000);
+        QVERIFY2(!statuses[1].contains(QStringLiteral("ячеек")), qPrintable(statuses[1]));
+        QVERIFY2(statuses[2].contains(QStringLiteral("ячеек")), qPrintable(statuses[2]));
+
+        const FormInputs scan = form->RunInputs();
+        QCOMPARE(Value(scan, kA1ToBox), form->Chart1->xAxis->range().upper);
+        QCOMPARE(Value(scan, kA2ToBox), form->Chart1->yAxis->range().upper);
+        QCOMPARE(scan.Text(kLambda0Box), start.Text(kLambda0Box));
+        const DirectRun direct(scan, form->State().engine.MemoSilent);
+        const std::vector<PlotPoint> shown = PointsOf(*form);
+        QCOMPARE(shown.size(), direct.points.size());
+        QVERIFY(SamePoints(shown, direct.points, shown.size()));
     }
 
     void doesNothingBeforeAStart() {
