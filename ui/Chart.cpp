@@ -54,6 +54,7 @@ ChartController::ChartController(QCustomPlot* chart) : QObject(chart), chart_(ch
         chart_->yAxis->setRange(mix(fromY_, toY_));
         chart_->replot(QCustomPlot::rpQueuedReplot);
     });
+    connect(&zoomAnimation_, &QAbstractAnimation::finished, this, &ChartController::ViewChanged);
     // The readout names what is under the pointer as the last redraw shows it, so it follows
     // every redraw: a zoom, a pan, new points.
     connect(chart_, &QCustomPlot::afterReplot, this, [this] {
@@ -213,12 +214,18 @@ void ChartController::ResetZoom() {
     zoomed_ = false;
 }
 
+void ChartController::HoldView() {
+    zoomAnimation_.stop();
+    zoomed_ = true;
+}
+
 void ChartController::ZoomAround(QPoint pixel, double factor) {
     zoomAnimation_.stop();
     zoomed_ = true;
     chart_->xAxis->scaleRange(factor, chart_->xAxis->pixelToCoord(pixel.x()));
     chart_->yAxis->scaleRange(factor, chart_->yAxis->pixelToCoord(pixel.y()));
     chart_->replot(QCustomPlot::rpQueuedReplot);
+    emit ViewChanged();
 }
 
 QString ChartController::ReadoutAt(QPoint pos) const {
@@ -290,8 +297,12 @@ bool ChartController::OnMouse(QMouseEvent* event) {
         case QEvent::MouseButtonRelease: {
             const Drag drag = drag_;
             drag_ = Drag::None;
-            if (drag == Drag::Pan && (pos - dragStart_).manhattanLength() <= kDragThreshold) {
-                emit ContextMenuAt(pos);
+            if (drag == Drag::Pan) {
+                if ((pos - dragStart_).manhattanLength() <= kDragThreshold) {
+                    emit ContextMenuAt(pos);
+                } else {
+                    emit ViewChanged();
+                }
             }
             if (drag != Drag::Zoom) return drag == Drag::Pan;
             band_->hide();

@@ -46,6 +46,8 @@ class ChartController : public QObject {
     void UndoZoom();
     // Drops the zoom at once: the next Refresh fits the axes to the points.
     void ResetZoom();
+    // Keeps the axes where they are, as a zoom does, while new points replace the old.
+    void HoldView();
     void SetZoomDuration(int milliseconds) { zoomDuration_ = milliseconds; }
     bool ZoomAnimating() const;
 
@@ -60,6 +62,8 @@ class ChartController : public QObject {
     // A right click without dragging, and a double click, at chart pixels.
     void ContextMenuAt(QPoint pos);
     void DoubleClickedAt(QPoint pos);
+    // A zoom, a pan or a turn of the wheel has moved the axes and is over.
+    void ViewChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

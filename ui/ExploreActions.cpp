@@ -19,6 +19,10 @@
 
 namespace orbitscope {
 
+namespace {
+constexpr int kSettleMilliseconds = 150;
+}  // namespace
+
 ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     orbit_ = new QAction(QStringLiteral("Орбита точки"), form);
     connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuPoint_); });
@@ -28,7 +32,27 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), form);
     savePoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {savePicture_, savePoints_}) {
+    recompute_ = new QAction(QStringLiteral("Пересчитать видимую область"), form);
+    recompute_->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(recompute_, &QAction::triggered, form, &TForm1::RecomputeView);
+    const auto viewAction = [form](const char* text, QKeySequence keys, void (TForm1::*go)()) {
+        auto* action = new QAction(QString::fromUtf8(text), form);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, form, go);
+        return action;
+    };
+    back_ = viewAction("Назад", QKeySequence(Qt::ALT | Qt::Key_Left), &TForm1::ViewBack);
+    forward_ = viewAction("Вперёд", QKeySequence(Qt::ALT | Qt::Key_Right), &TForm1::ViewForward);
+    home_ = viewAction("Исходный вид", QKeySequence(Qt::ALT | Qt::Key_Home), &TForm1::ViewHome);
+    autoRecompute_ = new QAction(QStringLiteral("Пересчитывать при увеличении"), form);
+    autoRecompute_->setCheckable(true);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMilliseconds);
+    connect(&settle_, &QTimer::timeout, form, &TForm1::RequestRecompute);
+    connect(&form->Chart(), &ChartController::ViewChanged, this, [this] {
+        if (autoRecompute_->isChecked()) settle_.start();
+    });
+    for (QAction* action : {savePicture_, savePoints_, recompute_, back_, forward_, home_}) {
         // Window-wide: whichever control has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
         form->addAction(action);
@@ -42,22 +66,33 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(form->Button1, &QPushButton::clicked, this, [this] {
         if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
     });
-    connect(form, &TForm1::RunFinished, this, [this] {
+    const auto count = [this] {
         const PointChunks points = DrawnPoints(*form_->Series1);
         key_->Show(form_->RunInputs().workMode, &points);
-    });
+    };
+    connect(form, &TForm1::RunFinished, this, count);
+    connect(form, &TForm1::ViewRestored, this, count);
 }
 
 void ExploreActions::ShowMenu(QPoint chartPixel) {
     if (menu_ == nullptr) {
         menu_ = new QMenu(form_->Chart1);
         menu_->addAction(orbit_);
+        menu_->addAction(recompute_);
+        menu_->addAction(autoRecompute_);
+        menu_->addSeparator();
+        menu_->addAction(back_);
+        menu_->addAction(forward_);
+        menu_->addAction(home_);
         menu_->addSeparator();
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
+        // F5 works whenever there is a view to scan; the menu greys it out only while open.
+        connect(menu_, &QMenu::aboutToHide, recompute_, [this] { recompute_->setEnabled(true); });
     }
     menuPoint_ = RegionPointAt(chartPixel);
     orbit_->setEnabled(menuPoint_ >= 0);
+    recompute_->setEnabled(!form_->Running() && form_->RunInputs().workMode == kSolutionRegion);
     menu_->popup(form_->Chart1->mapToGlobal(chartPixel));
 }
 

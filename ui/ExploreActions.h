@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -22,6 +23,12 @@ class ExploreActions : public QObject {
     QAction* OrbitAction() const { return orbit_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
+    QAction* RecomputeAction() const { return recompute_; }
+    QAction* BackAction() const { return back_; }
+    QAction* ForwardAction() const { return forward_; }
+    QAction* HomeAction() const { return home_; }
+    // «Пересчитывать при увеличении»: off at start and not kept from one session to the next.
+    QAction* AutoRecomputeAction() const { return autoRecompute_; }
     // The chart's context menu, while it is open.
     QMenu* Menu() const { return menu_; }
 
@@ -44,6 +51,12 @@ class ExploreActions : public QObject {
     QAction* orbit_;
     QAction* savePicture_;
     QAction* savePoints_;
+    QAction* recompute_;
+    QAction* back_;
+    QAction* forward_;
+    QAction* home_;
+    QAction* autoRecompute_;
+    QTimer settle_;  // the wheel turns in steps: recompute once they stop
     QMenu* menu_ = nullptr;
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;

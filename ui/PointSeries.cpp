@@ -46,6 +46,11 @@ void TPointSeries::Append(const PointChunk& chunk) {
         pointsExtent_ = Joined(pointsExtent_, {p.x, p.x, p.y, p.y});
 }
 
+void TPointSeries::SetCellsTiled(bool tiled) {
+    tiled_ = tiled;
+    imageValid_ = false;
+}
+
 void TPointSeries::Append(const RasterPiece& piece) {
     raster_.Append(piece);
 }
@@ -197,7 +202,11 @@ void TPointSeries::draw(QCPPainter* painter) {
         owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
         drawnArea_ = area;
         drawnMapping_ = map;
-        raster_.Paint(image_, owner_, map, kHalf);
+        if (tiled_) {
+            raster_.PaintTiled(image_, owner_, map);
+        } else {
+            raster_.Paint(image_, owner_, map, kHalf);
+        }
         drawnRaster_ = drawnCount_ = raster_.Count();
         imageValid_ = true;
     }

@@ -28,6 +28,11 @@ class TPointSeries : public QCPAbstractPlottable {
     // A region scan's cells, drawn in time set by the chart's size; their points come first.
     void Append(const RasterPiece& piece);
 
+    // Whether a region scan's cells are drawn as rectangles tiling the grid, as for a scan
+    // of the view at its pixels' scale, or as squares; Clear keeps it.
+    void SetCellsTiled(bool tiled);
+    std::size_t CellCount() const { return raster_.CellCount(); }
+
     std::size_t Count() const { return raster_.Count() + points_.Count(); }
     PlotPoint Point(std::size_t index) const {
         return index < raster_.Count() ? raster_.Point(index)
@@ -81,6 +86,7 @@ class TPointSeries : public QCPAbstractPlottable {
     std::size_t drawnCount_ = 0;
     std::size_t drawnRaster_ = 0;
     bool imageValid_ = false;
+    bool tiled_ = false;
 };
 
 }  // namespace orbitscope

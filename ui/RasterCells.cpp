@@ -7,6 +7,26 @@
 
 namespace orbitscope {
 
+namespace {
+// For each of `pixels` pixels, the index of the centre (pixel positions, ascending) nearest
+// to it, -1 beyond half a cell's gap past the ends.
+std::vector<long> NearestCentres(const std::vector<double>& centres, int pixels) {
+    std::vector<long> nearest(static_cast<std::size_t>(pixels), -1);
+    const std::size_t n = centres.size();
+    if (n == 0) return nearest;
+    const double firstGap = n > 1 ? centres[1] - centres[0] : 1;
+    const double lastGap = n > 1 ? centres[n - 1] - centres[n - 2] : 1;
+    const double low = centres[0] - firstGap / 2, high = centres[n - 1] + lastGap / 2;
+    std::size_t c = 0;
+    for (int p = 0; p < pixels; ++p) {
+        if (p < low || p >= high) continue;
+        while (c + 1 < n && (centres[c] + centres[c + 1]) / 2 <= p) ++c;
+        nearest[static_cast<std::size_t>(p)] = static_cast<long>(c);
+    }
+    return nearest;
+}
+}  // namespace
+
 void RasterCells::Clear() {
     axes_.reset();
     top_ = {};
@@ -162,6 +182,40 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
             } else if (ringVerdict != PlotPoint::kNoVerdict) {
                 row[px] = ring[static_cast<std::size_t>(ringVerdict)];
             }
+        }
+    }
+}
+
+void RasterCells::PaintTiled(QImage& image, std::vector<std::int32_t>& owners,
+                             const Mapping& map) const {
+    if (top_.empty()) return;
+    const int w = image.width(), h = image.height();
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    // Columns grow rightward, rows upward: rows are searched from the last one.
+    std::vector<double> cx, cy;
+    for (const double x : axes_->columns) cx.push_back(map.kx * x + map.bx);
+    for (auto y = axes_->rows.rbegin(); y != axes_->rows.rend(); ++y)
+        cy.push_back(map.ky * *y + map.by);
+    const std::vector<long> column = NearestCentres(cx, w), flippedRow = NearestCentres(cy, h);
+    const std::size_t columns = cx.size(), rows = cy.size();
+    std::vector<QRgb> fill;
+    for (const TColor colour : axes_->colours) fill.push_back(ToRgb(colour));
+    for (int py = 0; py < h; ++py) {
+        const long flipped = flippedRow[static_cast<std::size_t>(py)];
+        if (flipped < 0) continue;
+        const std::size_t r = rows - 1 - static_cast<std::size_t>(flipped);
+        QRgb* row = pixels + static_cast<std::size_t>(py) * stride;
+        std::int32_t* rowOwners = owners.data() + static_cast<std::size_t>(py) * w;
+        for (int px = 0; px < w; ++px) {
+            const long c = column[static_cast<std::size_t>(px)];
+            if (c < 0) continue;
+            const std::uint64_t cell = r * columns + static_cast<std::size_t>(c);
+            if (cell >= top_.size()) continue;  // not computed yet
+            const std::int8_t code = top_[cell];
+            if (code == PlotPoint::kNoVerdict) continue;
+            row[px] = fill[static_cast<std::size_t>(code & ~kTwiceFlag)];
+            rowOwners[px] = static_cast<std::int32_t>(PointIndex(cell, (code & kTwiceFlag) != 0));
         }
     }
 }

@@ -35,6 +35,10 @@ class RasterCells {
     // ring goes where no fill lies.
     void Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map,
                int half) const;
+    // As Paint, but each cell a filled rectangle of its own size: every pixel shows the cell
+    // whose centre is nearest, so the cells tile the grid's area without gaps.
+    void PaintTiled(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map) const;
+    std::size_t CellCount() const { return top_.size(); }
 
   private:
     struct Twice {

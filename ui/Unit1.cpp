@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "engine/Equations.h"
 #include "modes/StartCommand.h"
@@ -19,6 +20,7 @@
 #include "ui/ExploreActions.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
+#include "ui/ViewScan.h"
 
 TForm1* Form1 = nullptr;
 
@@ -152,15 +154,74 @@ FormInputs TForm1::Inputs() const {
 void TForm1::Button1Click() {
     Guarded([this] {
         if (Running()) return;
-        FormInputs inputs = Inputs();
-        runInputs_ = inputs;
-        LockInputs(true);
-        RunStatus->clear();
         // A new picture may lie anywhere: start from the automatic ranges.
         chart_->ResetZoom();
-        run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
-        drain_.start(kDrainMilliseconds);
+        StartRun(Inputs(), false);
     });
+}
+
+void TForm1::RecomputeView() {
+    Guarded([this] {
+        if (Running() || !started_ || runInputs_.workMode != kSolutionRegion) return;
+        const auto range = [](const QCPAxis* axis, int pixels) {
+            return VisibleRange{axis->range().lower, axis->range().upper, pixels};
+        };
+        const QRect area = Chart1->axisRect()->rect();
+        const std::optional<FormInputs> inputs = ViewScanInputs(
+            runInputs_, range(Chart1->xAxis, area.width()), range(Chart1->yAxis, area.height()));
+        if (!inputs) return;
+        chart_->HoldView();
+        StartRun(*inputs, true);
+    });
+}
+
+void TForm1::RequestRecompute() {
+    if (!Running()) {
+        RecomputeView();
+    } else if (viewScan_) {
+        recomputeNext_ = true;
+        StopRun();
+    }
+}
+
+void TForm1::ViewBack() {
+    if (!Running()) Restore(history_.Back());
+}
+void TForm1::ViewForward() {
+    if (!Running()) Restore(history_.Forward());
+}
+void TForm1::ViewHome() {
+    if (!Running()) Restore(history_.Home());
+}
+
+void TForm1::Restore(const ChartView* view) {
+    if (view == nullptr) return;
+    chart_->Clear();
+    Series1->SetCellsTiled(view->tiled);
+    for (const RasterPiece& piece : view->raster) chart_->Append(piece);
+    for (const PointChunk& chunk : view->points) chart_->Append(chunk);
+    chart_->HoldView();
+    Chart1->xAxis->setRange(view->x);
+    Chart1->yAxis->setRange(view->y);
+    chart_->Refresh(QCustomPlot::rpRefreshHint);
+    runInputs_ = view->inputs;
+    state_ = view->state;
+    RunStatus->setText(view->status);
+    emit ViewRestored();
+}
+
+void TForm1::StartRun(FormInputs inputs, bool viewScan) {
+    shown_ = ChartView{};
+    shown_.tiled = viewScan;
+    shown_.fromStart = !viewScan;
+    runInputs_ = inputs;
+    started_ = true;
+    viewScan_ = viewScan;
+    Series1->SetCellsTiled(viewScan);
+    LockInputs(true);
+    RunStatus->clear();
+    run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
+    drain_.start(kDrainMilliseconds);
 }
 
 void TForm1::RadioGroup1Click() {
@@ -244,8 +305,18 @@ void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded)
     // was drawn, which for a whole scan is the same.
     if (update.expected) chart_->Expect(update.expected);
     if (runEnded) chart_->Expect(std::nullopt);
-    for (const RasterPiece& piece : update.raster) chart_->Append(piece);
-    for (const PointChunk& chunk : update.points.Chunks()) chart_->Append(chunk);
+    if (update.seriesCleared) {
+        shown_.raster.clear();
+        shown_.points.clear();
+    }
+    for (const RasterPiece& piece : update.raster) {
+        chart_->Append(piece);
+        shown_.raster.push_back(piece);
+    }
+    for (const PointChunk& chunk : update.points.Chunks()) {
+        chart_->Append(chunk);
+        shown_.points.push_back(chunk);
+    }
     if (update.seriesCleared || update.expected || runEnded || !update.points.Empty() ||
         !update.raster.empty()) {
         chart_->Refresh(priority);
@@ -298,8 +369,19 @@ void TForm1::OnRunFinished() {
             RunStatus->setText(MessageOf(failure));
             ReportError(MessageOf(failure));
         }
+    } else {
+        if (viewScan_) RunStatus->setText(ViewScanStatus(runInputs_, Series1->CellCount()));
+        // A whole picture joins the history, with the ranges it is shown at.
+        shown_.inputs = runInputs_;
+        shown_.state = state_;
+        shown_.x = Chart1->xAxis->range();
+        shown_.y = Chart1->yAxis->range();
+        shown_.status = RunStatus->text();
+        history_.Add(std::move(shown_));
+        shown_ = ChartView{};
     }
     emit RunFinished();
+    if (std::exchange(recomputeNext_, false)) RecomputeView();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

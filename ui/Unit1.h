@@ -11,6 +11,7 @@
 #include "modes/ComputationState.h"
 #include "platform/Form.h"
 #include "platform/WorkerPool.h"
+#include "ui/ViewHistory.h"
 #include "ui_Unit1.h"
 
 class QShortcut;
@@ -41,7 +42,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // The texts of the boxes and the selectors' indices, as a run reads them.
     orbitscope::FormInputs Inputs() const;
     orbitscope::ComputationState& State() { return state_; }
-    // The inputs of the last Start, which made what the chart shows.
+    // The inputs that made what the chart shows: the last Start's, or those a recompute of
+    // the view formed from them.
     const orbitscope::FormInputs& RunInputs() const { return runInputs_; }
     orbitscope::ExploreActions& Explore() const { return *explore_; }
 
@@ -50,6 +52,15 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // run, so a Start begins its orbits at once.
     void SetRunThreads(int threads);
     void StopRun();
+    // Scans the visible rectangle anew, with the last Start's inputs at the pixels' scale;
+    // after a region scan only, and never while a run goes.
+    void RecomputeView();
+    // A recompute of the view as it is now, which replaces one under way.
+    void RequestRecompute();
+    // The pictures shown before and after, and the last Start's; never while a run goes.
+    void ViewBack();
+    void ViewForward();
+    void ViewHome();
 
   public slots:
     void Button1Click();
@@ -59,12 +70,16 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   signals:
     // A run has ended and everything it added is on the controls.
     void RunFinished();
+    // A picture from the history is on the chart again.
+    void ViewRestored();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
+    void StartRun(orbitscope::FormInputs inputs, bool viewScan);
+    void Restore(const orbitscope::ChartView* view);
     void FitFrame(int triesLeft);
     void LockInputs(bool locked);
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
@@ -84,6 +99,12 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     int threads_;
     std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
+    orbitscope::ViewHistory history_;
+    orbitscope::ChartView shown_;  // what the run under way has drawn so far
+    bool recomputeNext_ = false;   // once the recompute under way has stopped
+    bool started_ = false;         // a Start has been pressed
+    bool viewScan_ =
+        false;  // the run is a recompute of the view  // the run is a recompute of the view
 };
 
 // The one window, from its creation to the end of the program.

@@ -1,6 +1,7 @@
 // Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
 // fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
-// scan from the batch tool with as many threads; stopping and closing a run.
+// scan from the batch tool with as many threads; F5 on the default picture; stopping and
+// closing a run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "platform/FloatingPoint.h"
 #include "platform/PointChunks.h"
 #include "ui/Chart.h"
+#include "ui/ExploreActions.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
@@ -173,6 +175,23 @@ void BM_DefaultScanFromWindow(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(form->Series1->Count());
 }
 BENCHMARK(BM_DefaultScanFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// F5 on the whole picture of the default Start: the visible region at the pixels' scale, from
+// the action the key triggers until the run has ended and its cells are drawn.
+void BM_RecomputeView(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->SetRunThreads(Threads());
+    StartAndWait(*form);
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(form.get(), &TForm1::RunFinished, &loop, &QEventLoop::quit);
+        form->Explore().RecomputeAction()->trigger();
+        loop.exec();
+    }
+    state.counters["cells"] = static_cast<double>(form->Series1->CellCount());
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_RecomputeView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FineScanFromWindow(benchmark::State& state) {
     auto form = ShownWindow();

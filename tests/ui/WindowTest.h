@@ -52,6 +52,14 @@ inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
     return finished.wait(timeoutMs);
 }
 
+// Presses F5 with the focus in a box (the shortcut is window-wide) and waits for the
+// recompute of the view to end.
+inline bool RecomputeAndWait(TForm1& form, int timeoutMs = 120000) {
+    QSignalSpy finished(&form, &TForm1::RunFinished);
+    QTest::keyClick(form.Edit1, Qt::Key_F5);
+    return finished.wait(timeoutMs);
+}
+
 inline std::vector<PlotPoint> PointsOf(const TForm1& form) {
     std::vector<PlotPoint> points;
     for (std::size_t i = 0; i < form.Series1->Count(); ++i)
