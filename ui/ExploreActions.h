@@ -27,7 +27,7 @@ class ExploreActions : public QObject {
     QAction* BackAction() const { return back_; }
     QAction* ForwardAction() const { return forward_; }
     QAction* HomeAction() const { return home_; }
-    // «Пересчитывать при увеличении»: off at start and not kept from one session to the next.
+    // «Пересчитывать при увеличении»: off at start and not kept when the program ends.
     QAction* AutoRecomputeAction() const { return autoRecompute_; }
     // The chart's context menu, while it is open.
     QMenu* Menu() const { return menu_; }
