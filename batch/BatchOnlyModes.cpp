@@ -11,6 +11,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
+#include "batch/RunSetup.h"
 #include "engine/Verdict.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
@@ -19,7 +20,6 @@
 #include "modes/RunningSum.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
-#include "platform/WorkerPool.h"
 
 namespace orbitscope {
 
@@ -150,12 +150,8 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
         Report(error);
         return 1;
     }
-    std::optional<WorkerPool> pool;
-    if (threads > 1) pool.emplace(threads);
-    RunOptions run;
-    run.threads = threads;
-    run.pool = pool ? &*pool : nullptr;
-    run.stopRequested = stopRequested;
+    RunSetup setup(options.inputs, threads, stopRequested);
+    const RunOptions& run = setup.run;
 
     try {
         if (*options.extra.mode == BatchOnlyMode::Attractor) {

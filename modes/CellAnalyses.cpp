@@ -1,13 +1,8 @@
 // The cells of a scan's raster, analysed on every thread.
 #include "modes/CellAnalyses.h"
 
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <optional>
-
 #include "modes/GridCells.h"
-#include "platform/FloatingPoint.h"
+#include "modes/SpreadCells.h"
 
 namespace orbitscope {
 
@@ -27,37 +22,17 @@ ScanAnalyses AnalyseScanCells(const AnalysisChoice& choice, const ComputationSta
         }
     }
     analyses.cells.resize(raster.back().EndCell());
-
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::exception_ptr error;
-    const auto work = [&] {
-        SetNumericEnvironment();
-        OrbitInputs orbit(inputs);
-        try {
-            for (std::size_t k = next++; k < gridIndex.size(); k = next++) {
-                if (options.StopRequested()) return;
-                const std::uint64_t index = gridIndex[k];
-                const MapParameters map = ParametersOf(orbit, grid.A1Of(index), grid.A2Of(index));
-                analyses.cells[index] = AnalyseOrbit(choice, map, StartOf(orbit));
-            }
-        } catch (...) {
-            std::lock_guard lock(mutex);
-            if (!error) error = std::current_exception();
-            next = gridIndex.size();
-        }
-    };
-    std::optional<WorkerPool> own;
-    WorkerPool* pool = options.pool;
-    if (pool == nullptr && options.threads > 1) pool = &own.emplace(options.threads);
-    if (pool != nullptr && gridIndex.size() > 1) {
-        pool->Start(work);
-        pool->Wait();
-    } else {
-        work();
-    }
-    if (error) std::rethrow_exception(error);
-    options.ThrowIfStopped();
+    // The boxes are converted here, once; each cell changes only a1 and a2.
+    OrbitInputs orbit(inputs);
+    const MapParameters common = ParametersOf(orbit, 0, 0);
+    const MapPoint start = StartOf(orbit);
+    SpreadCells(gridIndex.size(), options, [&](std::uint64_t k) {
+        const std::uint64_t index = gridIndex[k];
+        MapParameters map = common;
+        map.A1 = grid.A1Of(index);
+        map.A2 = grid.A2Of(index);
+        analyses.cells[index] = AnalyseOrbit(choice, map, start);
+    });
     return analyses;
 }
 
