@@ -344,31 +344,34 @@ void TForm1::ShowProgress() {
     RunStatus->setText(text);
 }
 
+void TForm1::StartAnalysis(BackgroundRun::Job job, std::function<void()> done) {
+    if (Running()) return;
+    analysisDone_ = std::move(done);
+    LockInputs(true);
+    RunStatus->clear();
+    run_->Start(runInputs_, state_, std::move(job), PoolForRun());
+    drain_.start(kDrainMilliseconds);
+}
+
 void TForm1::OnRunFinished() {
     drain_.stop();
+    if (std::function<void()> done = std::exchange(analysisDone_, nullptr)) {
+        LockInputs(false);
+        RunStatus->clear();
+        if (const std::exception_ptr error = run_->Error()) {
+            ReportRunError(error);
+        } else {
+            done();
+        }
+        emit AnalysisEnded();
+        return;
+    }
     state_ = run_->State();
     TakeRunOutput(QCustomPlot::rpRefreshHint, true);
     LockInputs(false);
     RunStatus->clear();
     if (const std::exception_ptr error = run_->Error()) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const RunStopped& stopped) {
-            RunStatus->setText(MessageOf(stopped));
-        } catch (const Exception& failure) {
-            // A box's text is named by its label and gets the focus, to be put right.
-            QString message = MessageOf(failure);
-            if (const std::optional<Box> box = failure.FromBox()) {
-                const NamedBox named = NameOf(*this, *box);
-                message = named.name + ": " + message;
-                named.edit->setFocus();
-            }
-            RunStatus->setText(message);
-            ReportError(message);
-        } catch (const std::exception& failure) {
-            RunStatus->setText(MessageOf(failure));
-            ReportError(MessageOf(failure));
-        }
+        ReportRunError(error);
     } else {
         if (viewScan_) RunStatus->setText(ViewScanStatus(runInputs_, Series1->CellCount()));
         // A whole picture joins the history, with the ranges it is shown at.
@@ -382,6 +385,27 @@ void TForm1::OnRunFinished() {
     }
     emit RunFinished();
     if (std::exchange(recomputeNext_, false)) RecomputeView();
+}
+
+void TForm1::ReportRunError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RunStopped& stopped) {
+        RunStatus->setText(MessageOf(stopped));
+    } catch (const Exception& failure) {
+        // A box's text is named by its label and gets the focus, to be put right.
+        QString message = MessageOf(failure);
+        if (const std::optional<Box> box = failure.FromBox()) {
+            const NamedBox named = NameOf(*this, *box);
+            message = named.name + ": " + message;
+            named.edit->setFocus();
+        }
+        RunStatus->setText(message);
+        ReportError(message);
+    } catch (const std::exception& failure) {
+        RunStatus->setText(MessageOf(failure));
+        ReportError(MessageOf(failure));
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

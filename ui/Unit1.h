@@ -6,18 +6,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "modes/ComputationState.h"
 #include "platform/Form.h"
 #include "platform/WorkerPool.h"
+#include "ui/BackgroundRun.h"
 #include "ui/ViewHistory.h"
 #include "ui_Unit1.h"
 
 class QShortcut;
 
 namespace orbitscope {
-class BackgroundRun;
 class ChartController;
 class ExploreActions;
 class RadioGroup;
@@ -61,6 +62,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void ViewBack();
     void ViewForward();
     void ViewHome();
+    // A computation over what the chart shows that is not a Start: it runs as one does (the
+    // inputs locked, progress, Stop and Esc, errors reported) on the last run's inputs and a
+    // copy of the state, adds nothing to the chart, the results or the history, and `done` is
+    // called on the window's thread when it has ended without an error. Never while a run goes.
+    void StartAnalysis(orbitscope::BackgroundRun::Job job, std::function<void()> done);
 
   public slots:
     void Button1Click();
@@ -72,6 +78,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void RunFinished();
     // A picture from the history is on the chart again.
     void ViewRestored();
+    // An analysis has ended, with or without an error.
+    void AnalysisEnded();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +93,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
     void ShowProgress();
     void OnRunFinished();
+    // The status line and the message box for the error that ended a run.
+    void ReportRunError(const std::exception_ptr& error);
     orbitscope::WorkerPool* PoolForRun();
 
     orbitscope::ComputationState state_;
@@ -100,11 +110,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
     orbitscope::ViewHistory history_;
-    orbitscope::ChartView shown_;  // what the run under way has drawn so far
-    bool recomputeNext_ = false;   // once the recompute under way has stopped
-    bool started_ = false;         // a Start has been pressed
-    bool viewScan_ =
-        false;  // the run is a recompute of the view  // the run is a recompute of the view
+    orbitscope::ChartView shown_;         // what the run under way has drawn so far
+    bool recomputeNext_ = false;          // once the recompute under way has stopped
+    bool started_ = false;                // a Start has been pressed
+    bool viewScan_ = false;               // the run is a recompute of the view
+    std::function<void()> analysisDone_;  // set while the run is an analysis
 };
 
 // The one window, from its creation to the end of the program.
