@@ -87,7 +87,7 @@ void WriteDiagramImage(std::ostream& out, const BatchOptions& options,
     }
     const std::string hash =
         Sha256Hex(diagram.density.data(), diagram.density.size() * sizeof(std::uint32_t));
-    WriteGreyPng(out, columns, rows, std::move(levels),
+    WriteGreyPng(out, columns, rows, levels,
                  ProvenanceOf(kBatchProgram, options.inputs, kBatchOnlyModes[0].batchName, columns,
                               rows, hash));
 }

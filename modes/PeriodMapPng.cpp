@@ -41,12 +41,31 @@ std::vector<png_bytep> RowsTopDown(std::vector<png_byte>& pixels, std::uint64_t 
     return pointers;
 }
 
+// An image's bytes row by row upward; with a palette the raster's codes are turned into its
+// indices a row at a time, so that a large map is never copied whole.
+struct PixelRows {
+    const std::uint8_t* bytes = nullptr;
+    png_uint_32 width = 0, height = 0;
+    bool palette = false;
+    png_bytep row = nullptr;  // `width` bytes for a row's indices
+
+    png_const_bytep TopDown(png_uint_32 r) const {
+        const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * width);
+        if (!palette) return source;
+        for (png_uint_32 c = 0; c < width; ++c) {
+            const auto code = static_cast<std::int8_t>(source[c]);
+            row[c] = static_cast<png_byte>(code == VerdictRaster::kNone ? kNoneIndex : code);
+        }
+        return row;
+    }
+};
+
 // An 8-bit image: with a palette when `palette` is given, else grey.
-bool Encode(png_structp png, png_infop info, Sink* sink, png_uint_32 width, png_uint_32 height,
-            png_colorp palette, png_bytep alpha, png_textp texts, int textCount, png_bytepp rows) {
+bool Encode(png_structp png, png_infop info, Sink* sink, const PixelRows* pixels,
+            png_colorp palette, png_bytep alpha, png_textp texts, int textCount) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, sink, Append, NoFlush);
-    png_set_IHDR(png, info, width, height, 8,
+    png_set_IHDR(png, info, pixels->width, pixels->height, 8,
                  palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette != nullptr) {
@@ -57,7 +76,7 @@ bool Encode(png_structp png, png_infop info, Sink* sink, png_uint_32 width, png_
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (png_uint_32 r = 0; r < pixels->height; ++r) png_write_row(png, pixels->TopDown(r));
     png_write_end(png, info);
     return true;
 }
@@ -109,15 +128,18 @@ PngTexts TextsOf(png_structp png, png_infop info) {
 
 namespace {
 
-// Encodes `pixels`, rows bottom to top, and writes the PNG to `out`.
+// Encodes `pixels`, rows bottom to top (verdict codes when there is a palette), and writes the
+// PNG to `out`.
 void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
-              std::vector<png_byte>& pixels, png_colorp palette, png_bytep alpha,
+              const std::uint8_t* pixels, png_colorp palette, png_bytep alpha,
               const PngTexts& texts) {
     if (columns == 0 || rows == 0 || columns > PNG_UINT_31_MAX || rows > PNG_UINT_31_MAX) {
         throw Exception("Рисунок пуст или слишком велик для PNG: " + std::to_string(columns) +
                         " × " + std::to_string(rows));
     }
-    std::vector<png_bytep> rowPointers = RowsTopDown(pixels, columns, rows);
+    std::vector<png_byte> row(palette != nullptr ? columns : 0);
+    const PixelRows source{pixels, static_cast<png_uint_32>(columns),
+                           static_cast<png_uint_32>(rows), palette != nullptr, row.data()};
     std::vector<png_text> chunks(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         chunks[i] = {};
@@ -131,10 +153,8 @@ void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     Sink sink;
-    const bool encoded =
-        info != nullptr &&
-        Encode(png, info, &sink, static_cast<png_uint_32>(columns), static_cast<png_uint_32>(rows),
-               palette, alpha, chunks.data(), static_cast<int>(chunks.size()), rowPointers.data());
+    const bool encoded = info != nullptr && Encode(png, info, &sink, &source, palette, alpha,
+                                                   chunks.data(), static_cast<int>(chunks.size()));
     png_destroy_write_struct(&png, &info);
     if (!encoded) throw Exception("Не удалось закодировать рисунок PNG");
     out.write(sink.bytes.data(), static_cast<std::streamsize>(sink.bytes.size()));
@@ -151,17 +171,14 @@ void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const Png
                       static_cast<png_byte>(BlueOf(c))};
         alpha[k] = 255;
     }
-    std::vector<png_byte> pixels(raster.cells.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::int8_t code = raster.cells[i];
-        pixels[i] = static_cast<png_byte>(code == VerdictRaster::kNone ? kNoneIndex : code);
-    }
-    WritePng(out, raster.columns, raster.rows, pixels, palette.data(), alpha.data(), texts);
+    WritePng(out, raster.columns, raster.rows,
+             reinterpret_cast<const std::uint8_t*>(raster.cells.data()), palette.data(),
+             alpha.data(), texts);
 }
 
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
-                  std::vector<std::uint8_t> levels, const PngTexts& texts) {
-    WritePng(out, columns, rows, levels, nullptr, nullptr, texts);
+                  const std::vector<std::uint8_t>& levels, const PngTexts& texts) {
+    WritePng(out, columns, rows, levels.data(), nullptr, nullptr, texts);
 }
 
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {

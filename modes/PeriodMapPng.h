@@ -20,7 +20,7 @@ void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const Png
 
 // A grey image, `levels` row by row upward (0 black, 255 white), with the same text chunks.
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
-                  std::vector<std::uint8_t> levels, const PngTexts& texts);
+                  const std::vector<std::uint8_t>& levels, const PngTexts& texts);
 
 struct PeriodMap {
     VerdictRaster raster;  // the pixels' palette indices

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "../PatchedRaster.h"
 #include "batch/BatchRun.h"
 #include "engine/Verdict.h"
 #include "modes/StartCommand.h"
@@ -110,42 +111,13 @@ void BM_RedrawMillionPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A raster of 10,000 x 10,000 cells over -5...5, in patches of every verdict (the dark ones
-// outlined), a cell in 97 plotting twice.
-std::vector<RasterPiece> HundredMillionCells() {
-    constexpr int kSide = 10'000;
-    auto axes = std::make_shared<RasterAxes>();
-    for (int k = 0; k < kSide; ++k) {
-        axes->columns.push_back(-5 + 0.001 * k);
-        axes->rows.push_back(-5 + 0.001 * k);
-    }
-    for (int v = 0; v < kVerdictCount; ++v) {
-        axes->colours.push_back(InfoOf(static_cast<Verdict>(v)).colour);
-    }
-    auto codes = std::make_shared<std::vector<std::int8_t>>(std::size_t{kSide} * kSide);
-    for (std::size_t cell = 0; cell < codes->size(); ++cell) {
-        const std::size_t c = cell % kSide, r = cell / kSide;
-        (*codes)[cell] = static_cast<std::int8_t>((c / 700 + r / 900 * 3) % kVerdictCount);
-    }
-    std::vector<RasterPiece> pieces;
-    constexpr std::size_t kPiece = 1 << 16;
-    for (std::size_t first = 0; first < codes->size(); first += kPiece) {
-        const std::size_t size = std::min(kPiece, codes->size() - first);
-        RasterPiece piece{axes, first, codes, std::span(*codes).subspan(first, size), {}};
-        for (std::size_t cell = first + 13; cell < first + size; cell += 97) {
-            piece.extras.push_back({cell, static_cast<std::int8_t>(Verdict::LateDiverging)});
-        }
-        pieces.push_back(std::move(piece));
-    }
-    return pieces;
-}
-
 // Argument: 0 a full redraw (a pan by a pixel), 1 a pan by 40 pixels, 2 a zoom step, each
 // undone by the next.
 void BM_RedrawRaster(benchmark::State& state) {
     SizedChart sized;
     QCustomPlot& chart = sized.chart;
-    for (const RasterPiece& piece : HundredMillionCells()) sized.controller.Append(piece);
+    for (const RasterPiece& piece : bench::PatchedHundredMillionCells())
+        sized.controller.Append(piece);
     const double pixel = sized.Drawn();
     bool back = false;
     for (auto _ : state) {
