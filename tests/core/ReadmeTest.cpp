@@ -1,14 +1,17 @@
 // The README's colour table against the verdict table: each verdict's results line stands in
-// a row with its plot colour.
+// a row with its plot colour; the README and the batch tool's manual give the caps the code
+// enforces.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Verdict.h"
+#include "modes/RunningSum.h"
 
 namespace orbitscope {
 namespace {
@@ -52,6 +55,27 @@ TEST(Readme, ColourTableGivesEachVerdictItsColourAndLine) {
             EXPECT_EQ(row[0], kColourNames.at(info.colour)) << info.member;
         }
         EXPECT_TRUE(found) << info.member << " has no row";
+    }
+}
+
+std::string TextOf(const char* path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// 1000000 as the English documents write it: 1,000,000.
+std::string WithCommas(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+    return digits;
+}
+
+TEST(Readme, DocumentsStateTheCapsTheCodeEnforces) {
+    for (const char* path : {ORBITSCOPE_README, ORBITSCOPE_BATCH_MANUAL}) {
+        const std::string text = TextOf(path);
+        ASSERT_FALSE(text.empty()) << path;
+        EXPECT_NE(text.find(WithCommas(kMaxScanCells) + " cells"), std::string::npos) << path;
+        EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " points"), std::string::npos) << path;
     }
 }
 
