@@ -5,8 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "engine/Verdict.h"
 #include "platform/NumberText.h"
@@ -21,7 +19,7 @@ using RoundedWindow = const double*;
 
 // With the counter tested first, every slot compared but the newest holds an iterate that
 // passed the bound 32000, so no difference can overflow.
-[[gnu::always_inline]] inline Extended Gap(Extended a, Extended b) {
+inline Extended Gap(Extended a, Extended b) {
     return std::fabs(a - b);
 }
 
@@ -40,13 +38,12 @@ struct Tolerance {
     double rounded;  // not below the exact value; -1 when nothing can be below it
 };
 
-[[gnu::always_inline]] inline bool Apart(double a, double b, const Tolerance& t) {
+inline bool Apart(double a, double b, const Tolerance& t) {
     return std::fabs(a - b) > t.rounded + (std::fabs(a) + std::fabs(b)) * 0x1p-50 + 0x1p-1000;
 }
 
 // |a - b| < t, decided on the rounded values where they suffice.
-[[gnu::always_inline]] inline bool Below(Window h, RoundedWindow r, int i, int j,
-                                         const Tolerance& t) {
+inline bool Below(Window h, RoundedWindow r, int i, int j, const Tolerance& t) {
     return !Apart(r[i], r[j], t) && Gap(h[i], h[j]) < t.exact;
 }
 
@@ -102,149 +99,91 @@ void Report(Verdict verdict, const EngineState& state, Extended a2, Extended a1,
         {NarrowToDouble(a1), NarrowToDouble(a2), info.colour, static_cast<std::int8_t>(verdict)});
 }
 
-// The loop's constants: the parameters and the tolerances of one orbit.
-struct OrbitConstants {
-    explicit OrbitConstants(const EngineState& state)
-        : A1(state.A1),
-          A2(state.A2),
-          zero(state.Zero),
-          eps(state.Eps),
-          wider(std::max(state.Zero, state.Eps)) {}
-    Extended A1, A2;
-    Tolerance zero, eps, wider;
-};
+// The values of one classification that its loop reads and writes.
+struct OrbitRun {
+    OrbitRun(EngineState& s, OrbitInputs& in, ResultsList& list)
+        : state(s), inputs(in), memo(list) {
+        std::copy(state.History.begin(), state.History.end(), b);
+    }
 
-// One orbit laid out in one array instead of shifting the window: before iteration i the
-// window is b[i..i+9], and the shift is the move to i+1.
-struct OrbitArray {
+    EngineState& state;
+    OrbitInputs& inputs;
+    ResultsList& memo;
+    // The orbit is laid out in one array instead of shifting the window: before iteration i
+    // the window is b[i..i+9], and the shift is the move to i+1. History[9] is b[newest].
     Extended b[10 + kMaxIterations];
     // b rounded to double, for the quick tests. The slots before the first step are never
     // read: the counter conditions keep the tests on iterates of this orbit.
     double r[10 + kMaxIterations];
-};
-
-// Where an orbit under way stands: small, so that the loop keeps it in registers.
-// History[9] is b[newest]; `previous` and `current` are the narrowed values the next step reads.
-template <int kEquation>
-struct OrbitPosition {
-    static constexpr bool kEvaluates = kEquation != kNoEquation;
-
-    void Begin(OrbitArray& orbit, const EngineState& state) {
-        std::copy(state.History.begin(), state.History.end(), orbit.b);
-        newest = 9;
-        counter = 0;
-        previous = kReadsPrevious<kEquation> ? NarrowToDouble(orbit.b[7]) : 0;
-        current = kEvaluates ? NarrowToDouble(orbit.b[8]) : 0;
-        verdict.reset();
-    }
-
-    // StepOrbit, the checks and ShiftHistory; true when the orbit has ended, with or without a
-    // verdict. `listed` receives each new iterate before the checks.
-    template <class Listed>
-    [[gnu::always_inline]] bool Step(OrbitArray& orbit, const OrbitConstants& k,
-                                     OrbitInputs& inputs, Listed&& listed) {
-        Extended next;
-        if constexpr (kEvaluates) {
-            next = NextOf<kEquation>(k.A1, k.A2, inputs, previous, current);
-        } else {
-            next = orbit.b[newest];
-        }
-        Extended* window = orbit.b + counter;
-        double* rounded = orbit.r + counter;
-        window[9] = next;
-        rounded[9] = static_cast<double>(next);
-        newest = counter + 9;
-        listed(next);
-        verdict = CycleCheck(window, rounded, counter, k.zero, k.eps);
-        if (verdict) return true;
-        ++counter;
-        verdict = LimitCheck(window + 1, rounded + 1, counter, k.zero, k.eps, k.wider);
-        if (verdict || counter >= kMaxIterations) return true;
-        // The next step narrows the iterate just computed; it passed the bound, so it fits.
-        previous = current;
-        current = kEvaluates ? NarrowToDouble(next) : 0;
-        return false;
-    }
-
-    // The window goes back into the state however the orbit ends.
-    void End(const OrbitArray& orbit, EngineState& state) const {
-        std::copy(orbit.b + counter, orbit.b + counter + 9, state.History.begin());
-        state.History[9] = orbit.b[newest];
-    }
-
     std::size_t newest = 9;
     unsigned counter = 0;
-    double previous = 0, current = 0;
-    std::optional<Verdict> verdict;
+
+    // The window goes back into the state however the orbit ends.
+    ~OrbitRun() {
+        std::copy(b + counter, b + counter + 9, state.History.begin());
+        state.History[9] = b[newest];
+    }
 };
 
-// Runs one orbit to its end and hands its window back to the state, however it ends.
+// The step of equation kEquation from the narrowed window values; kNoEquation evaluates
+// nothing.
 template <int kEquation>
-std::optional<Verdict> Iterate(EngineState& state, OrbitInputs& inputs, ResultsList& memo,
-                               unsigned& counter) {
-    OrbitArray orbit;
-    OrbitPosition<kEquation> at;
-    at.Begin(orbit, state);
-    const OrbitConstants constants(state);
-    try {
-        if (state.MemoSilent == 0) {
-            while (!at.Step(orbit, constants, inputs,
-                            [&](Extended x) { memo.Append(FloatToStr(x)); })) {
-            }
-        } else {
-            while (!at.Step(orbit, constants, inputs, [](Extended) {})) {
-            }
-        }
-    } catch (...) {
-        at.End(orbit, state);
-        throw;
+Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, double current,
+                  std::size_t newest) {
+    if constexpr (kEquation == kNoEquation) {
+        return run.b[newest];
+    } else {
+        return NextOf<kEquation>(A1, A2, run.inputs, previous, current);
     }
-    at.End(orbit, state);
-    counter = at.counter;
-    return at.verdict;
 }
 
-template <int kEquation, int K>
-std::uint64_t Grouped(const EngineState& start, OrbitInputs& inputs,
-                      const std::vector<std::pair<Extended, Extended>>& cells) {
-    OrbitArray orbits[K];
-    OrbitPosition<kEquation> at[K];
-    std::optional<OrbitConstants> constants[K];
-    bool active[K] = {};
-    std::size_t next = 0;
-    std::uint64_t sum = 0;
-    EngineState s = start;
-    s.History[7] = inputs.lambda0.Value();
-    s.History[8] = inputs.lambda1.Value();
-    const auto refill = [&]<int j>() {
-        if (next < cells.size()) {
-            s.A1 = cells[next].first;
-            s.A2 = cells[next].second;
-            ++next;
-            at[j].Begin(orbits[j], s);
-            constants[j].emplace(s);
-            active[j] = true;
-        } else {
-            active[j] = false;
+// The loop of StepOrbit, checks and ShiftHistory. The newest iterate is carried in a register
+// from one step to the next rather than read back from the window, and the loop's counters
+// are locals, handed back to the run when the loop ends, however it ends.
+template <int kEquation, bool kVerbose>
+std::optional<Verdict> Iterate(OrbitRun& run) {
+    constexpr bool kEvaluates = kEquation != kNoEquation;
+    const EngineState& state = run.state;
+    const Extended A1 = state.A1, A2 = state.A2;
+    const Tolerance zero(state.Zero), eps(state.Eps);
+    const Tolerance wider(std::max(state.Zero, state.Eps));
+    unsigned counter = 0;
+    std::size_t newest = run.newest;
+    std::optional<Verdict> verdict;
+    try {
+        double previous = kReadsPrevious<kEquation> ? NarrowToDouble(run.b[7]) : 0;
+        double current = kEvaluates ? NarrowToDouble(run.b[8]) : 0;
+        for (;;) {
+            const Extended next = Evaluate<kEquation>(run, A1, A2, previous, current, newest);
+            Extended* window = run.b + counter;
+            double* rounded = run.r + counter;
+            window[9] = next;
+            rounded[9] = static_cast<double>(next);
+            newest = counter + 9;
+            if constexpr (kVerbose) run.memo.Append(FloatToStr(next));
+            verdict = CycleCheck(window, rounded, counter, zero, eps);
+            if (verdict) break;
+            ++counter;
+            verdict = LimitCheck(window + 1, rounded + 1, counter, zero, eps, wider);
+            if (verdict || counter >= kMaxIterations) break;
+            // The next step narrows the iterate just computed; it passed the bound, so it fits.
+            previous = current;
+            current = kEvaluates ? NarrowToDouble(next) : 0;
         }
-    };
-    [&]<int... j>(std::integer_sequence<int, j...>) {
-        (refill.template operator()<j>(), ...);
+    } catch (...) {
+        run.counter = counter;
+        run.newest = newest;
+        throw;
     }
-    (std::make_integer_sequence<int, K>{});
-    bool any = true;
-    while (any) {
-        [&]<int... j>(std::integer_sequence<int, j...>) {
-            ((active[j] && at[j].Step(orbits[j], *constants[j], inputs, [](Extended) {}) &&
-              (sum +=
-               static_cast<std::uint64_t>(at[j].verdict ? int(*at[j].verdict) : 9) + at[j].counter,
-               refill.template operator()<j>(), true)),
-             ...);
-            any = (active[j] || ...);
-        }
-        (std::make_integer_sequence<int, K>{});
-    }
-    return sum;
+    run.counter = counter;
+    run.newest = newest;
+    return verdict;
+}
+
+template <int kEquation>
+std::optional<Verdict> Iterate(OrbitRun& run) {
+    return run.state.MemoSilent == 0 ? Iterate<kEquation, true>(run)
+                                     : Iterate<kEquation, false>(run);
 }
 
 // The growth test's two rules, on the seven iterates before the newest, rounded to double.
@@ -309,27 +248,17 @@ void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extende
 
     std::optional<Verdict> verdict;
     unsigned counter = 0;
-    WithEquation(inputs.equation, [&](auto equation) {
-        verdict = Iterate<decltype(equation)::value>(state, inputs, memo, counter);
-    });
+    {
+        OrbitRun run(state, inputs, memo);
+        WithEquation(inputs.equation,
+                     [&](auto equation) { verdict = Iterate<decltype(equation)::value>(run); });
+        counter = run.counter;
+    }
 
     if (verdict) Report(*verdict, state, a2, a1, memo, series);
     if (counter >= kMaxIterations - 1)
         Report(GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, a2, a1, memo,
                series);
-}
-
-std::uint64_t PrototypeGrouped(const EngineState& state, OrbitInputs& inputs,
-                               const std::vector<std::pair<Extended, Extended>>& cells, int k) {
-    std::uint64_t sum = 0;
-    WithEquation(inputs.equation, [&](auto equation) {
-        constexpr int e = decltype(equation)::value;
-        if (k == 1) sum = Grouped<e, 1>(state, inputs, cells);
-        if (k == 2) sum = Grouped<e, 2>(state, inputs, cells);
-        if (k == 3) sum = Grouped<e, 3>(state, inputs, cells);
-        if (k == 4) sum = Grouped<e, 4>(state, inputs, cells);
-    });
-    return sum;
 }
 
 bool GrowthTest(const EngineState& state) {

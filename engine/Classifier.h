@@ -2,10 +2,6 @@
 // and a growth test for an orbit that runs out of iterations.
 #pragma once
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "engine/EngineState.h"
 #include "engine/Equations.h"
 #include "platform/Form.h"
@@ -25,8 +21,5 @@ void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extende
 // one before it), or as a linear recurrence x(k) = p x(k-1) + q x(k-2) that fits them exactly
 // and has a root outside the unit circle (docs/classifier.md).
 bool GrowthTest(const EngineState& state);
-
-std::uint64_t PrototypeGrouped(const EngineState& state, OrbitInputs& inputs,
-                               const std::vector<std::pair<Extended, Extended>>& cells, int k);
 
 }  // namespace orbitscope

@@ -8,7 +8,6 @@
 
 #include "batch/BatchRun.h"
 #include "engine/Classifier.h"
-#include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
 #include "platform/FloatingPoint.h"
 
@@ -90,31 +89,6 @@ void BM_BatchScan(benchmark::State& bench) {
         if (RunBatch(options, threads, false) != 0) bench.SkipWithError("the run failed");
     }
 }
-
-void BM_Proto(benchmark::State& bench) {
-    const int equation = static_cast<int>(bench.range(0));
-    const int k = static_cast<int>(bench.range(1));
-    SetNumericEnvironment();
-    const FormInputs inputs = FineGrid(equation);
-    std::vector<std::pair<Extended, Extended>> cells;
-    const SweepAxis axis = WalkAxis(-5, 5, 0.01);
-    for (const Extended a2 : axis.values)
-        for (const Extended a1 : axis.values) cells.emplace_back(a1, a2);
-    EngineState state;
-    state.Eps = 1e-9L;
-    state.Zero = 1e-13L;
-    OrbitInputs orbit(inputs);
-    std::uint64_t sum = 0;
-    for (auto _ : bench) {
-        sum = PrototypeGrouped(state, orbit, cells, k);
-        benchmark::DoNotOptimize(sum);
-    }
-    bench.counters["sum"] = static_cast<double>(sum);
-}
-BENCHMARK(BM_Proto)
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
