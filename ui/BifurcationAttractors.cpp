@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 #include "modes/WorkModes.h"
 #include "platform/NumberText.h"
 #include "ui/DensityMap.h"
@@ -15,7 +17,6 @@ namespace orbitscope {
 BifurcationAttractors::BifurcationAttractors(TForm1* form) : QObject(form), form_(form) {
     action_ = new QAction(QStringLiteral("Диаграмма аттракторов"), form);
     action_->setCheckable(true);
-    map_ = NewDensityMap(form->Chart1->xAxis, form->Chart1->yAxis);
     connect(action_, &QAction::toggled, this, [this](bool on) {
         if (on && !shown_) Compute();
         if (!on) Hide();
@@ -65,6 +66,8 @@ void BifurcationAttractors::Compute() {
 void BifurcationAttractors::Show(std::shared_ptr<const AttractorDiagram> diagram, double a2From,
                                  double a2To) {
     shown_ = std::move(diagram);
+    // Made for the diagram and taken away with it, so the chart holds only its series else.
+    if (map_ == nullptr) map_ = NewDensityMap(form_->Chart1->xAxis, form_->Chart1->yAxis);
     SetDensity(*map_, *shown_, QCPRange(a2From, a2To));
     form_->Series1->setVisible(false);
     form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
@@ -77,8 +80,7 @@ void BifurcationAttractors::Show(std::shared_ptr<const AttractorDiagram> diagram
 void BifurcationAttractors::Hide() {
     if (!shown_) return;
     shown_.reset();
-    map_->setVisible(false);
-    map_->data()->clear();
+    form_->Chart1->removePlottable(std::exchange(map_, nullptr));
     form_->Series1->setVisible(true);
     // A picture from the history brings its own status.
     if (form_->RunStatus->text() == status_) form_->RunStatus->clear();

@@ -26,6 +26,7 @@ class BifurcationAttractors : public QObject {
     QAction* Action() const { return action_; }
     // Adds the action to the chart's menu, which enables it as it opens.
     void AddTo(QMenu& menu);
+    // The colour map, while the diagram is shown.
     QCPColorMap* Map() const { return map_; }
     // The diagram drawn, while it is shown.
     const AttractorDiagram* Shown() const { return shown_.get(); }
@@ -37,7 +38,7 @@ class BifurcationAttractors : public QObject {
 
     TForm1* form_;
     QAction* action_;
-    QCPColorMap* map_;
+    QCPColorMap* map_ = nullptr;
     std::shared_ptr<const AttractorDiagram> shown_;
     QString status_;  // what the status line says of it
     bool computing_ = false;

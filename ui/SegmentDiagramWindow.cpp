@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRubberBand>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -93,8 +93,6 @@ SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
     run_ = new BackgroundRun(this);
     connect(run_, &BackgroundRun::Finished, this, &SegmentDiagramWindow::OnFinished);
     connect(stop_, &QPushButton::clicked, this, &SegmentDiagramWindow::Stop);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &SegmentDiagramWindow::Stop);
     progress_.setInterval(kProgressMilliseconds);
     connect(&progress_, &QTimer::timeout, this, &SegmentDiagramWindow::ShowProgress);
     settle_.setSingleShot(true);
@@ -273,6 +271,24 @@ bool SegmentDiagramWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             return QWidget::eventFilter(watched, event);
     }
+}
+
+bool SegmentDiagramWindow::event(QEvent* event) {
+    // Esc is this window's, not the main window's shortcut, whichever control has the focus.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void SegmentDiagramWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Stop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SegmentDiagramWindow::closeEvent(QCloseEvent* event) {

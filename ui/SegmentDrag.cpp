@@ -5,6 +5,7 @@
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <utility>
 
 namespace orbitscope {
 
@@ -17,21 +18,17 @@ constexpr double kShortestPixels = 4;
 
 SegmentDrag::SegmentDrag(QCustomPlot* chart, std::function<bool()> allowed)
     : QObject(chart), chart_(chart), allowed_(std::move(allowed)) {
-    line_ = new QCPItemLine(chart);
-    line_->setPen(QPen(Qt::white, 2));
-    line_->setSelectable(false);
-    line_->setVisible(false);
     chart->installEventFilter(this);
 }
 
 void SegmentDrag::Clear() {
-    if (!line_->visible()) return;
-    line_->setVisible(false);
+    if (line_ == nullptr) return;
+    chart_->removeItem(std::exchange(line_, nullptr));
     chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 bool SegmentDrag::LineShown() const {
-    return line_->visible();
+    return line_ != nullptr;
 }
 
 void SegmentDrag::MoveEnd(QPoint pixel) {
@@ -50,8 +47,13 @@ bool SegmentDrag::eventFilter(QObject* watched, QEvent* event) {
             }
             start_ = mouse->position().toPoint();
             dragging_ = true;
+            // Made for the drag, so the chart holds no item else.
+            if (line_ == nullptr) {
+                line_ = new QCPItemLine(chart_);
+                line_->setPen(QPen(Qt::white, 2));
+                line_->setSelectable(false);
+            }
             line_->start->setPixelPosition(start_);
-            line_->setVisible(true);
             MoveEnd(start_);
             return true;
         }

@@ -38,7 +38,7 @@ class SegmentDrag : public QObject {
 
     QCustomPlot* chart_;
     std::function<bool()> allowed_;
-    QCPItemLine* line_;
+    QCPItemLine* line_ = nullptr;  // while a segment is drawn
     bool dragging_ = false;
     QPoint start_;
 };
