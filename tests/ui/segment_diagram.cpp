@@ -135,6 +135,8 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(BranchesAt(direct, 3.835L), 3);
 
         QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+        window->Chart()->replot();
+        form->Chart1->replot();
         QVERIFY(
             window->grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/segment-diagram.png")));
         QVERIFY(form->grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/segment-drawn.png")));
