@@ -97,8 +97,12 @@ SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
     connect(&progress_, &QTimer::timeout, this, &SegmentDiagramWindow::ShowProgress);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
-    connect(&settle_, &QTimer::timeout, this,
-            [this] { Request(chart_->xAxis->range().lower, chart_->xAxis->range().upper); });
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        const QCPRange shown = chart_->xAxis->range();
+        // Turned out at the whole segment already: nothing new to compute.
+        if (!run_->Running() && shown_ && shown == QCPRange(shownFrom_, shownTo_)) return;
+        Request(shown.lower, shown.upper);
+    });
     chart_->installEventFilter(this);
 }
 

@@ -230,6 +230,16 @@ class SegmentDiagramTest : public QObject {
         QVERIFY(ended.wait(60000));
         QCOMPARE(window->ShownFrom(), 0.0);
         QCOMPARE(window->ShownTo(), 1.0);
+
+        // Turned out from the whole segment, the wheel has nothing new to compute.
+        const qsizetype runs = ended.count();
+        QWheelEvent away(middle, chart->mapToGlobal(middle), {}, QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart, &away);
+        QTest::qWait(400);
+        QVERIFY(!window->Running());
+        QCOMPARE(ended.count(), runs);
+        QCOMPARE(chart->xAxis->range(), QCPRange(0, 1));
     }
 
     void aNewerRequestReplacesTheOneUnderWay() {
