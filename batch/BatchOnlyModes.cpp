@@ -42,9 +42,7 @@ AttractorDiagram Diagram(const BatchOptions& options, const RunOptions& run) {
     diagram.densityRows = options.extra.imageHeight.value_or(kDefaultDensityRows);
     diagram.transient = options.analyses.transient;
     diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
-    OrbitInputs orbit(in);
-    return ComputeAttractorDiagram(ParametersOf(orbit, 0, 0), StartOf(orbit), segment, diagram,
-                                   run);
+    return ComputeAttractorDiagram(in, segment, diagram, run);
 }
 
 void WriteDiagramCsv(std::ostream& out, const AttractorDiagram& diagram) {

@@ -6,6 +6,8 @@
 #include "engine/OrbitSample.h"
 #include "modes/RunningSum.h"
 #include "modes/SpreadCells.h"
+#include "modes/WorkModes.h"
+#include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 
 namespace orbitscope {
@@ -27,6 +29,10 @@ Extended PositionOf(unsigned column, unsigned columns) {
 // The end itself at p = 1, where from + (to - from) could miss it by a rounding.
 Extended Along(Extended from, Extended to, Extended p) {
     return p == 1 ? to : Checked(from + (p * Checked(to - from)));
+}
+
+MapParameters AtPosition(const ParameterSegment& segment, Extended p) {
+    return {0, Along(segment.a1From, segment.a1To, p), Along(segment.a2From, segment.a2To, p), 0};
 }
 
 // A cycle's points repeat to a rounding, not exactly: a range narrower than this, relative to
@@ -78,6 +84,16 @@ void CountColumn(AttractorDiagram& diagram, std::size_t column) {
 
 }  // namespace
 
+ParameterSegment SubSegment(const ParameterSegment& segment, Extended pFrom, Extended pTo) {
+    const MapParameters from = AtPosition(segment, pFrom), to = AtPosition(segment, pTo);
+    return {from.A1, from.A2, to.A1, to.A2};
+}
+
+ParameterSegment BifurcationSegment(const FormInputs& inputs, Extended a2From, Extended a2To) {
+    const Extended a1 = BoxToFloat(inputs, kWorkModes[kBifurcation].a1.from);
+    return {a1, a2From, a1, a2To};
+}
+
 AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint start,
                                          const ParameterSegment& segment,
                                          const AttractorDiagramOptions& options,
@@ -91,8 +107,9 @@ AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint star
         const auto index = static_cast<unsigned>(cell);
         AttractorColumn& column = diagram.columns[index];
         column.p = PositionOf(index, options.columns);
-        column.a1 = Along(segment.a1From, segment.a1To, column.p);
-        column.a2 = Along(segment.a2From, segment.a2To, column.p);
+        const MapParameters position = AtPosition(segment, column.p);
+        column.a1 = position.A1;
+        column.a2 = position.A2;
         MapParameters at = map;
         at.A1 = column.a1;
         at.A2 = column.a2;
@@ -107,6 +124,14 @@ AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint star
     SpreadCells(options.columns, counting,
                 [&](std::uint64_t column) { CountColumn(diagram, column); });
     return diagram;
+}
+
+AttractorDiagram ComputeAttractorDiagram(const FormInputs& inputs, const ParameterSegment& segment,
+                                         const AttractorDiagramOptions& options,
+                                         const RunOptions& run) {
+    OrbitInputs orbit(inputs);
+    return ComputeAttractorDiagram(ParametersOf(orbit, 0, 0), StartOf(orbit), segment, options,
+                                   run);
 }
 
 }  // namespace orbitscope

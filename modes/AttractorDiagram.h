@@ -8,6 +8,7 @@
 
 #include "engine/MapOrbit.h"
 #include "modes/RunOptions.h"
+#include "platform/Form.h"
 
 namespace orbitscope {
 
@@ -16,6 +17,13 @@ struct ParameterSegment {
     Extended a1From = 0, a2From = 0;
     Extended a1To = 0, a2To = 0;
 };
+
+// The part of `segment` from p = pFrom to p = pTo, its ends at the same parameters as the
+// diagram's columns at those positions.
+ParameterSegment SubSegment(const ParameterSegment& segment, Extended pFrom, Extended pTo);
+
+// Along the bifurcation diagram's axis: a2 from `a2From` to `a2To` at the a1 that mode reads.
+ParameterSegment BifurcationSegment(const FormInputs& inputs, Extended a2From, Extended a2To);
 
 struct AttractorDiagramOptions {
     unsigned columns = 1000;     // parameter points along the segment, both ends included
@@ -49,6 +57,11 @@ struct AttractorDiagram {
 // no columns, no recorded points, no density rows or more recorded points than a run may plot.
 AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint start,
                                          const ParameterSegment& segment,
+                                         const AttractorDiagramOptions& options,
+                                         const RunOptions& run);
+
+// As above, with the equation, its coefficient and the start values λ0, λ1 of the boxes.
+AttractorDiagram ComputeAttractorDiagram(const FormInputs& inputs, const ParameterSegment& segment,
                                          const AttractorDiagramOptions& options,
                                          const RunOptions& run);
 

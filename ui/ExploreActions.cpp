@@ -7,6 +7,7 @@
 #include "modes/PointOrbit.h"
 #include "modes/WorkModes.h"
 
+#include "ui/BifurcationAttractors.h"
 #include "ui/Chart.h"
 #include "ui/ColourKey.h"
 #include "ui/DrawnPoints.h"
@@ -15,6 +16,7 @@
 #include "ui/OrbitWindow.h"
 #include "ui/PointSeries.h"
 #include "ui/SaveTarget.h"
+#include "ui/SegmentDiagrams.h"
 #include "ui/Unit1.h"
 
 namespace orbitscope {
@@ -72,6 +74,8 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     };
     connect(form, &TForm1::RunFinished, this, count);
     connect(form, &TForm1::ViewRestored, this, count);
+    attractors_ = new BifurcationAttractors(form);
+    segments_ = new SegmentDiagrams(form);
 }
 
 void ExploreActions::ShowMenu(QPoint chartPixel) {
@@ -80,6 +84,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(orbit_);
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
+        attractors_->AddTo(*menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);

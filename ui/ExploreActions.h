@@ -12,8 +12,10 @@ class TForm1;
 
 namespace orbitscope {
 
+class BifurcationAttractors;
 class ColourKey;
 class OrbitWindow;
+class SegmentDiagrams;
 
 class ExploreActions : public QObject {
     Q_OBJECT
@@ -39,6 +41,8 @@ class ExploreActions : public QObject {
     ColourKey* Key() const { return key_; }
     // The orbit window, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
+    BifurcationAttractors* Attractors() const { return attractors_; }
+    SegmentDiagrams* Segments() const { return segments_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
@@ -61,6 +65,8 @@ class ExploreActions : public QObject {
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     ColourKey* key_;
+    BifurcationAttractors* attractors_;
+    SegmentDiagrams* segments_;
 };
 
 }  // namespace orbitscope

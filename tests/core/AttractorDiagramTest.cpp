@@ -84,6 +84,47 @@ TEST(AttractorDiagram, ColumnsRunAlongTheSegmentWithTheirEndsExact) {
     EXPECT_EQ(diagram.density.size(), 5u * 10u);
 }
 
+TEST(AttractorDiagram, APartOfTheSegmentEndsAtItsColumns) {
+    const ParameterSegment path{-2.8L, 2.7L, -4.1L, 3.9L};
+    const AttractorDiagram diagram =
+        ComputeAttractorDiagram(kControl1, kDefaultStart, path, {5, 100, 20, 10}, {});
+    const ParameterSegment part = SubSegment(path, 0.25L, 0.75L);
+    EXPECT_EQ(part.a1From, diagram.columns[1].a1);
+    EXPECT_EQ(part.a2From, diagram.columns[1].a2);
+    EXPECT_EQ(part.a1To, diagram.columns[3].a1);
+    EXPECT_EQ(part.a2To, diagram.columns[3].a2);
+    // The whole segment is itself, to the bit.
+    const ParameterSegment whole = SubSegment(path, 0, 1);
+    EXPECT_EQ(whole.a1From, path.a1From);
+    EXPECT_EQ(whole.a2From, path.a2From);
+    EXPECT_EQ(whole.a1To, path.a1To);
+    EXPECT_EQ(whole.a2To, path.a2To);
+}
+
+TEST(AttractorDiagram, TheBoxesGiveTheMapTheStartAndTheBifurcationAxis) {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.equation = 1;
+    inputs.Text(kA1FromBox) = "7";  // not read: the bifurcation diagram's a1 is the a2-from box
+    inputs.Text(kA2FromBox) = "-1,5";
+    inputs.Text(kLambda0Box) = "0,5";
+    inputs.Text(kLambda1Box) = "0,6";
+    const ParameterSegment axis = BifurcationSegment(inputs, 2.9L, 3.6L);
+    EXPECT_EQ(axis.a1From, -1.5L);
+    EXPECT_EQ(axis.a1To, -1.5L);
+    EXPECT_EQ(axis.a2From, 2.9L);
+    EXPECT_EQ(axis.a2To, 3.6L);
+    const AttractorDiagramOptions options{30, 200, 50, 40};
+    const AttractorDiagram fromBoxes = ComputeAttractorDiagram(inputs, axis, options, {});
+    const AttractorDiagram direct =
+        ComputeAttractorDiagram(kControl1, kDefaultStart, axis, options, {});
+    EXPECT_EQ(fromBoxes.density, direct.density);
+    EXPECT_EQ(fromBoxes.minX, direct.minX);
+    EXPECT_EQ(fromBoxes.maxX, direct.maxX);
+    // A bad text in a box the map reads stops it.
+    inputs.Text(kLambda1Box) = "0,6x";
+    EXPECT_THROW_FROM(ComputeAttractorDiagram(inputs, axis, options, {}), Exception, kLambda1Box);
+}
+
 TEST(AttractorDiagram, DivergingColumnsRecordNothingAndLeaveTheRange) {
     // Past r = 4 the logistic map throws 0,6 off [0, 1] at once, and it escapes.
     const AttractorDiagramOptions options{3, 100, 50, 20};

@@ -1,0 +1,294 @@
+// Shift+drag on a region scan and the tool window «Диаграмма вдоль отрезка»: the segment's
+// ends are the plane coordinates under the pointer, the diagram is that computed straight from
+// the scan's inputs, a zoom in the window computes the part of the segment it shows, a newer
+// request replaces an older one, Stop and Esc stop; without Shift a drag zooms as before.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include <memory>
+
+#include "DensityChecks.h"
+#include "WindowTest.h"
+#include "modes/WorkModes.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "ui/Chart.h"
+#include "ui/ErrorReport.h"
+#include "ui/ExploreActions.h"
+#include "ui/SegmentDiagramWindow.h"
+#include "ui/SegmentDiagrams.h"
+#include "ui/SegmentDrag.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+
+QPoint PixelOf(const QCustomPlot& chart, double x, double y) {
+    return {static_cast<int>(chart.xAxis->coordToPixel(x)),
+            static_cast<int>(chart.yAxis->coordToPixel(y))};
+}
+
+void Drag(QWidget* widget, Qt::KeyboardModifiers keys, QPoint from, QPoint to) {
+    QTest::mousePress(widget, Qt::LeftButton, keys, from);
+    QTest::mouseMove(widget, (from + to) / 2);
+    QTest::mouseMove(widget, to);
+    QTest::mouseRelease(widget, Qt::LeftButton, keys, to);
+}
+
+// Runs of occupied rows in the column nearest to a2 = r: the branches the orbit visits.
+int BranchesAt(const AttractorDiagram& diagram, Extended r) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 0; i < diagram.columns.size(); ++i) {
+        if (std::fabs(diagram.columns[i].a2 - r) < std::fabs(diagram.columns[nearest].a2 - r)) {
+            nearest = i;
+        }
+    }
+    int runs = 0;
+    bool inRun = false;
+    for (unsigned row = 0; row < diagram.densityRows; ++row) {
+        const bool occupied = diagram.Density(static_cast<unsigned>(nearest), row) > 0;
+        if (occupied && !inRun) ++runs;
+        inRun = occupied;
+    }
+    return runs;
+}
+
+}  // namespace
+
+class SegmentDiagramTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    SegmentDiagrams& Segments() { return *form->Explore().Segments(); }
+
+    // The logistic map's diagonal a1 = -a2 from r = 2,8 to 4, dragged with Shift on the scan
+    // of control equation 1; waits for the window's diagram.
+    SegmentDiagramWindow* DragLogisticSegment() {
+        const QPoint from = PixelOf(*form->Chart1, -2.8, 2.8), to = PixelOf(*form->Chart1, -4, 4);
+        Drag(form->Chart1, Qt::ShiftModifier, from, to);
+        SegmentDiagramWindow* window = Segments().Window();
+        if (window == nullptr) return nullptr;
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        if (window->Diagram() == nullptr && !ended.wait(60000)) return nullptr;
+        return window;
+    }
+
+  private slots:
+    void init() {
+        QVERIFY(OpenWindow(errors, form));
+        form->Chart().SetZoomDuration(1);
+        Select(form->Group1(), 1);
+        QVERIFY(StartAndWait(*form));
+    }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void shiftDragShowsTheDiagramAlongTheSegment() {
+        const QCPRange x = form->Chart1->xAxis->range(), y = form->Chart1->yAxis->range();
+        const QPoint from = PixelOf(*form->Chart1, -2.8, 2.8), to = PixelOf(*form->Chart1, -4, 4);
+        QTest::mousePress(form->Chart1, Qt::LeftButton, Qt::ShiftModifier, from);
+        QTest::mouseMove(form->Chart1, (from + to) / 2);
+        QVERIFY(Segments().Drag()->LineShown());  // the rubber line follows the pointer
+        QTest::mouseMove(form->Chart1, to);
+        QTest::mouseRelease(form->Chart1, Qt::LeftButton, Qt::ShiftModifier, to);
+        SegmentDiagramWindow* window = Segments().Window();
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Диаграмма вдоль отрезка"));
+        QVERIFY(!window->isModal());
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        QVERIFY(window->Running());
+        QVERIFY(ended.wait(60000));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+
+        // The ends are the plane's coordinates under the press and the release.
+        const ParameterSegment& segment = window->Segment();
+        QCOMPARE(segment.a1From, Extended(form->Chart1->xAxis->pixelToCoord(from.x())));
+        QCOMPARE(segment.a2From, Extended(form->Chart1->yAxis->pixelToCoord(from.y())));
+        QCOMPARE(segment.a1To, Extended(form->Chart1->xAxis->pixelToCoord(to.x())));
+        QCOMPARE(segment.a2To, Extended(form->Chart1->yAxis->pixelToCoord(to.y())));
+        QVERIFY(
+            window->Ends()->text().contains(QString::fromStdString(FloatToStr(segment.a1From))));
+        // The drag neither zoomed nor panned the chart.
+        QVERIFY(!form->Chart().Zoomed());
+        QCOMPARE(form->Chart1->xAxis->range(), x);
+        QCOMPARE(form->Chart1->yAxis->range(), y);
+
+        const AttractorDiagram direct = DirectDiagram(form->RunInputs(), segment, *window->Chart());
+        CompareDiagrams(*window->Diagram(), direct);
+        CheckMapShows(*window->Map(), direct, QCPRange(0, 1));
+        QCOMPARE(window->Chart()->xAxis->range(), QCPRange(0, 1));
+        QVERIFY(window->Chart()->yAxis->range().contains(static_cast<double>(direct.minX)));
+        QVERIFY(window->Chart()->yAxis->range().contains(static_cast<double>(direct.maxX)));
+
+        // The logistic map's picture: x' = a2 x + a1 x² is r y (1 - y) with r = a2 at any a1.
+        QCOMPARE(BranchesAt(direct, 2.9L), 1);
+        QCOMPARE(BranchesAt(direct, 3.2L), 2);
+        QCOMPARE(BranchesAt(direct, 3.5L), 4);
+        QCOMPARE(BranchesAt(direct, 3.835L), 3);
+
+        QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+        window->Chart()->replot();
+        form->Chart1->replot();
+        QVERIFY(
+            window->grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/segment-diagram.png")));
+        QVERIFY(form->grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/segment-drawn.png")));
+
+        // A second segment reuses the window.
+        Drag(form->Chart1, Qt::ShiftModifier, PixelOf(*form->Chart1, -1, 1), to);
+        QCOMPARE(Segments().Window(), window);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(window->Segment().a1From,
+                 Extended(form->Chart1->xAxis->pixelToCoord(PixelOf(*form->Chart1, -1, 1).x())));
+
+        // The next picture takes the segment off the chart.
+        QVERIFY(Segments().Drag()->LineShown());
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!Segments().Drag()->LineShown());
+        QCOMPARE(form->Chart1->itemCount(), 0);
+    }
+
+    void otherDragsKeepTheirMeaning_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("length");
+        QTest::newRow("plain drag on the region") << int(kSolutionRegion) << false << 120;
+        QTest::newRow("shift drag on a bifurcation diagram") << int(kBifurcation) << true << 120;
+        QTest::newRow("shift click") << int(kSolutionRegion) << true << 2;
+    }
+    void otherDragsKeepTheirMeaning() {
+        QFETCH(int, mode);
+        QFETCH(bool, shift);
+        QFETCH(int, length);
+        if (mode != kSolutionRegion) {
+            Select(form->Group2(), mode);
+            QVERIFY(StartAndWait(*form));
+        }
+        const QRect area = form->Chart1->axisRect()->rect();
+        const QPoint from = area.center() - QPoint(60, 40);
+        const QPoint to = from + QPoint(length, length);
+        const QCPRange zoomedX(form->Chart1->xAxis->pixelToCoord(from.x()),
+                               form->Chart1->xAxis->pixelToCoord(to.x()));
+        const QCPRange before = form->Chart1->xAxis->range();
+        Drag(form->Chart1, shift ? Qt::ShiftModifier : Qt::NoModifier, from, to);
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(Segments().Window() == nullptr);
+        QVERIFY(!Segments().Drag()->LineShown());
+        if (length > 3) {
+            QVERIFY(form->Chart().Zoomed());
+            QCOMPARE(form->Chart1->xAxis->range(), zoomedX);
+        } else {
+            QCOMPARE(form->Chart1->xAxis->range(), before);
+        }
+    }
+
+    void zoomingInTheWindowComputesThePart() {
+        SegmentDiagramWindow* window = DragLogisticSegment();
+        QVERIFY(window != nullptr);
+        QCustomPlot* chart = window->Chart();
+        const QRect area = chart->axisRect()->rect();
+        const QPoint from(area.left() + area.width() / 2, area.top() + 20);
+        const QPoint to(area.left() + (3 * area.width()) / 4, area.bottom() - 20);
+        const double pFrom = chart->xAxis->pixelToCoord(from.x());
+        const double pTo = chart->xAxis->pixelToCoord(to.x());
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        Drag(chart, Qt::NoModifier, from, to);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(window->ShownFrom(), pFrom);
+        QCOMPARE(window->ShownTo(), pTo);
+        QCOMPARE(chart->xAxis->range(), QCPRange(pFrom, pTo));
+        const AttractorDiagram part =
+            DirectDiagram(form->RunInputs(), SubSegment(window->Segment(), pFrom, pTo), *chart);
+        CompareDiagrams(*window->Diagram(), part);
+        CheckMapShows(*window->Map(), part, QCPRange(pFrom, pTo));
+
+        // The wheel zooms about the pointer and computes once it stops.
+        const QPoint middle = area.center();
+        const double under = chart->xAxis->pixelToCoord(middle.x());
+        QWheelEvent wheel(middle, chart->mapToGlobal(middle), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart, &wheel);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.count(), 2);
+        QVERIFY(window->ShownTo() - window->ShownFrom() < pTo - pFrom);
+        QVERIFY(window->ShownFrom() < under && under < window->ShownTo());
+        CompareDiagrams(
+            *window->Diagram(),
+            DirectDiagram(form->RunInputs(),
+                          SubSegment(window->Segment(), window->ShownFrom(), window->ShownTo()),
+                          *chart));
+
+        // Towards the upper left: the whole segment again.
+        Drag(chart, Qt::NoModifier, to, from);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(window->ShownFrom(), 0.0);
+        QCOMPARE(window->ShownTo(), 1.0);
+
+        // Turned out from the whole segment, the wheel has nothing new to compute.
+        const qsizetype runs = ended.count();
+        QWheelEvent away(middle, chart->mapToGlobal(middle), {}, QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart, &away);
+        QTest::qWait(400);
+        QVERIFY(!window->Running());
+        QCOMPARE(ended.count(), runs);
+        QCOMPARE(chart->xAxis->range(), QCPRange(0, 1));
+    }
+
+    void aNewerRequestReplacesTheOneUnderWay() {
+        SegmentDiagramWindow* window = DragLogisticSegment();
+        QVERIFY(window != nullptr);
+        window->SetTransient(200000);
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        window->Request(0, 1);
+        QVERIFY(window->Running());
+        window->Request(0.25, 0.5);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(window->ShownFrom(), 0.25);
+        QCOMPARE(window->ShownTo(), 0.5);
+        QVERIFY(!window->Running());
+    }
+
+    void stopsOnStopAndEscape_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Стоп") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void stopsOnStopAndEscape() {
+        QFETCH(bool, escape);
+        SegmentDiagramWindow* window = DragLogisticSegment();
+        QVERIFY(window != nullptr);
+        const AttractorDiagram* shown = window->Diagram();
+        window->SetTransient(100000000);
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        window->Request(0.5, 1);
+        QVERIFY(window->Running());
+        QVERIFY(window->StopButton()->isEnabled());
+        if (escape) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->Chart(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(window->StopButton(), Qt::LeftButton);
+        }
+        QVERIFY(ended.wait(30000));
+        QVERIFY(!window->Running());
+        QCOMPARE(window->Status()->text(), MessageOf(RunStopped()));
+        QVERIFY(!window->StopButton()->isEnabled());
+        // What was drawn stays.
+        QCOMPARE(window->Diagram(), shown);
+        QCOMPARE(window->ShownFrom(), 0.0);
+        QVERIFY(errors->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(SegmentDiagramTest)
+#include "segment_diagram.moc"
