@@ -7,6 +7,7 @@
 #include "modes/PointOrbit.h"
 #include "modes/WorkModes.h"
 
+#include "ui/AttractorActions.h"
 #include "ui/Chart.h"
 #include "ui/ColourKey.h"
 #include "ui/DrawnPoints.h"
@@ -62,6 +63,7 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(&form->Chart(), &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
 
     key_ = new ColourKey(form, form->Chart1);
+    attractors_ = new AttractorActions(form);
     // Counted once a run has ended, when its points are all drawn.
     connect(form->Button1, &QPushButton::clicked, this, [this] {
         if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
@@ -78,6 +80,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     if (menu_ == nullptr) {
         menu_ = new QMenu(form_->Chart1);
         menu_->addAction(orbit_);
+        attractors_->AddTo(menu_);
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
         menu_->addSeparator();
@@ -92,6 +95,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     }
     menuPoint_ = RegionPointAt(chartPixel);
     orbit_->setEnabled(menuPoint_ >= 0);
+    attractors_->PrepareAt(chartPixel);
     recompute_->setEnabled(!form_->Running() && form_->RunInputs().workMode == kSolutionRegion);
     menu_->popup(form_->Chart1->mapToGlobal(chartPixel));
 }

@@ -12,6 +12,7 @@ class TForm1;
 
 namespace orbitscope {
 
+class AttractorActions;
 class ColourKey;
 class OrbitWindow;
 
@@ -37,6 +38,7 @@ class ExploreActions : public QObject {
     // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
     void ShowOrbit(long index);
     ColourKey* Key() const { return key_; }
+    AttractorActions& Attractors() const { return *attractors_; }
     // The orbit window, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
 
@@ -61,6 +63,7 @@ class ExploreActions : public QObject {
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     ColourKey* key_;
+    AttractorActions* attractors_;
 };
 
 }  // namespace orbitscope
