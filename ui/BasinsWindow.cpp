@@ -37,8 +37,8 @@ class BasinCells : public AxisRectLayerable {
             // The image's first line is the top one, the map's first row the lowest λ1.
             auto* line = reinterpret_cast<QRgb*>(image_.scanLine(rows - 1 - row));
             for (int column = 0; column < columns; ++column) {
-                line[column] = ToRgb(
-                    map.At(static_cast<unsigned>(column), static_cast<unsigned>(row)).colour);
+                line[column] =
+                    ToRgb(map.At(static_cast<unsigned>(column), static_cast<unsigned>(row)).colour);
             }
         }
         rectangle_ = rectangle;
@@ -127,8 +127,11 @@ StartRectangle About(const BasinsRequest& request) {
 }  // namespace
 
 BasinsWindow::BasinsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool), chart_(new QCustomPlot), key_(new QListWidget),
-      status_(new QLabel), stop_(new QPushButton(QStringLiteral("Стоп"))),
+    : QWidget(parent, Qt::Tool),
+      chart_(new QCustomPlot),
+      key_(new QListWidget),
+      status_(new QLabel),
+      stop_(new QPushButton(QStringLiteral("Стоп"))),
       run_(new BackgroundRun(this)) {
     setWindowTitle(QStringLiteral("Бассейны притяжения"));
     setObjectName(QStringLiteral("BasinsWindow"));
@@ -285,11 +288,11 @@ void BasinsWindow::Draw(BasinsScan scan) {
     for (const BasinKeyEntry& entry : BasinKey(scan.map)) {
         key_->addItem(new QListWidgetItem(Swatch(entry.colour), KeyText(scan.map, entry)));
     }
-    status_->setText(QStringLiteral("λ0 %1 … %2; λ1 %3 … %4; ячеек %5 × %6")
-                         .arg(Short(r.lambda0From), Short(r.lambda0To), Short(r.lambda1From),
-                              Short(r.lambda1To))
-                         .arg(r.columns)
-                         .arg(r.rows));
+    status_->setText(
+        QStringLiteral("λ0 %1 … %2; λ1 %3 … %4; ячеек %5 × %6")
+            .arg(Short(r.lambda0From), Short(r.lambda0To), Short(r.lambda1From), Short(r.lambda1To))
+            .arg(r.columns)
+            .arg(r.rows));
     chart_->replot(QCustomPlot::rpQueuedReplot);
     shown_ = std::move(scan);
 }

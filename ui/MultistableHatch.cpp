@@ -37,7 +37,8 @@ void MultistableHatch::draw(QCPPainter* painter) {
     for (std::size_t i = 0; i < cells_.size();) {
         const std::uint64_t first = cells_[i];
         std::uint64_t last = first;
-        while (++i < cells_.size() && cells_[i] == last + 1 && cells_[i] / columns == first / columns) {
+        while (++i < cells_.size() && cells_[i] == last + 1 &&
+               cells_[i] / columns == first / columns) {
             last = cells_[i];
         }
         const double y = a2[first / columns];
