@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <qcustomplot.h>
@@ -157,11 +157,11 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     key_->setFixedWidth(kKeyWidth);
     key_->setWordWrap(true);
     key_->setSelectionMode(QAbstractItemView::NoSelection);
+    // A list view takes Esc for itself; this one is only read.
+    key_->setFocusPolicy(Qt::NoFocus);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stop_->setEnabled(false);
     connect(stop_, &QPushButton::clicked, this, &BasinsWindow::Stop);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &BasinsWindow::Stop);
     connect(run_, &BackgroundRun::Finished, this, &BasinsWindow::OnFinished);
     progress_.setInterval(kProgressMilliseconds);
     connect(&progress_, &QTimer::timeout, this, &BasinsWindow::ShowProgress);
@@ -194,14 +194,7 @@ void BasinsWindow::Show(const BasinsRequest& request) {
     title->setText(QStringLiteral("a1 = %1; a2 = %2").arg(Exact(request.a1), Exact(request.a2)));
     show();
     raise();
-    const StartRectangle rectangle = About(request);
-    chart_->xAxis->setRange(static_cast<double>(rectangle.lambda0From),
-                            static_cast<double>(rectangle.lambda0To));
-    chart_->yAxis->setRange(static_cast<double>(rectangle.lambda1From),
-                            static_cast<double>(rectangle.lambda1To));
-    // Lays the plot out, so its size in pixels is known.
-    chart_->replot(QCustomPlot::rpImmediateRefresh);
-    Scan(rectangle);
+    ShowWhole();
 }
 
 void BasinsWindow::RecomputeView() {
@@ -218,17 +211,22 @@ void BasinsWindow::ZoomDragged(const QRect& drag) {
                                 chart_->xAxis->pixelToCoord(pixels.right()));
         chart_->yAxis->setRange(chart_->yAxis->pixelToCoord(pixels.bottom()),
                                 chart_->yAxis->pixelToCoord(pixels.top()));
+        chart_->replot(QCustomPlot::rpQueuedReplot);
+        RecomputeView();
     } else if (delta.x() < -kDragThreshold || delta.y() < -kDragThreshold) {
-        const StartRectangle first = About(request_);
-        chart_->xAxis->setRange(static_cast<double>(first.lambda0From),
-                                static_cast<double>(first.lambda0To));
-        chart_->yAxis->setRange(static_cast<double>(first.lambda1From),
-                                static_cast<double>(first.lambda1To));
-    } else {
-        return;
+        ShowWhole();
     }
-    chart_->replot(QCustomPlot::rpQueuedReplot);
-    RecomputeView();
+}
+
+void BasinsWindow::ShowWhole() {
+    const StartRectangle whole = About(request_);
+    chart_->xAxis->setRange(static_cast<double>(whole.lambda0From),
+                            static_cast<double>(whole.lambda0To));
+    chart_->yAxis->setRange(static_cast<double>(whole.lambda1From),
+                            static_cast<double>(whole.lambda1To));
+    // Lays the plot out, so its size in pixels is known.
+    chart_->replot(QCustomPlot::rpImmediateRefresh);
+    Scan(whole);
 }
 
 void BasinsWindow::Scan(const StartRectangle& rectangle) {
@@ -293,7 +291,7 @@ void BasinsWindow::Draw(BasinsScan scan) {
             .arg(Short(r.lambda0From), Short(r.lambda0To), Short(r.lambda1From), Short(r.lambda1To))
             .arg(r.columns)
             .arg(r.rows));
-    chart_->replot(QCustomPlot::rpQueuedReplot);
+    chart_->replot(QCustomPlot::rpRefreshHint);
     shown_ = std::move(scan);
 }
 
@@ -301,6 +299,25 @@ void BasinsWindow::ShowProgress() {
     const std::uint64_t total = run_->Total();
     if (total == 0) return;
     status_->setText(QStringLiteral("Выполнено %1 %").arg(run_->Done() * 100 / total));
+}
+
+bool BasinsWindow::event(QEvent* event) {
+    // Esc is the main window's shortcut too, and Qt would call the two ambiguous: here it is a
+    // key of this window's own.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BasinsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Stop();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void BasinsWindow::closeEvent(QCloseEvent* event) {

@@ -19,7 +19,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRect;
-class QMouseEvent;
 
 namespace orbitscope {
 
@@ -70,6 +69,8 @@ class BasinsWindow : public QWidget {
     void ScanEnded();
 
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -77,6 +78,8 @@ class BasinsWindow : public QWidget {
     void Launch();
     void OnFinished();
     void ZoomDragged(const QRect& drag);
+    // The request's own rectangle, about its start values.
+    void ShowWhole();
     void Draw(BasinsScan scan);
     void ShowProgress();
 
