@@ -14,7 +14,7 @@
 
 #include <qcustomplot.h>
 
-#include "WindowTest.h"
+#include "BistablePlane.h"
 #include "modes/Basins.h"
 #include "modes/GridCells.h"
 #include "platform/Errors.h"
@@ -33,19 +33,9 @@ class BasinsWindowTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    // Control equation 2 with a11 = 1 from (−3; −3), its first cell at the bistable
-    // (−0,9; 4,694638), in a view about six wide and high.
+    // The first cell at the bistable (−0,9; 4,694638), in a view about six wide and high.
     bool ScanBistablePlane() {
-        Select(form->Group1(), 2);
-        form->Edit1->setText(QStringLiteral("-3"));
-        form->Edit2->setText(QStringLiteral("-3"));
-        form->Edit4->setText(QStringLiteral("1"));
-        form->Edit3->setText(QStringLiteral("-0,9"));
-        form->Edit10->setText(QStringLiteral("5,1"));
-        form->Edit5->setText(QStringLiteral("4,694638"));
-        form->Edit11->setText(QStringLiteral("10,694638"));
-        form->Edit9->setText(QStringLiteral("0,2"));
-        return StartAndWait(*form);
+        return test::ScanBistablePlane(*form, "-0,9", "5,1", "4,694638", "10,694638", "0,2");
     }
 
     QPoint PixelOf(const PlotPoint& p) const {

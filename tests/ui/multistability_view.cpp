@@ -9,7 +9,7 @@
 
 #include <qcustomplot.h>
 
-#include "WindowTest.h"
+#include "BistablePlane.h"
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/ScanRaster.h"
@@ -34,18 +34,9 @@ class MultistabilityViewTest : public QObject {
     QAction* View() const { return form->Explore().Attractors().MultistabilityAction(); }
     const MultistableHatch& Hatch() const { return *form->Explore().Attractors().Hatch(); }
 
-    // Control equation 2 with a11 = 1 from (−3; −3) where it is bistable: 30 × 30 cells.
+    // 30 × 30 cells about the bistable parameters.
     bool ScanBistablePlane() {
-        Select(form->Group1(), 2);
-        form->Edit1->setText(QStringLiteral("-3"));
-        form->Edit2->setText(QStringLiteral("-3"));
-        form->Edit4->setText(QStringLiteral("1"));
-        form->Edit3->setText(QStringLiteral("-1,5"));
-        form->Edit10->setText(QStringLiteral("0"));
-        form->Edit5->setText(QStringLiteral("4"));
-        form->Edit11->setText(QStringLiteral("5,5"));
-        form->Edit9->setText(QStringLiteral("0,05"));
-        return StartAndWait(*form);
+        return test::ScanBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,05");
     }
 
     // Chooses the view in the menu opened over the plot, as a user would.
