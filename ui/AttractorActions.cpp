@@ -103,9 +103,9 @@ void AttractorActions::ShowMultistability(bool shown) {
     statusBefore_ = form_->RunStatus->text();
     counting_ = true;
     // The last scan's own grid: the hatching lies on exactly the cells drawn and stays right
-    // through zooms and pans. A cell costs its 16 starts' orbits, some 40 times what its
-    // verdict cost, so the count takes as long as a scan of that many more cells; after F5 the
-    // grid is the view's at a cell per one to two pixels, a few tenths of a second.
+    // through zooms and pans. A cell costs its 16 starts' orbits, 15 to 25 times what its
+    // verdict cost (docs/attractors.md), so a fine scan's count takes a while, with progress
+    // and Esc; after F5 the grid is the view's at one to two pixels a cell, and quick.
     auto map = std::make_shared<MultistabilityMap>();
     form_->StartAnalysis(
         [map](ComputationState& state, const Form& form, const RunOptions& run) {
