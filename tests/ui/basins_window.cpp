@@ -257,6 +257,12 @@ class BasinsWindowTest : public QObject {
         CompareWithView(*window);
         QVERIFY(ShowsScanBasins(*window));
 
+        // The right button does not zoom.
+        QTest::mousePress(chart, Qt::RightButton, {}, plot.center());
+        QTest::mouseRelease(chart, Qt::RightButton, {}, plot.topLeft() + QPoint(40, 30));
+        QVERIFY(!window->Running());
+        CompareWithView(*window);
+
         // A drag towards the upper left goes back to the whole rectangle.
         Drag(chart, plot.center(), plot.topLeft() + QPoint(40, 30));
         QVERIFY(ended.wait(60000));
@@ -297,6 +303,11 @@ class BasinsWindowTest : public QObject {
                    window->Status()->text() == MessageOf(RunStopped());
         };
         QVERIFY(stopped([&] { QTest::keyClick(window, Qt::Key_Escape); }));
+        // Esc reaches the window from the control that has the focus.
+        QVERIFY(stopped([&] {
+            window->StopButton()->setFocus();
+            QTest::keyClick(window->StopButton(), Qt::Key_Escape);
+        }));
         QVERIFY(stopped([&] { QTest::mouseClick(window->StopButton(), Qt::LeftButton); }));
         // What was drawn stays.
         QCOMPARE(window->Shown()->rectangle, before);
