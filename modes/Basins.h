@@ -17,6 +17,8 @@ struct StartRectangle {
     Extended lambda0From = 0, lambda0To = 0;  // x(0) across the columns
     Extended lambda1From = 0, lambda1To = 0;  // x(1) across the rows
     unsigned columns = 256, rows = 256;
+
+    bool operator==(const StartRectangle&) const = default;
 };
 
 struct BasinCell {

@@ -30,4 +30,11 @@ ScanGrid GridOf(const SweepValues& sweep) {
             WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
 }
 
+CellParameters ParametersOfPoint(const SweepValues& sweep, const PointChunks& points,
+                                 std::size_t index) {
+    const ScanGrid grid = GridOf(sweep);
+    const std::uint64_t cell = CellOfEachPoint(grid, points).at(index);
+    return {grid.A1Of(cell), grid.A2Of(cell)};
+}
+
 }  // namespace orbitscope

@@ -7,6 +7,7 @@
 #include "modes/PointOrbit.h"
 #include "modes/WorkModes.h"
 
+#include "ui/AttractorActions.h"
 #include "ui/BifurcationAttractors.h"
 #include "ui/Chart.h"
 #include "ui/ColourKey.h"
@@ -64,6 +65,7 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(&form->Chart(), &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
 
     key_ = new ColourKey(form, form->Chart1);
+    attractors_ = new AttractorActions(form);
     // Counted once a run has ended, when its points are all drawn.
     connect(form->Button1, &QPushButton::clicked, this, [this] {
         if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
@@ -74,7 +76,7 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     };
     connect(form, &TForm1::RunFinished, this, count);
     connect(form, &TForm1::ViewRestored, this, count);
-    attractors_ = new BifurcationAttractors(form);
+    attractorDiagram_ = new BifurcationAttractors(form);
     segments_ = new SegmentDiagrams(form);
 }
 
@@ -82,9 +84,10 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     if (menu_ == nullptr) {
         menu_ = new QMenu(form_->Chart1);
         menu_->addAction(orbit_);
+        attractors_->AddTo(menu_);
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
-        attractors_->AddTo(*menu_);
+        attractorDiagram_->AddTo(*menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);
@@ -97,6 +100,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     }
     menuPoint_ = RegionPointAt(chartPixel);
     orbit_->setEnabled(menuPoint_ >= 0);
+    attractors_->PrepareAt(chartPixel);
     recompute_->setEnabled(!form_->Running() && form_->RunInputs().workMode == kSolutionRegion);
     menu_->popup(form_->Chart1->mapToGlobal(chartPixel));
 }

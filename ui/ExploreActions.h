@@ -12,6 +12,7 @@ class TForm1;
 
 namespace orbitscope {
 
+class AttractorActions;
 class BifurcationAttractors;
 class ColourKey;
 class OrbitWindow;
@@ -39,9 +40,10 @@ class ExploreActions : public QObject {
     // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
     void ShowOrbit(long index);
     ColourKey* Key() const { return key_; }
+    AttractorActions& Attractors() const { return *attractors_; }
     // The orbit window, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
-    BifurcationAttractors* Attractors() const { return attractors_; }
+    BifurcationAttractors* AttractorDiagram() const { return attractorDiagram_; }
     SegmentDiagrams* Segments() const { return segments_; }
 
   private:
@@ -65,7 +67,8 @@ class ExploreActions : public QObject {
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     ColourKey* key_;
-    BifurcationAttractors* attractors_;
+    AttractorActions* attractors_;
+    BifurcationAttractors* attractorDiagram_;
     SegmentDiagrams* segments_;
 };
 

@@ -26,7 +26,7 @@ void ClickEntry(TForm1& form) {
     QMenu* menu = form.Explore().Menu();
     QVERIFY(menu != nullptr);
     QTRY_VERIFY(menu->isVisible());
-    QAction* action = form.Explore().Attractors()->Action();
+    QAction* action = form.Explore().AttractorDiagram()->Action();
     QVERIFY(menu->actions().contains(action));
     QVERIFY(action->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -48,7 +48,7 @@ class BifurcationAttractorsTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    BifurcationAttractors& Attractors() { return *form->Explore().Attractors(); }
+    BifurcationAttractors& Attractors() { return *form->Explore().AttractorDiagram(); }
 
     // Checks the entry and waits for its diagram.
     bool Draw() {

@@ -1,0 +1,176 @@
+// The view «Мультистабильность» of the chart's menu: checked, it counts the attractors of each
+// cell of the last scan as ScanMultistability does and hatches exactly the cells with two or
+// more, over the verdict cells; unchecked, the picture is as it was. Esc stops the count, and
+// a new picture takes the view away.
+#include <QDir>
+#include <QMenu>
+
+#include <memory>
+
+#include <qcustomplot.h>
+
+#include "BistablePlane.h"
+#include "modes/GridCells.h"
+#include "modes/MultistabilityMap.h"
+#include "modes/ScanRaster.h"
+#include "platform/Errors.h"
+#include "ui/AttractorActions.h"
+#include "ui/Colours.h"
+#include "ui/ExploreActions.h"
+#include "ui/MultistableHatch.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+constexpr QRgb kFuchsia = 0xFF00FF;
+}  // namespace
+
+class MultistabilityViewTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    QAction* View() const { return form->Explore().Attractors().MultistabilityAction(); }
+    const MultistableHatch& Hatch() const { return *form->Explore().Attractors().Hatch(); }
+
+    // 30 × 30 cells about the bistable parameters.
+    bool ScanBistablePlane() {
+        return test::ScanBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,05");
+    }
+
+    // Chooses the view in the menu opened over the plot, as a user would.
+    void ChooseView() {
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {},
+                          form->Chart1->axisRect()->rect().center());
+        QMenu* menu = form->Explore().Menu();
+        QVERIFY(menu != nullptr && menu->actions().contains(View()));
+        QVERIFY(View()->isEnabled() && View()->isCheckable());
+        View()->trigger();
+        menu->hide();
+    }
+
+    // The cells with two or more attractors, counted here on one thread.
+    std::vector<std::uint64_t> Multistable() const {
+        OrbitInputs orbit(form->RunInputs());
+        RunOptions one;
+        one.threads = 1;
+        const MultistabilityMap map =
+            ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
+                               GridOf(form->State().sweep), MultistabilityOptions{}, one);
+        std::vector<std::uint64_t> cells;
+        for (std::size_t i = 0; i < map.cells.size(); ++i) {
+            if (map.cells[i].attractors.size() >= 2) cells.push_back(i);
+        }
+        return cells;
+    }
+
+    QImage Picture() const { return form->Chart1->grab().toImage(); }
+
+  private slots:
+    void init() { QVERIFY(OpenWindow(errors, form)); }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void hatchesTheMultistableCellsAndUncheckingRestores() {
+        QVERIFY(ScanBistablePlane());
+        const QImage before = Picture();
+        const QString status = form->RunStatus->text();
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        ChooseView();
+        QVERIFY(View()->isChecked());
+        QVERIFY(ended.wait(60000));
+
+        const std::vector<std::uint64_t> expected = Multistable();
+        const std::uint64_t total = GridOf(form->State().sweep).PointCount();
+        QVERIFY(!expected.empty() && expected.size() < total / 4);
+        QCOMPARE(Hatch().Cells(), expected);
+        QCOMPARE(form->RunStatus->text(),
+                 QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
+                     .arg(expected.size())
+                     .arg(total));
+
+        // Lines in each hatched cell, none inside the others, the verdicts still showing.
+        QTRY_VERIFY(Picture() != before);
+        const QImage hatched = Picture();
+        const std::shared_ptr<const RasterAxes> axes = RasterAxesOf(GridOf(form->State().sweep));
+        const double half = form->State().sweep.Step / 2;
+        const QCPAxis* x = form->Chart1->xAxis;
+        const QCPAxis* y = form->Chart1->yAxis;
+        std::size_t next = 0;
+        int withLines = 0;
+        for (std::uint64_t cell = 0; cell < total; ++cell) {
+            const double a1 = axes->columns[cell % axes->columns.size()];
+            const double a2 = axes->rows[cell / axes->columns.size()];
+            // The cell's pixels, one in from its edges.
+            const QRect pixels =
+                QRectF(QPointF(x->coordToPixel(a1 - half), y->coordToPixel(a2 + half)),
+                       QPointF(x->coordToPixel(a1 + half), y->coordToPixel(a2 - half)))
+                    .toAlignedRect()
+                    .adjusted(2, 2, -2, -2);
+            int fuchsia = 0, other = 0;
+            for (int py = pixels.top(); py <= pixels.bottom(); ++py) {
+                for (int px = pixels.left(); px <= pixels.right(); ++px) {
+                    ((hatched.pixel(px, py) & 0xFFFFFF) == kFuchsia ? fuchsia : other) += 1;
+                }
+            }
+            const bool isHatched = next < expected.size() && expected[next] == cell;
+            if (isHatched) {
+                ++next;
+                withLines += fuchsia > 0 && other > fuchsia ? 1 : 0;
+            } else {
+                QCOMPARE(fuchsia, 0);
+            }
+        }
+        QCOMPARE(withLines, static_cast<int>(expected.size()));
+        QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+        QVERIFY(hatched.save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/multistability.png")));
+
+        ChooseView();
+        QVERIFY(!View()->isChecked());
+        QVERIFY(Hatch().Cells().empty());
+        QTRY_VERIFY(Picture() == before);
+        QCOMPARE(form->RunStatus->text(), status);
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void escapeStopsTheCount() {
+        QVERIFY(ScanBistablePlane());
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        ChooseView();
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(ended.wait(60000));
+        QVERIFY(!View()->isChecked());
+        QVERIFY(Hatch().Cells().empty());
+        QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    void aNewPictureTakesTheViewAway() {
+        QVERIFY(ScanBistablePlane());
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        ChooseView();
+        QVERIFY(ended.wait(60000));
+        QVERIFY(!Hatch().Cells().empty());
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        form->Explore().RecomputeAction()->trigger();
+        QVERIFY(finished.wait(60000));
+        QVERIFY(!View()->isChecked());
+        QVERIFY(Hatch().Cells().empty());
+        // The status line is the recompute's.
+        QVERIFY(form->RunStatus->text().contains(QStringLiteral("ячеек")));
+    }
+
+    void onlyAfterARegionScan() {
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {},
+                          form->Chart1->axisRect()->rect().center());
+        QVERIFY(form->Explore().Menu() != nullptr);
+        QVERIFY(!View()->isEnabled());
+        form->Explore().Menu()->hide();
+    }
+};
+
+QTEST_MAIN(MultistabilityViewTest)
+#include "multistability_view.moc"

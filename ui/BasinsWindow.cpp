@@ -1,0 +1,328 @@
+#include "ui/BasinsWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "modes/BasinKey.h"
+#include "platform/Errors.h"
+#include "platform/FloatingPoint.h"
+#include "platform/NumberText.h"
+#include "ui/AxisRectLayerable.h"
+#include "ui/BackgroundRun.h"
+#include "ui/Colours.h"
+#include "ui/ErrorReport.h"
+
+namespace orbitscope {
+
+// The map's cells as one image stretched over their rectangle, each cell a block of pixels.
+class BasinCells : public AxisRectLayerable {
+  public:
+    explicit BasinCells(QCustomPlot* chart) : AxisRectLayerable(chart, QStringLiteral("cells")) {}
+
+    void Set(const BasinMap& map, const StartRectangle& rectangle) {
+        const auto columns = static_cast<int>(map.lambda0.size());
+        const auto rows = static_cast<int>(map.lambda1.size());
+        image_ = QImage(columns, rows, QImage::Format_RGB32);
+        for (int row = 0; row < rows; ++row) {
+            // The image's first line is the top one, the map's first row the lowest λ1.
+            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(rows - 1 - row));
+            for (int column = 0; column < columns; ++column) {
+                line[column] =
+                    ToRgb(map.At(static_cast<unsigned>(column), static_cast<unsigned>(row)).colour);
+            }
+        }
+        rectangle_ = rectangle;
+    }
+
+  protected:
+    void draw(QCPPainter* painter) override {
+        if (image_.isNull()) return;
+        const auto d = [](Extended value) { return static_cast<double>(value); };
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(PixelRect(d(rectangle_.lambda0From), d(rectangle_.lambda1From),
+                                     d(rectangle_.lambda0To), d(rectangle_.lambda1To)),
+                           image_);
+    }
+
+  private:
+    QImage image_;
+    StartRectangle rectangle_;
+};
+
+namespace {
+
+constexpr QSize kWindowSize(820, 560);
+constexpr int kKeyWidth = 250;
+constexpr int kPixelsPerCell = 2;
+// 65,536 cells take a few hundredths of a second on a desktop's threads.
+constexpr int kMostCells = 256;
+constexpr int kDragThreshold = 3;
+constexpr double kWheelZoomPerNotch = 0.8;
+constexpr int kSettleMilliseconds = 150;
+constexpr int kProgressMilliseconds = 100;
+constexpr int kSwatch = 14;
+
+QString Exact(Extended value) {
+    return QString::fromStdString(FloatToStr(value));
+}
+
+QString Short(Extended value) {
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian.toString(static_cast<double>(value), 'g', 7);
+}
+
+QString KeyText(const BasinMap& map, const BasinKeyEntry& entry) {
+    QString text;
+    if (entry.attractor < 0) {
+        text = QStringLiteral("Расходящиеся");
+    } else {
+        const Attractor& a = map.attractors[static_cast<std::size_t>(entry.attractor)];
+        text = a.period > 0 ? QStringLiteral("Период %1, наименьшее x = %2")
+                                  .arg(a.period)
+                                  .arg(Short(a.smallest))
+                            : QStringLiteral("Без периода, x от %1 до %2")
+                                  .arg(Short(a.smallest), Short(a.largest));
+        if (a.period > 0 && !a.stable) text += QStringLiteral(", неустойчивый");
+    }
+    return text + QStringLiteral(" (клеток: %1)").arg(entry.cells);
+}
+
+QIcon Swatch(TColor colour) {
+    QPixmap swatch(kSwatch, kSwatch);
+    swatch.fill(ToQColor(colour));
+    QPainter outline(&swatch);
+    outline.setPen(Qt::gray);
+    outline.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
+    return QIcon(swatch);
+}
+
+// The cells of `rectangle` for a plot of `pixels`.
+StartRectangle WithCells(StartRectangle rectangle, QSize pixels) {
+    const auto cells = [](int length) {
+        return static_cast<unsigned>(std::clamp(length / kPixelsPerCell, 1, kMostCells));
+    };
+    rectangle.columns = cells(pixels.width());
+    rectangle.rows = cells(pixels.height());
+    return rectangle;
+}
+
+StartRectangle About(const BasinsRequest& request) {
+    const Extended halfWidth = static_cast<Extended>(request.width) / 2;
+    const Extended halfHeight = static_cast<Extended>(request.height) / 2;
+    return {Checked(request.lambda0 - halfWidth), Checked(request.lambda0 + halfWidth),
+            Checked(request.lambda1 - halfHeight), Checked(request.lambda1 + halfHeight)};
+}
+
+}  // namespace
+
+BasinsWindow::BasinsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      chart_(new QCustomPlot),
+      key_(new QListWidget),
+      status_(new QLabel),
+      stop_(new QPushButton(QStringLiteral("Стоп"))),
+      run_(new BackgroundRun(this)) {
+    setWindowTitle(QStringLiteral("Бассейны притяжения"));
+    setObjectName(QStringLiteral("BasinsWindow"));
+    resize(kWindowSize);
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart_->setLocale(russian);
+    chart_->xAxis->setLabel(QStringLiteral("λ0"));
+    chart_->yAxis->setLabel(QStringLiteral("λ1"));
+    chart_->plotLayout()->insertRow(0);
+    chart_->plotLayout()->addElement(0, 0, new QCPTextElement(chart_, QString(), font()));
+    cells_ = new BasinCells(chart_);
+    chart_->setSelectionRectMode(QCP::srmCustom);
+    connect(chart_->selectionRect(), &QCPSelectionRect::accepted, this,
+            [this](const QRect& drag, QMouseEvent*) { ZoomDragged(drag); });
+    chart_->setInteraction(QCP::iRangeZoom);
+    chart_->axisRect()->setRangeZoomFactor(kWheelZoomPerNotch);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMilliseconds);
+    connect(chart_, &QCustomPlot::mouseWheel, &settle_, qOverload<>(&QTimer::start));
+    connect(&settle_, &QTimer::timeout, this, &BasinsWindow::RecomputeView);
+
+    key_->setFixedWidth(kKeyWidth);
+    key_->setWordWrap(true);
+    key_->setSelectionMode(QAbstractItemView::NoSelection);
+    // A list view takes Esc for itself; this one is only read.
+    key_->setFocusPolicy(Qt::NoFocus);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stop_->setEnabled(false);
+    connect(stop_, &QPushButton::clicked, this, &BasinsWindow::Stop);
+    connect(run_, &BackgroundRun::Finished, this, &BasinsWindow::OnFinished);
+    progress_.setInterval(kProgressMilliseconds);
+    connect(&progress_, &QTimer::timeout, this, &BasinsWindow::ShowProgress);
+    const int threads = static_cast<int>(std::thread::hardware_concurrency());
+    if (threads > 1) pool_ = std::make_unique<WorkerPool>(threads);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(chart_, 1);
+    body->addWidget(key_);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(status_, 1);
+    foot->addWidget(stop_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(foot);
+}
+
+BasinsWindow::~BasinsWindow() {
+    // The run's thread uses the pool, which goes before the window's children do.
+    run_->StopAndWait();
+}
+
+bool BasinsWindow::Running() const {
+    return run_->Running();
+}
+
+void BasinsWindow::Show(const BasinsRequest& request) {
+    request_ = request;
+    auto* title = static_cast<QCPTextElement*>(chart_->plotLayout()->element(0, 0));
+    title->setText(QStringLiteral("a1 = %1; a2 = %2").arg(Exact(request.a1), Exact(request.a2)));
+    show();
+    raise();
+    ShowWhole();
+}
+
+void BasinsWindow::RecomputeView() {
+    const QCPRange x = chart_->xAxis->range(), y = chart_->yAxis->range();
+    Scan({x.lower, x.upper, y.lower, y.upper});
+}
+
+void BasinsWindow::ZoomDragged(const QRect& drag) {
+    // The rectangle runs from where the drag began to where it ended.
+    const QPoint delta = drag.bottomRight() - drag.topLeft();
+    if (delta.x() > kDragThreshold && delta.y() > kDragThreshold) {
+        const QRect pixels = drag.normalized();
+        chart_->xAxis->setRange(chart_->xAxis->pixelToCoord(pixels.left()),
+                                chart_->xAxis->pixelToCoord(pixels.right()));
+        chart_->yAxis->setRange(chart_->yAxis->pixelToCoord(pixels.bottom()),
+                                chart_->yAxis->pixelToCoord(pixels.top()));
+        chart_->replot(QCustomPlot::rpQueuedReplot);
+        RecomputeView();
+    } else if (delta.x() < -kDragThreshold || delta.y() < -kDragThreshold) {
+        ShowWhole();
+    }
+}
+
+void BasinsWindow::ShowWhole() {
+    const StartRectangle whole = About(request_);
+    chart_->xAxis->setRange(static_cast<double>(whole.lambda0From),
+                            static_cast<double>(whole.lambda0To));
+    chart_->yAxis->setRange(static_cast<double>(whole.lambda1From),
+                            static_cast<double>(whole.lambda1To));
+    // Lays the plot out, so its size in pixels is known.
+    chart_->replot(QCustomPlot::rpImmediateRefresh);
+    Scan(whole);
+}
+
+void BasinsWindow::Scan(const StartRectangle& rectangle) {
+    next_ = WithCells(rectangle, chart_->axisRect()->rect().size());
+    if (Running()) {
+        run_->RequestStop();
+    } else {
+        Launch();
+    }
+}
+
+void BasinsWindow::Launch() {
+    running_ = std::make_shared<BasinsScan>(BasinsScan{request_, *next_, {}});
+    next_.reset();
+    const std::shared_ptr<BasinsScan> scan = running_;
+    run_->Start(
+        request_.inputs, ComputationState{},
+        [scan](ComputationState&, const Form& form, const RunOptions& run) {
+            scan->map =
+                ScanBasins(form.inputs, scan->request.a1, scan->request.a2, scan->rectangle, run);
+        },
+        pool_.get());
+    stop_->setEnabled(true);
+    progress_.start();
+}
+
+void BasinsWindow::Stop() {
+    next_.reset();
+    if (Running()) run_->RequestStop();
+}
+
+void BasinsWindow::OnFinished() {
+    // A newer request replaces what the stopped scan found.
+    if (next_) {
+        Launch();
+        return;
+    }
+    progress_.stop();
+    stop_->setEnabled(false);
+    try {
+        if (const std::exception_ptr error = run_->Error()) std::rethrow_exception(error);
+        Draw(std::move(*running_));
+    } catch (const RunStopped& stopped) {
+        status_->setText(MessageOf(stopped));
+    } catch (const std::exception& failure) {
+        status_->setText(MessageOf(failure));
+        ReportError(MessageOf(failure));
+    }
+    running_.reset();
+    emit ScanEnded();
+}
+
+void BasinsWindow::Draw(BasinsScan scan) {
+    const StartRectangle& r = scan.rectangle;
+    cells_->Set(scan.map, r);
+    key_->clear();
+    for (const BasinKeyEntry& entry : BasinKey(scan.map)) {
+        key_->addItem(new QListWidgetItem(Swatch(entry.colour), KeyText(scan.map, entry)));
+    }
+    status_->setText(
+        QStringLiteral("λ0 %1 … %2; λ1 %3 … %4; ячеек %5 × %6")
+            .arg(Short(r.lambda0From), Short(r.lambda0To), Short(r.lambda1From), Short(r.lambda1To))
+            .arg(r.columns)
+            .arg(r.rows));
+    chart_->replot(QCustomPlot::rpRefreshHint);
+    shown_ = std::move(scan);
+}
+
+void BasinsWindow::ShowProgress() {
+    const std::uint64_t total = run_->Total();
+    if (total == 0) return;
+    status_->setText(QStringLiteral("Выполнено %1 %").arg(run_->Done() * 100 / total));
+}
+
+bool BasinsWindow::event(QEvent* event) {
+    // Esc is the main window's shortcut too, and Qt would call the two ambiguous: here it is a
+    // key of this window's own.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BasinsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Stop();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void BasinsWindow::closeEvent(QCloseEvent* event) {
+    Stop();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace orbitscope
