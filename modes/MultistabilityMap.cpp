@@ -1,17 +1,20 @@
 #include "modes/MultistabilityMap.h"
 
+#include <algorithm>
+
 #include "modes/SpreadCells.h"
 
 namespace orbitscope {
 
 MultistabilityMap ScanMultistability(const MapParameters& map, MapPoint centre,
                                      const ScanGrid& grid, const MultistabilityOptions& options,
-                                     const RunOptions& run) {
+                                     const RunOptions& run, std::optional<std::uint64_t> cells) {
     MultistabilityMap result;
     result.columns = grid.columns.values.size();
-    result.cells.resize(grid.PointCount());
+    const std::uint64_t count = std::min(grid.PointCount(), cells.value_or(grid.PointCount()));
+    result.cells.resize(count);
     const StartLattice lattice{centre, options.side, options.radius};
-    SpreadCells(grid.PointCount(), run, [&](std::uint64_t point) {
+    SpreadCells(count, run, [&](std::uint64_t point) {
         MapParameters at = map;
         at.A1 = grid.A1Of(point);
         at.A2 = grid.A2Of(point);

@@ -2,6 +2,8 @@
 // there, reached from a lattice of start values about the λ boxes' values (docs/attractors.md).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Multistability.h"
@@ -18,7 +20,7 @@ struct MultistabilityOptions {
 
 struct MultistabilityMap {
     std::size_t columns = 0;        // the grid's a1 values
-    std::vector<Coexisting> cells;  // in the grid's order, row by row
+    std::vector<Coexisting> cells;  // in the grid's order, row by row, as far as counted
 
     const Coexisting& At(std::size_t column, std::size_t row) const {
         return cells[(row * columns) + column];
@@ -26,9 +28,11 @@ struct MultistabilityMap {
 };
 
 // `map` gives the equation and its coefficient, `centre` the start values the lattice is laid
-// about; A1 and A2 are those of each grid point.
+// about; A1 and A2 are those of each grid point. Only the first `cells` points in grid order
+// are counted when given: those a stopped scan drew.
 MultistabilityMap ScanMultistability(const MapParameters& map, MapPoint centre,
                                      const ScanGrid& grid, const MultistabilityOptions& options,
-                                     const RunOptions& run);
+                                     const RunOptions& run,
+                                     std::optional<std::uint64_t> cells = std::nullopt);
 
 }  // namespace orbitscope

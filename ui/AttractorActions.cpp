@@ -106,12 +106,14 @@ void AttractorActions::ShowMultistability(bool shown) {
     // through zooms and pans. A cell costs its 16 starts' orbits, 15 to 25 times what its
     // verdict cost (docs/attractors.md), so a fine scan's count takes a while, with progress
     // and Esc; after F5 the grid is the view's at one to two pixels a cell, and quick.
+    // A stopped or failed scan drew a prefix of its grid: only those cells are counted.
     auto map = std::make_shared<MultistabilityMap>();
+    const std::uint64_t drawn = form_->Series1->CellCount();
     form_->StartAnalysis(
-        [map](ComputationState& state, const Form& form, const RunOptions& run) {
+        [map, drawn](ComputationState& state, const Form& form, const RunOptions& run) {
             OrbitInputs orbit(form.inputs);
             *map = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
-                                      GridOf(state.sweep), MultistabilityOptions{}, run);
+                                      GridOf(state.sweep), MultistabilityOptions{}, run, drawn);
         },
         [this, map] {
             counting_ = false;

@@ -6,8 +6,8 @@
 
 namespace orbitscope::test {
 
-// Scans a1 from `a1From` to `a1To` and a2 from `a2From` to `a2To` by `step` and waits.
-inline bool ScanBistablePlane(TForm1& form, const char* a1From, const char* a1To,
+// Types a scan of a1 from `a1From` to `a1To` and a2 from `a2From` to `a2To` by `step`.
+inline void TypeBistablePlane(TForm1& form, const char* a1From, const char* a1To,
                               const char* a2From, const char* a2To, const char* step) {
     Select(form.Group1(), 2);
     form.Edit1->setText(QStringLiteral("-3"));
@@ -18,6 +18,12 @@ inline bool ScanBistablePlane(TForm1& form, const char* a1From, const char* a1To
     form.Edit5->setText(QString::fromUtf8(a2From));
     form.Edit11->setText(QString::fromUtf8(a2To));
     form.Edit9->setText(QString::fromUtf8(step));
+}
+
+// The same scan, started and waited for.
+inline bool ScanBistablePlane(TForm1& form, const char* a1From, const char* a1To,
+                              const char* a2From, const char* a2To, const char* step) {
+    TypeBistablePlane(form, a1From, a1To, a2From, a2To, step);
     return StartAndWait(form);
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <thread>
 
 #include <qcustomplot.h>
 
@@ -134,6 +135,31 @@ class MultistabilityViewTest : public QObject {
         QTRY_VERIFY(Picture() == before);
         QCOMPARE(form->RunStatus->text(), status);
         QCOMPARE(errors->messages, QStringList());
+    }
+
+    void aStoppedScanIsCountedAsFarAsItWasDrawn() {
+        form->SetRunThreads(1);
+        TypeBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,002");
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->CellCount() > 0, 60000);
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(finished.wait(60000));
+        const std::uint64_t drawn = form->Series1->CellCount();
+        const std::uint64_t total = GridOf(form->State().sweep).PointCount();
+        QVERIFY(drawn > 0 && drawn < total);
+
+        form->SetRunThreads(static_cast<int>(std::thread::hardware_concurrency()));
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        ChooseView();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(form->RunStatus->text(),
+                 QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
+                     .arg(Hatch().Cells().size())
+                     .arg(drawn));
+        std::vector<std::uint64_t> expected = Multistable();
+        std::erase_if(expected, [drawn](std::uint64_t cell) { return cell >= drawn; });
+        QCOMPARE(Hatch().Cells(), expected);
     }
 
     void escapeStopsTheCount() {
