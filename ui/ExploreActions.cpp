@@ -12,6 +12,7 @@
 #include "ui/DrawnPoints.h"
 #include "ui/ErrorReport.h"
 #include "ui/Export.h"
+#include "ui/LyapunovViews.h"
 #include "ui/OrbitWindow.h"
 #include "ui/PointSeries.h"
 #include "ui/SaveTarget.h"
@@ -60,6 +61,7 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
     connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
     connect(&form->Chart(), &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+    lyapunov_ = new LyapunovViews(form);
 
     key_ = new ColourKey(form, form->Chart1);
     // Counted once a run has ended, when its points are all drawn.
@@ -80,6 +82,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(orbit_);
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
+        menu_->addSeparator();
+        lyapunov_->AddTo(menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);

@@ -13,6 +13,7 @@ class TForm1;
 namespace orbitscope {
 
 class ColourKey;
+class LyapunovViews;
 class OrbitWindow;
 
 class ExploreActions : public QObject {
@@ -39,6 +40,7 @@ class ExploreActions : public QObject {
     ColourKey* Key() const { return key_; }
     // The orbit window, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
+    LyapunovViews* Lyapunov() const { return lyapunov_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
@@ -61,6 +63,7 @@ class ExploreActions : public QObject {
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     ColourKey* key_;
+    LyapunovViews* lyapunov_;
 };
 
 }  // namespace orbitscope

@@ -49,6 +49,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     orbitscope::ExploreActions& Explore() const { return *explore_; }
 
     bool Running() const;
+    // Whether the last Start or recompute of the view ended without an error or a stop.
+    bool LastRunWhole() const { return lastRunWhole_; }
     // Threads of a scan; the hardware's count unless set. The window keeps them from run to
     // run, so a Start begins its orbits at once.
     void SetRunThreads(int threads);
@@ -110,10 +112,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
     orbitscope::ViewHistory history_;
-    orbitscope::ChartView shown_;         // what the run under way has drawn so far
-    bool recomputeNext_ = false;          // once the recompute under way has stopped
-    bool started_ = false;                // a Start has been pressed
-    bool viewScan_ = false;               // the run is a recompute of the view
+    orbitscope::ChartView shown_;  // what the run under way has drawn so far
+    bool recomputeNext_ = false;   // once the recompute under way has stopped
+    bool started_ = false;         // a Start has been pressed
+    bool viewScan_ = false;        // the run is a recompute of the view
+    bool lastRunWhole_ = false;
     std::function<void()> analysisDone_;  // set while the run is an analysis
 };
 
