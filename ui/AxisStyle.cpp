@@ -1,3 +1,4 @@
+// The axes' look in the chart library's terms.
 #include "ui/AxisStyle.h"
 
 #include <qcustomplot.h>

@@ -1,3 +1,5 @@
+// The λ1 map in the chart library's terms: two colour maps, one of values and one of diverging
+// cells over it, and the scale in a column of its own between the plot and the legend.
 #include "ui/ExponentMap.h"
 
 #include <qcustomplot.h>
@@ -71,7 +73,8 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
     const int rows = static_cast<int>(grid.rows.values.size());
 
     const ExponentSpan span = MiddleSpan(values_);
-    const double reach = std::max(-span.low, span.high) > 0 ? std::max(-span.low, span.high) : 1;
+    const double widest = std::max(-span.low, span.high);
+    const double reach = widest > 0 ? widest : 1;
     map_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
     diverging_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
     for (QCPColorMap* layer : {map_, diverging_}) {

@@ -1,3 +1,5 @@
+// The strip in the chart library's terms: an axis rect under the diagram's in a column that
+// takes the diagram's place, its left and right edges kept at the diagram's.
 #include "ui/ExponentStrip.h"
 
 #include <qcustomplot.h>

@@ -1,8 +1,10 @@
+// The percentiles of the finite values, and the Russian texts of λ1.
 #include "ui/ExponentValues.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/FloatingPoint.h"
@@ -21,8 +23,9 @@ std::vector<double> FiniteOf(std::span<const LargestExponent> values) {
     return finite;
 }
 
+// The value at the nearest rank: with two values, the 99th percentile is the upper one.
 double Quantile(std::vector<double>& values, double share) {
-    const auto at = static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+    const auto at = std::lround(share * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), values.begin() + at, values.end());
     return values[static_cast<std::size_t>(at)];
 }

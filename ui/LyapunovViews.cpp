@@ -1,3 +1,4 @@
+// Which of the two views is on, what computes it, and what a new picture does to it.
 #include "ui/LyapunovViews.h"
 
 #include <QAction>
@@ -17,7 +18,8 @@ namespace orbitscope {
 namespace {
 
 // The batch tool's transient and length, so that the window and --lyapunov agree cell for
-// cell: the default picture's map takes well under a second on every core (README).
+// cell. Fast enough for a picture: the default one's map takes about 0,2 s on 15 threads, a
+// plane of bounded orbits a few seconds, with progress and Esc (README).
 const LyapunovOptions kWindowLyapunov{};
 
 struct MapResult {

@@ -177,6 +177,22 @@ class LyapunovViewsTest : public QObject {
         QCOMPARE(form->Chart1->axisRect()->rect(), plot);
     }
 
+    void scaleLeavesOutTheExtremesAndHoldsZero() {
+        std::vector<LargestExponent> values;
+        for (int k = -100; k < 100; ++k)
+            values.push_back(Exponent{false, static_cast<Extended>(k) / 100});
+        values.push_back(Exponent{true, 0});  // −∞ and diverging orbits count for nothing
+        values.push_back(std::nullopt);
+        const ExponentSpan middle = MiddleSpan(values);
+        QCOMPARE(middle.low, NarrowToDouble(Extended{-98} / 100));
+        QCOMPARE(middle.high, NarrowToDouble(Extended{97} / 100));
+        const std::vector<LargestExponent> positive{Exponent{false, 0.25L}, Exponent{false, 0.5L}};
+        QCOMPARE(MiddleSpan(positive).low, 0.0);
+        QCOMPARE(MiddleSpan(positive).high, 0.5);
+        QCOMPARE(MiddleSpan({}).low, -1.0);
+        QCOMPARE(ExponentsSummary(values), QStringLiteral("λ1 −∞ … 0,990; расходятся 1 из 202"));
+    }
+
     void letterLInABoxIsTyped() {
         QVERIFY(StartAndWait(*form));
         form->Edit1->setFocus();
