@@ -112,11 +112,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     std::unique_ptr<orbitscope::WorkerPool> pool_;
     bool fitted_ = false;
     orbitscope::ViewHistory history_;
-    orbitscope::ChartView shown_;  // what the run under way has drawn so far
-    bool recomputeNext_ = false;   // once the recompute under way has stopped
-    bool started_ = false;         // a Start has been pressed
-    bool viewScan_ = false;        // the run is a recompute of the view
-    bool lastRunWhole_ = false;
+    orbitscope::ChartView shown_;         // what the run under way has drawn so far
+    bool recomputeNext_ = false;          // once the recompute under way has stopped
+    bool started_ = false;                // a Start has been pressed
+    bool viewScan_ = false;               // the run is a recompute of the view
+    bool lastRunWhole_ = false;           // no error or stop ended the last run
     std::function<void()> analysisDone_;  // set while the run is an analysis
 };
 
