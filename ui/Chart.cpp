@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/Verdict.h"
+#include "ui/AxisStyle.h"
 #include "ui/Colours.h"
 #include "ui/PointSeries.h"
 #include "ui/XValueLegend.h"
@@ -78,21 +79,7 @@ void ChartController::Configure() {
     c.setPlottingHints(QCP::phCacheLabels);
 
     const QColor ink = ToQColor(kPanelInk);
-    for (QCPAxis* axis : {c.xAxis, c.yAxis}) {
-        axis->setTickLabelFont(font);
-        axis->setLabelFont(font);
-        axis->setNumberFormat(QStringLiteral("g"));
-        axis->grid()->setPen(QPen(ToQColor(kPanelGrid), 0, Qt::DotLine));
-        axis->grid()->setZeroLinePen(QPen(ToQColor(kPanelGrid)));
-        axis->setBasePen(QPen(ink));
-        axis->setTickPen(QPen(ink));
-        axis->setSubTickPen(QPen(ink));
-        axis->setTickLabelColor(ink);
-        axis->setLabelColor(ink);
-        // Ticks outside the plot, so none covers a point.
-        axis->setTickLength(0, 4);
-        axis->setSubTickLength(0, 2);
-    }
+    for (QCPAxis* axis : {c.xAxis, c.yAxis}) StyleAxis(axis, font);
     c.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new OneSubTickTicker));
     c.yAxis->setSubTickLength(0, 4);
 
@@ -237,6 +224,10 @@ QString ChartController::ReadoutAt(QPoint pos) const {
     const double pixelY = std::abs(chart_->yAxis->pixelToCoord(pos.y() + 1) - y);
     QString text =
         QStringLiteral("x = %1; y = %2").arg(ReadoutNumber(x, pixelX), ReadoutNumber(y, pixelY));
+    if (readoutPart_) {
+        const QString part = readoutPart_(x, y);
+        if (!part.isEmpty()) text += QStringLiteral("   ") + part;
+    }
     const long index = PointAt(pos);
     if (index >= 0) {
         const PlotPoint& p = series_->Point(static_cast<std::size_t>(index));
@@ -252,6 +243,8 @@ QString ChartController::ReadoutAt(QPoint pos) const {
 }
 
 long ChartController::PointAt(QPoint pos) const {
+    // A hidden series was last drawn for another view: its pixels name no point now.
+    if (!series_->visible()) return -1;
     return series_->PointNear(pos, kReadoutRadius);
 }
 

@@ -11,6 +11,7 @@
 
 #include <qcustomplot.h>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -56,6 +57,10 @@ class ChartController : public QObject {
     QString ReadoutAt(QPoint pos) const;
     // The index of the point the readout names at `pos`, -1 for none.
     long PointAt(QPoint pos) const;
+    // What a view drawn over the chart adds to the readout at the pointer's coordinates; an
+    // empty text adds nothing.
+    using ReadoutPart = std::function<QString(double x, double y)>;
+    void SetReadoutPart(ReadoutPart part) { readoutPart_ = std::move(part); }
 
   signals:
     void ReadoutChanged(const QString& text);
@@ -89,6 +94,7 @@ class ChartController : public QObject {
     QPoint dragStart_;
     QCPRange panX_, panY_;
     std::optional<QPoint> pointer_;  // over the chart, where the mouse last was
+    ReadoutPart readoutPart_;
 };
 
 }  // namespace orbitscope

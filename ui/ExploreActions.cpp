@@ -14,6 +14,7 @@
 #include "ui/DrawnPoints.h"
 #include "ui/ErrorReport.h"
 #include "ui/Export.h"
+#include "ui/LyapunovViews.h"
 #include "ui/OrbitWindow.h"
 #include "ui/PointSeries.h"
 #include "ui/SaveTarget.h"
@@ -63,6 +64,7 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
     connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
     connect(&form->Chart(), &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+    lyapunov_ = new LyapunovViews(form);
 
     key_ = new ColourKey(form, form->Chart1);
     attractors_ = new AttractorActions(form);
@@ -88,6 +90,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
         attractorDiagram_->AddTo(*menu_);
+        menu_->addSeparator();
+        lyapunov_->AddTo(menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);

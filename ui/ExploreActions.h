@@ -15,6 +15,7 @@ namespace orbitscope {
 class AttractorActions;
 class BifurcationAttractors;
 class ColourKey;
+class LyapunovViews;
 class OrbitWindow;
 class SegmentDiagrams;
 
@@ -45,6 +46,7 @@ class ExploreActions : public QObject {
     OrbitWindow* Orbit() const { return orbitWindow_; }
     BifurcationAttractors* AttractorDiagram() const { return attractorDiagram_; }
     SegmentDiagrams* Segments() const { return segments_; }
+    LyapunovViews* Lyapunov() const { return lyapunov_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
@@ -70,6 +72,7 @@ class ExploreActions : public QObject {
     AttractorActions* attractors_;
     BifurcationAttractors* attractorDiagram_;
     SegmentDiagrams* segments_;
+    LyapunovViews* lyapunov_;
 };
 
 }  // namespace orbitscope

@@ -163,12 +163,7 @@ void TForm1::Button1Click() {
 void TForm1::RecomputeView() {
     Guarded([this] {
         if (Running() || !started_ || runInputs_.workMode != kSolutionRegion) return;
-        const auto range = [](const QCPAxis* axis, int pixels) {
-            return VisibleRange{axis->range().lower, axis->range().upper, pixels};
-        };
-        const QRect area = Chart1->axisRect()->rect();
-        const std::optional<FormInputs> inputs = ViewScanInputs(
-            runInputs_, range(Chart1->xAxis, area.width()), range(Chart1->yAxis, area.height()));
+        const std::optional<FormInputs> inputs = ViewScanInputs(runInputs_, *Chart1);
         if (!inputs) return;
         chart_->HoldView();
         StartRun(*inputs, true);
@@ -367,6 +362,7 @@ void TForm1::OnRunFinished() {
         return;
     }
     state_ = run_->State();
+    lastRunWhole_ = !run_->Error();
     TakeRunOutput(QCustomPlot::rpRefreshHint, true);
     LockInputs(false);
     RunStatus->clear();

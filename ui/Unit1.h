@@ -49,6 +49,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     orbitscope::ExploreActions& Explore() const { return *explore_; }
 
     bool Running() const;
+    // Whether the last Start or recompute of the view ended without an error or a stop.
+    bool LastRunWhole() const { return lastRunWhole_; }
     // Threads of a scan; the hardware's count unless set. The window keeps them from run to
     // run, so a Start begins its orbits at once.
     void SetRunThreads(int threads);
@@ -114,6 +116,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     bool recomputeNext_ = false;          // once the recompute under way has stopped
     bool started_ = false;                // a Start has been pressed
     bool viewScan_ = false;               // the run is a recompute of the view
+    bool lastRunWhole_ = false;           // no error or stop ended the last run
     std::function<void()> analysisDone_;  // set while the run is an analysis
 };
 

@@ -1,5 +1,7 @@
 #include "ui/ViewScan.h"
 
+#include <qcustomplot.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,15 @@ std::optional<FormInputs> ViewScanInputs(const FormInputs& last, const VisibleRa
     inputs.Text(kA2FromBox) = FloatToStr(a2.lower + step / 2);
     inputs.Text(kA2ToBox) = FloatToStr(a2.upper);
     return inputs;
+}
+
+std::optional<FormInputs> ViewScanInputs(const FormInputs& last, const QCustomPlot& chart) {
+    const auto range = [](const QCPAxis* axis, int pixels) {
+        return VisibleRange{axis->range().lower, axis->range().upper, pixels};
+    };
+    const QRect area = chart.axisRect()->rect();
+    return ViewScanInputs(last, range(chart.xAxis, area.width()),
+                          range(chart.yAxis, area.height()));
 }
 
 QString ViewScanStatus(const FormInputs& inputs, std::size_t cells) {

@@ -10,6 +10,8 @@
 
 #include "platform/Form.h"
 
+class QCustomPlot;
+
 namespace orbitscope {
 
 struct VisibleRange {
@@ -22,6 +24,9 @@ struct VisibleRange {
 // for a range that is empty.
 std::optional<FormInputs> ViewScanInputs(const FormInputs& last, const VisibleRange& a1,
                                          const VisibleRange& a2);
+
+// The same for the rectangle that the chart's plot shows, at its size in pixels.
+std::optional<FormInputs> ViewScanInputs(const FormInputs& last, const QCustomPlot& chart);
 
 // "a1 … ; a2 … ; шаг …; ячеек …" of the scan `inputs` describe.
 QString ViewScanStatus(const FormInputs& inputs, std::size_t cells);

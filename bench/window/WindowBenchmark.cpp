@@ -1,9 +1,10 @@
 // Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
 // fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
-// scan from the batch tool with as many threads; F5 on the default picture; stopping and
-// closing a run.
+// scan from the batch tool with as many threads; F5 and the λ1 map on the default picture;
+// stopping and closing a run.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/PointChunks.h"
 #include "ui/Chart.h"
 #include "ui/ExploreActions.h"
+#include "ui/LyapunovViews.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
@@ -164,6 +167,42 @@ void BM_RecomputeView(benchmark::State& state) {
     state.counters["threads"] = Threads();
 }
 BENCHMARK(BM_RecomputeView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// «Показатель Ляпунова» on the whole picture of a Start, from the action the key triggers
+// until λ1 of every cell of the view is drawn, and off again (untimed). Argument 0: the
+// default Start; 1: control equation 1 over a1 in -4...0, a2 in 0...4, where most orbits stay
+// bounded and run their whole 11,000 steps.
+void BM_LyapunovMap(benchmark::State& state) {
+    auto form = ShownWindow();
+    if (state.range(0) == 1) {
+        form->Group1().Item(1)->click();
+        const std::array<std::pair<QLineEdit*, const char*>, 6> boxes{{{form->Edit1, "0,2"},
+                                                                       {form->Edit2, "0,2"},
+                                                                       {form->Edit3, "-4"},
+                                                                       {form->Edit10, "0"},
+                                                                       {form->Edit5, "0"},
+                                                                       {form->Edit11, "4"}}};
+        for (const auto& [edit, text] : boxes) edit->setText(QString::fromUtf8(text));
+    }
+    form->SetRunThreads(Threads());
+    StartAndWait(*form);
+    const LyapunovViews& views = *form->Explore().Lyapunov();
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(form.get(), &TForm1::AnalysisEnded, &loop, &QEventLoop::quit);
+        views.MapAction()->trigger();
+        loop.exec();
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        state.PauseTiming();
+        cells = views.Map().Values().size();
+        views.MapAction()->trigger();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_LyapunovMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FineScanFromWindow(benchmark::State& state) {
     auto form = ShownWindow();

@@ -1,0 +1,42 @@
+// λ1, the largest Lyapunov exponent, over the cells of a region scan's grid and along a line
+// of a2 values at the bifurcation diagram's a1: the orbits the window shades and draws, each
+// from the boxes' start values with the boxes' coefficient.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/Lyapunov.h"
+#include "modes/RunOptions.h"
+#include "modes/ScanGrid.h"
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+// λ1 of one orbit; none when the orbit diverges.
+using LargestExponent = std::optional<Exponent>;
+
+// The grid a region scan over the boxes' limits and step visits, the boxes converted and the
+// sums walked as the Start command and the scan do. A step that is not positive, or a grid
+// beyond the scan's cap, raises RunRefusedError.
+ScanGrid GridOfBoxes(const FormInputs& inputs);
+
+// λ1 at every cell of `grid`, in the grid's order (a1 fastest). Spread over the options'
+// threads, the same for any count; a stop request ends it with RunStopped.
+std::vector<LargestExponent> LargestExponentsOver(const ScanGrid& grid, const FormInputs& inputs,
+                                                  const LyapunovOptions& lyapunov,
+                                                  const RunOptions& options);
+
+// `count` values of a2 at the centres of `count` equal parts of [from, to]: one per pixel of
+// a chart that shows the range.
+std::vector<Extended> A2Line(double from, double to, int count);
+
+// λ1 at each a2 of `a2`, a1 being the bifurcation diagram's (from its box); spread and stopped
+// as above.
+std::vector<LargestExponent> LargestExponentsAlongA2(std::span<const Extended> a2,
+                                                     const FormInputs& inputs,
+                                                     const LyapunovOptions& lyapunov,
+                                                     const RunOptions& options);
+
+}  // namespace orbitscope

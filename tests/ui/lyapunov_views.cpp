@@ -1,0 +1,317 @@
+// The chart's views of λ1: «Показатель Ляпунова» (L) shades the visible region by λ1 with the
+// values the computation gives for the same grid and hides the verdicts, which come back
+// exactly as they were; L in a box types an L; Esc stops it; the view follows a recompute and
+// goes with a picture of another mode. «λ(a2)» adds a strip under the bifurcation diagram
+// with λ1 at one a2 per pixel, and taking it away gives the diagram its place back.
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "WindowTest.h"
+#include "modes/LargestExponents.h"
+#include "modes/WorkModes.h"
+#include "platform/Errors.h"
+#include "platform/FloatingPoint.h"
+#include "ui/Chart.h"
+#include "ui/ExploreActions.h"
+#include "ui/ExponentValues.h"
+#include "ui/LyapunovViews.h"
+#include "ui/ViewScan.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+
+RunOptions AllThreads() {
+    RunOptions options;
+    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return options;
+}
+
+void SetBoxes(TForm1& form, const QStringList& boxes) {
+    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
+                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
+                                           form.Edit9, form.Edit10, form.Edit11};
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
+    }
+}
+
+QImage ChartImage(TForm1& form) {
+    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    return form.Chart1->grab().toImage();
+}
+
+bool SaveShot(TForm1& form, const char* name) {
+    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    return QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)) &&
+           form.grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/") + name);
+}
+
+}  // namespace
+
+class LyapunovViewsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    LyapunovViews& Views() { return *form->Explore().Lyapunov(); }
+
+    // The key L with the focus on the Start button, and the analysis waited for.
+    bool PressLAndWait() {
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QTest::keyClick(form->Button1, Qt::Key_L);
+        return form->Running() && ended.wait(120000);
+    }
+
+  private slots:
+    void init() { QVERIFY(OpenWindow(errors, form)); }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void mapShadesTheViewAndGivesTheVerdictsBack_data() {
+        QTest::addColumn<int>("equation");
+        QTest::addColumn<QStringList>("boxes");  // Edit1 ... Edit11, empty: as they are
+        QTest::addColumn<QRect>("zoom");         // empty: the Start's picture
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("test equation, default plane")
+            << 0 << QStringList() << QRect() << QStringLiteral("lyapunov-map-test.png");
+        QTest::newRow("control equation 2, zoomed")
+            << 2 << QStringList{"0,5", "0,6", "-1", "0,8", "-2", "", "", "", "0,05", "0", "3"}
+            << QRect(120, 60, 300, 200) << QStringLiteral("lyapunov-map-control2.png");
+    }
+    void mapShadesTheViewAndGivesTheVerdictsBack() {
+        QFETCH(int, equation);
+        QFETCH(QStringList, boxes);
+        QFETCH(QRect, zoom);
+        QFETCH(QString, shot);
+        Select(form->Group1(), equation);
+        SetBoxes(*form, boxes);
+        QVERIFY(StartAndWait(*form));
+        if (!zoom.isEmpty()) {
+            form->Chart().SetZoomDuration(1);
+            form->Chart().ZoomTo(zoom);
+            QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        }
+        const QImage verdicts = ChartImage(*form);
+        const QRect plot = form->Chart1->axisRect()->rect();
+        const std::optional<FormInputs> inputs = ViewScanInputs(form->RunInputs(), *form->Chart1);
+        QVERIFY(inputs.has_value());
+
+        QVERIFY(PressLAndWait());
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        QVERIFY(Views().MapAction()->isChecked());
+        const ExponentMap& map = Views().Map();
+        QVERIFY(map.Shown());
+        QVERIFY(!form->Series1->visible());
+
+        // Cell for cell the values of the computation over the grid of the visible rectangle.
+        const ScanGrid grid = GridOfBoxes(*inputs);
+        const std::vector<LargestExponent> expected =
+            LargestExponentsOver(grid, *inputs, {}, AllThreads());
+        QCPColorMapData& values = *map.Map()->data();
+        QCPColorMapData& diverging = *map.Diverging()->data();
+        const int columns = static_cast<int>(grid.columns.values.size());
+        const int rows = static_cast<int>(grid.rows.values.size());
+        QCOMPARE(values.keySize(), columns);
+        QCOMPARE(values.valueSize(), rows);
+        QCOMPARE(values.keyRange().lower, NarrowToDouble(grid.columns.values.front()));
+        QCOMPARE(values.valueRange().upper, NarrowToDouble(grid.rows.values.back()));
+        const QCPRange scale = map.Scale()->dataRange();
+        QCOMPARE(scale.lower, -scale.upper);
+        int finite = 0, diverged = 0;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const LargestExponent& value = expected[static_cast<std::size_t>(r) * columns + c];
+                QCOMPARE(int(diverging.alpha(c, r)), value ? 0 : 255);
+                if (!value) {
+                    ++diverged;
+                } else if (value->minusInfinity) {
+                    QVERIFY(values.cell(c, r) <= scale.lower);
+                } else {
+                    QCOMPARE(values.cell(c, r), NarrowToDouble(value->value));
+                    ++finite;
+                }
+            }
+        }
+        QVERIFY(finite > 0 && diverged > 0);
+        QVERIFY2(form->RunStatus->text().contains(
+                     QStringLiteral("расходятся %1 из %2").arg(diverged).arg(expected.size())),
+                 qPrintable(form->RunStatus->text()));
+
+        // The scale stands beside the plot, inside the chart.
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        const QRect scaleRect = map.Scale()->outerRect();
+        QVERIFY(form->Chart1->rect().contains(scaleRect));
+        QVERIFY(scaleRect.left() >= form->Chart1->axisRect()->rect().right());
+        QVERIFY(form->Chart1->axisRect()->rect().width() < plot.width());
+        QVERIFY(SaveShot(*form, qPrintable(shot)));
+
+        // The readout names λ1 of the cell under the pointer.
+        std::size_t cell = 0;
+        while (!expected[cell] || expected[cell]->minusInfinity) ++cell;
+        const QPoint at(static_cast<int>(std::lround(
+                            form->Chart1->xAxis->coordToPixel(NarrowToDouble(grid.A1Of(cell))))),
+                        static_cast<int>(std::lround(
+                            form->Chart1->yAxis->coordToPixel(NarrowToDouble(grid.A2Of(cell))))));
+        const QString readout = form->Chart().ReadoutAt(at);
+        QVERIFY2(readout.contains(QStringLiteral("λ1 = ") + ExponentText(*expected[cell])),
+                 qPrintable(readout));
+
+        // Off: the verdicts exactly as they were.
+        Views().MapAction()->trigger();
+        QVERIFY(!Views().MapAction()->isChecked());
+        QVERIFY(!map.Shown());
+        QVERIFY(form->Series1->visible());
+        QVERIFY(ChartImage(*form) == verdicts);
+        QCOMPARE(form->Chart1->axisRect()->rect(), plot);
+    }
+
+    void scaleLeavesOutTheExtremesAndHoldsZero() {
+        std::vector<LargestExponent> values;
+        for (int k = -100; k < 100; ++k)
+            values.push_back(Exponent{false, static_cast<Extended>(k) / 100});
+        values.push_back(Exponent{true, 0});  // −∞ and diverging orbits count for nothing
+        values.push_back(std::nullopt);
+        const ExponentSpan middle = MiddleSpan(values);
+        QCOMPARE(middle.low, NarrowToDouble(Extended{-98} / 100));
+        QCOMPARE(middle.high, NarrowToDouble(Extended{97} / 100));
+        const std::vector<LargestExponent> positive{Exponent{false, 0.25L}, Exponent{false, 0.5L}};
+        QCOMPARE(MiddleSpan(positive).low, 0.0);
+        QCOMPARE(MiddleSpan(positive).high, 0.5);
+        QCOMPARE(MiddleSpan({}).low, -1.0);
+        QCOMPARE(ExponentsSummary(values), QStringLiteral("λ1 −∞ … 0,990; расходятся 1 из 202"));
+    }
+
+    void letterLInABoxIsTyped() {
+        QVERIFY(StartAndWait(*form));
+        form->Edit1->setFocus();
+        form->Edit1->end(false);
+        QTest::keyClick(form->Edit1, Qt::Key_L);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("0,5l"));
+        QVERIFY(!form->Running());
+        QVERIFY(!Views().MapAction()->isChecked());
+    }
+
+    void escapeStopsItAndTheVerdictsStay() {
+        form->SetRunThreads(1);  // so that the key comes well before the end
+        QVERIFY(StartAndWait(*form));
+        const QImage verdicts = ChartImage(*form);
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QTest::keyClick(form->Button1, Qt::Key_L);
+        QVERIFY(form->Running());
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(ended.wait(120000));
+        QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
+        QVERIFY(!Views().MapAction()->isChecked());
+        QVERIFY(!Views().Map().Shown());
+        QVERIFY(form->Series1->visible());
+        QVERIFY(ChartImage(*form) == verdicts);
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    void mapFollowsARecomputeAndGoesWithAnotherMode() {
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(PressLAndWait());
+        form->Chart().SetZoomDuration(1);
+        form->Chart().ZoomTo(QRect(200, 100, 150, 120));
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        // The map stays as computed until F5, which scans the verdicts, then shades anew.
+        QVERIFY(Views().Map().Shown());
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QVERIFY(RecomputeAndWait(*form));
+        QVERIFY(ended.wait(120000));
+        QVERIFY(Views().MapAction()->isChecked());
+        const ScanGrid grid = GridOfBoxes(form->RunInputs());
+        QCOMPARE(Views().Map().Map()->data()->keySize(), int(grid.columns.values.size()));
+        QCOMPARE(Views().Map().Map()->data()->keyRange().lower,
+                 NarrowToDouble(grid.columns.values.front()));
+        QVERIFY(!form->Series1->visible());
+
+        Select(form->Group2(), kBifurcation);
+        QVERIFY(StartAndWait(*form));
+        QTRY_VERIFY(!Views().MapAction()->isChecked());
+        QVERIFY(!Views().Map().Shown());
+        QVERIFY(form->Series1->visible());
+        QVERIFY(!form->Running());
+    }
+
+    void stripDrawsLambdaAlongA2AndGoes() {
+        // Control equation 1 at a1 = -1 is the logistic map with r = a2, scaled.
+        Select(form->Group1(), 1);
+        Select(form->Group2(), kBifurcation);
+        SetBoxes(*form, {"0,2", "0,2", "", "", "-1", "", "", "", "0,005", "", "4"});
+        QVERIFY(StartAndWait(*form));
+        const QImage diagram = ChartImage(*form);
+        const QRect plot = form->Chart1->axisRect()->rect();
+        const QRect legend = form->Chart1->legend->outerRect();
+        const QCPRange range = form->Chart1->xAxis->range();
+
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        Views().StripAction()->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        const ExponentStrip& strip = Views().Strip();
+        QVERIFY(strip.Shown());
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(form->Chart1->axisRectCount(), 2);
+        QCOMPARE(strip.Rect()->axis(QCPAxis::atBottom)->range(), form->Chart1->xAxis->range());
+        QVERIFY(strip.Rect()->rect().top() > form->Chart1->axisRect()->rect().bottom());
+        QCOMPARE(strip.Rect()->rect().left(), form->Chart1->axisRect()->rect().left());
+        QCOMPARE(strip.Rect()->rect().right(), form->Chart1->axisRect()->rect().right());
+        QVERIFY(form->Chart1->rect().contains(strip.Rect()->outerRect()));
+        QCOMPARE(form->Chart1->legend->outerRect(), legend);
+
+        // One a2 per pixel of the diagram, each with the computation's λ1; diverging ones are
+        // gaps between the curve's pieces.
+        const std::vector<Extended> a2 = A2Line(range.lower, range.upper, plot.width());
+        const std::vector<LargestExponent> expected =
+            LargestExponentsAlongA2(a2, form->RunInputs(), {}, AllThreads());
+        std::vector<std::pair<double, double>> drawn;
+        for (const QCPGraph* piece : strip.Pieces()) {
+            for (auto point = piece->data()->constBegin(); point != piece->data()->constEnd();
+                 ++point) {
+                drawn.emplace_back(point->key, point->value);
+            }
+        }
+        std::size_t next = 0, gaps = 0;
+        bool inGap = false;
+        for (std::size_t k = 0; k < a2.size(); ++k) {
+            if (!expected[k]) {
+                gaps += !inGap;
+                inGap = true;
+                continue;
+            }
+            inGap = false;
+            QVERIFY(next < drawn.size());
+            QCOMPARE(drawn[next].first, NarrowToDouble(a2[k]));
+            if (!expected[k]->minusInfinity) {
+                QCOMPARE(drawn[next].second, NarrowToDouble(expected[k]->value));
+            }
+            ++next;
+        }
+        QCOMPARE(next, drawn.size());
+        QVERIFY(gaps > 0 && drawn.size() > a2.size() / 2);
+        QVERIFY(strip.Pieces().size() >= gaps);
+        QVERIFY(SaveShot(*form, "lyapunov-strip.png"));
+
+        Views().StripAction()->trigger();
+        QVERIFY(!strip.Shown());
+        QCOMPARE(form->Chart1->axisRectCount(), 1);
+        QVERIFY(ChartImage(*form) == diagram);
+        QCOMPARE(form->Chart1->axisRect()->rect(), plot);
+    }
+};
+
+QTEST_MAIN(LyapunovViewsTest)
+#include "lyapunov_views.moc"

@@ -1,0 +1,53 @@
+// The region shaded by λ1: a colour map over the chart's axes, cell for cell of the grid it
+// was computed on, on a diverging ramp centred on 0 (blue negative, white 0, red positive) over
+// a symmetric range, with its colour scale beside the plot; diverging cells dark grey.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "modes/LargestExponents.h"
+#include "modes/ScanGrid.h"
+
+class QCustomPlot;
+class QCPColorMap;
+class QCPColorScale;
+class QCPMarginGroup;
+
+namespace orbitscope {
+
+class ExponentMap {
+  public:
+    // The chart owns what is drawn, and takes it with it.
+    explicit ExponentMap(QCustomPlot* chart) : chart_(chart) {}
+    ExponentMap(const ExponentMap&) = delete;
+    ExponentMap& operator=(const ExponentMap&) = delete;
+
+    // Shades the cells of `grid` by `largest`, one value per cell in the grid's order, in
+    // place of what was shown; the caller redraws.
+    void Show(const ScanGrid& grid, std::vector<LargestExponent> largest);
+    // Takes the map and its scale away and gives the plot its width back.
+    void Hide();
+    bool Shown() const { return map_ != nullptr; }
+
+    // λ1 of every cell (a1 fastest), the map, the layer of diverging cells over it and the
+    // scale; the map holds each finite value, −∞ as the lowest end of the scale.
+    const std::vector<LargestExponent>& Values() const { return values_; }
+    QCPColorMap* Map() const { return map_; }
+    QCPColorMap* Diverging() const { return diverging_; }
+    QCPColorScale* Scale() const { return scale_; }
+
+    // "λ1 = …" at the coordinates, or that the orbit diverges; empty off the cells.
+    QString ReadoutAt(double a1, double a2) const;
+
+  private:
+    QCustomPlot* chart_;
+    QCPColorMap* map_ = nullptr;
+    QCPColorMap* diverging_ = nullptr;
+    QCPColorScale* scale_ = nullptr;
+    QCPMarginGroup* rows_ = nullptr;  // the scale's top and bottom at the plot's
+    std::vector<LargestExponent> values_;
+};
+
+}  // namespace orbitscope

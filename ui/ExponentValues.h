@@ -1,0 +1,28 @@
+// What the window's views of λ1 share: the range their colours and axes span, and how λ1 and
+// a set of its values are written in the readout and on the status line.
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+#include "modes/LargestExponents.h"
+
+namespace orbitscope {
+
+// The finite values from the 1st to the 99th percentile, widened to hold 0: a few cells near a
+// superstable orbit, with very negative λ1, would otherwise leave the rest a pale middle.
+// [-1, 1] when no value is finite.
+struct ExponentSpan {
+    double low = -1;
+    double high = 1;
+};
+ExponentSpan MiddleSpan(std::span<const LargestExponent> values);
+
+// λ1 in Russian: "−∞", or the value to three decimals.
+QString ExponentText(const Exponent& exponent);
+
+// "λ1 … ; расходятся k из n": the whole range of the values and how many diverge.
+QString ExponentsSummary(std::span<const LargestExponent> values);
+
+}  // namespace orbitscope
