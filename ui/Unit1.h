@@ -56,7 +56,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // Recomputes what the chart shows with the inputs that made it, at the pixels' scale: the
     // region scan's visible rectangle, the bifurcation diagram's visible a2 range.
     void RecomputeView();
-    // Whether there is a picture of such a mode that a run has drawn to recompute, and no run.
+    // Whether the chart shows a kept picture of such a mode, and no run goes.
     bool CanRecomputeView() const;
     // A recompute of the view as it is now, which replaces one under way.
     void RequestRecompute();
