@@ -44,9 +44,15 @@ void LoadStartValues(EngineState& engine, const FormInputs& inputs) {
 }  // namespace
 
 void PlotBifurcation(ComputationState& state, const Form& form, const RunOptions& options) {
+    PlotBifurcationAt(BoxToFloat(form.inputs, kWorkModes[kBifurcation].a1.from), state, form,
+                      options);
+}
+
+void PlotBifurcationAt(Extended a1, ComputationState& state, const Form& form,
+                       const RunOptions& options) {
     EngineState& engine = state.engine;
     const SweepValues& sweep = state.sweep;
-    engine.A1 = BoxToFloat(form.inputs, kWorkModes[kBifurcation].a1.from);
+    engine.A1 = a1;
     // The sweep of a2 starts from its box's value as the Start command stored it.
     static_assert(kWorkModes[kBifurcation].a2.from == kA2FromBox &&
                   kWorkModes[kBifurcation].a2.to == kA2ToBox);

@@ -5,7 +5,9 @@
 
 namespace orbitscope {
 
-void RunStart(ComputationState& state, const Form& form, const RunOptions& options) {
+namespace {
+
+void ClearAndConvert(ComputationState& state, const Form& form) {
     form.Series1.Clear();
 
     // Each box is converted and stored before the next is read, so a bad text leaves the
@@ -22,8 +24,20 @@ void RunStart(ComputationState& state, const Form& form, const RunOptions& optio
     sweep.A1From = BoxToDouble(in, kA1FromBox);
     sweep.A1To = BoxToDouble(in, kA1ToBox);
     sweep.Step = BoxToDouble(in, kStepBox);
+}
 
-    if (IsWorkMode(in.workMode)) kWorkModes[in.workMode].run(state, form, options);
+}  // namespace
+
+void RunStart(ComputationState& state, const Form& form, const RunOptions& options) {
+    ClearAndConvert(state, form);
+    const int mode = form.inputs.workMode;
+    if (IsWorkMode(mode)) kWorkModes[mode].run(state, form, options);
+}
+
+void RunBifurcationAt(Extended a1, ComputationState& state, const Form& form,
+                      const RunOptions& options) {
+    ClearAndConvert(state, form);
+    PlotBifurcationAt(a1, state, form, options);
 }
 
 }  // namespace orbitscope

@@ -99,13 +99,19 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addSeparator();
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
-        // F5 works whenever there is a view to scan; the menu greys it out only while open.
-        connect(menu_, &QMenu::aboutToHide, recompute_, [this] { recompute_->setEnabled(true); });
+        // The shortcuts work whenever there is something to do; the menu greys out the rest
+        // only while open.
+        connect(menu_, &QMenu::aboutToHide, this, [this] {
+            for (QAction* action : {recompute_, back_, forward_, home_}) action->setEnabled(true);
+        });
     }
     menuPoint_ = RegionPointAt(chartPixel);
     orbit_->setEnabled(menuPoint_ >= 0);
     attractors_->PrepareAt(chartPixel);
-    recompute_->setEnabled(!form_->Running() && form_->RunInputs().workMode == kSolutionRegion);
+    recompute_->setEnabled(form_->CanRecomputeView());
+    back_->setEnabled(form_->CanGo(ViewMove::Back));
+    forward_->setEnabled(form_->CanGo(ViewMove::Forward));
+    home_->setEnabled(form_->CanGo(ViewMove::Home));
     menu_->popup(form_->Chart1->mapToGlobal(chartPixel));
 }
 

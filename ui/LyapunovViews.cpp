@@ -120,11 +120,12 @@ void LyapunovViews::Compute(QAction* action) {
 }
 
 void LyapunovViews::ComputeMap() {
-    const std::optional<FormInputs> inputs = ViewScanInputs(form_->RunInputs(), *form_->Chart1);
-    if (!inputs) return;
+    const std::optional<ViewRecompute> view =
+        ViewRecomputeOf(form_->RunInputs(), form_->State(), *form_->Chart1);
+    if (!view) return;
     auto result = std::make_shared<MapResult>();
     form_->StartAnalysis(
-        [inputs = *inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
             result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
         },

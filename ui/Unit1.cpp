@@ -76,6 +76,16 @@ NamedBox NameOf(const Ui::TForm1& form, Box box) {
     return {};
 }
 
+bool StoppedBy(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RunStopped&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString TimeText(double seconds) {
     const auto whole = static_cast<long>(std::ceil(seconds));
     if (whole < 60) return QStringLiteral("%1 с").arg(whole);
@@ -156,17 +166,21 @@ void TForm1::Button1Click() {
         if (Running()) return;
         // A new picture may lie anywhere: start from the automatic ranges.
         chart_->ResetZoom();
-        StartRun(Inputs(), false);
+        StartRun(Inputs(), RunStart, false, false);
     });
+}
+
+bool TForm1::CanRecomputeView() const {
+    return !Running() && history_.Shown() != nullptr && RecomputesView(runInputs_.workMode);
 }
 
 void TForm1::RecomputeView() {
     Guarded([this] {
-        if (Running() || !started_ || runInputs_.workMode != kSolutionRegion) return;
-        const std::optional<FormInputs> inputs = ViewScanInputs(runInputs_, *Chart1);
-        if (!inputs) return;
+        if (!CanRecomputeView()) return;
+        std::optional<ViewRecompute> recompute = ViewRecomputeOf(runInputs_, state_, *Chart1);
+        if (!recompute) return;
         chart_->HoldView();
-        StartRun(*inputs, true);
+        StartRun(std::move(recompute->inputs), std::move(recompute->job), true, recompute->tiled);
     });
 }
 
@@ -180,13 +194,16 @@ void TForm1::RequestRecompute() {
 }
 
 void TForm1::ViewBack() {
-    if (!Running()) Restore(history_.Back());
+    if (CanGo(ViewMove::Back)) Restore(history_.Go(ViewMove::Back));
 }
 void TForm1::ViewForward() {
-    if (!Running()) Restore(history_.Forward());
+    if (CanGo(ViewMove::Forward)) Restore(history_.Go(ViewMove::Forward));
 }
 void TForm1::ViewHome() {
-    if (!Running()) Restore(history_.Home());
+    if (CanGo(ViewMove::Home)) Restore(history_.Go(ViewMove::Home));
+}
+bool TForm1::CanGo(ViewMove move) const {
+    return !Running() && history_.CanGo(move);
 }
 
 void TForm1::Restore(const ChartView* view) {
@@ -202,20 +219,21 @@ void TForm1::Restore(const ChartView* view) {
     runInputs_ = view->inputs;
     state_ = view->state;
     RunStatus->setText(view->status);
+    // Setting the text resets the list's scrolling: only for another list.
+    if (Memo1->toPlainText() != view->results) Memo1->setPlainText(view->results);
     emit ViewRestored();
 }
 
-void TForm1::StartRun(FormInputs inputs, bool viewScan) {
+void TForm1::StartRun(FormInputs inputs, BackgroundRun::Job job, bool viewScan, bool tiled) {
     shown_ = ChartView{};
-    shown_.tiled = viewScan;
+    shown_.tiled = tiled;
     shown_.fromStart = !viewScan;
     runInputs_ = inputs;
-    started_ = true;
     viewScan_ = viewScan;
-    Series1->SetCellsTiled(viewScan);
+    Series1->SetCellsTiled(tiled);
     LockInputs(true);
     RunStatus->clear();
-    run_->Start(std::move(inputs), state_, RunStart, PoolForRun());
+    run_->Start(std::move(inputs), state_, std::move(job), PoolForRun());
     drain_.start(kDrainMilliseconds);
 }
 
@@ -366,21 +384,32 @@ void TForm1::OnRunFinished() {
     TakeRunOutput(QCustomPlot::rpRefreshHint, true);
     LockInputs(false);
     RunStatus->clear();
-    if (const std::exception_ptr error = run_->Error()) {
+    const std::exception_ptr error = run_->Error();
+    if (error) {
         ReportRunError(error);
-    } else {
-        if (viewScan_) RunStatus->setText(ViewScanStatus(runInputs_, Series1->CellCount()));
-        // A whole picture joins the history, with the ranges it is shown at.
+    } else if (viewScan_) {
+        RunStatus->setText(ViewRecomputeStatus(runInputs_, *Series1));
+    }
+    const bool replaced = std::exchange(recomputeNext_, false);
+    // The picture shown joins the history, with the ranges it is shown at, when it is whole or
+    // the user stopped it; not when an error ended it or a newer recompute replaces it.
+    if (error && !StoppedBy(error)) {
+        history_.SetAside();
+    } else if (!replaced) {
         shown_.inputs = runInputs_;
         shown_.state = state_;
         shown_.x = Chart1->xAxis->range();
         shown_.y = Chart1->yAxis->range();
         shown_.status = RunStatus->text();
+        shown_.results = Memo1->toPlainText();
         history_.Add(std::move(shown_));
-        shown_ = ChartView{};
     }
+    shown_ = ChartView{};
     emit RunFinished();
-    if (std::exchange(recomputeNext_, false)) RecomputeView();
+    if (replaced) {
+        RecomputeView();
+        if (!Running()) history_.SetAside();
+    }
 }
 
 void TForm1::ReportRunError(const std::exception_ptr& error) {

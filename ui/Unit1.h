@@ -55,15 +55,18 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // run, so a Start begins its orbits at once.
     void SetRunThreads(int threads);
     void StopRun();
-    // Scans the visible rectangle anew, with the last Start's inputs at the pixels' scale;
-    // after a region scan only, and never while a run goes.
+    // Recomputes what the chart shows with the inputs that made it, at the pixels' scale: the
+    // region scan's visible rectangle, the bifurcation diagram's visible a2 range.
     void RecomputeView();
+    // Whether the chart shows a kept picture of such a mode, and no run goes.
+    bool CanRecomputeView() const;
     // A recompute of the view as it is now, which replaces one under way.
     void RequestRecompute();
     // The pictures shown before and after, and the last Start's; never while a run goes.
     void ViewBack();
     void ViewForward();
     void ViewHome();
+    bool CanGo(orbitscope::ViewMove move) const;
     // A computation over what the chart shows that is not a Start: it runs as one does (the
     // inputs locked, progress, Stop and Esc, errors reported) on the last run's inputs and a
     // copy of the state, adds nothing to the chart, the results or the history, and `done` is
@@ -88,7 +91,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void StartRun(orbitscope::FormInputs inputs, bool viewScan);
+    void StartRun(orbitscope::FormInputs inputs, orbitscope::BackgroundRun::Job job, bool viewScan,
+                  bool tiled);
     void Restore(const orbitscope::ChartView* view);
     void FitFrame(int triesLeft);
     void LockInputs(bool locked);
@@ -114,7 +118,6 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     orbitscope::ViewHistory history_;
     orbitscope::ChartView shown_;         // what the run under way has drawn so far
     bool recomputeNext_ = false;          // once the recompute under way has stopped
-    bool started_ = false;                // a Start has been pressed
     bool viewScan_ = false;               // the run is a recompute of the view
     bool lastRunWhole_ = false;           // no error or stop ended the last run
     std::function<void()> analysisDone_;  // set while the run is an analysis

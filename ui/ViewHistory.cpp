@@ -7,25 +7,58 @@ namespace orbitscope {
 void ViewHistory::Add(ChartView view) {
     if (!views_.empty())
         views_.erase(views_.begin() + static_cast<long>(current_) + 1, views_.end());
-    if (view.fromStart) start_ = view;
     views_.push_back(std::move(view));
-    if (views_.size() > kKept) views_.pop_front();
+    if (views_.size() > kKept) {
+        // The oldest goes, unless it is the picture Home brings.
+        views_.erase(views_.begin() + (NewestStart() == 0 ? 1 : 0));
+    }
     current_ = views_.size() - 1;
+    aside_ = false;
 }
 
-const ChartView* ViewHistory::Back() {
-    if (views_.empty() || current_ == 0) return nullptr;
-    return &views_[--current_];
+void ViewHistory::SetAside() {
+    aside_ = true;
 }
 
-const ChartView* ViewHistory::Forward() {
-    if (current_ + 1 >= views_.size()) return nullptr;
-    return &views_[++current_];
+const ChartView* ViewHistory::Shown() const {
+    return views_.empty() || aside_ ? nullptr : &views_[current_];
 }
 
-const ChartView* ViewHistory::Home() {
-    if (!start_) return nullptr;
-    Add(*start_);
+std::optional<std::size_t> ViewHistory::NewestStart() const {
+    for (std::size_t i = views_.size(); i-- > 0;) {
+        if (views_[i].fromStart) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ViewHistory::Target(ViewMove move) const {
+    if (views_.empty()) return std::nullopt;
+    switch (move) {
+        case ViewMove::Back:
+            if (aside_) return current_;
+            if (current_ > 0) return current_ - 1;
+            return std::nullopt;
+        case ViewMove::Forward:
+            if (current_ + 1 < views_.size()) return current_ + 1;
+            return std::nullopt;
+        case ViewMove::Home: {
+            const std::optional<std::size_t> start = NewestStart();
+            if (start && (aside_ || *start != current_)) return start;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ViewHistory::CanGo(ViewMove move) const {
+    return Target(move).has_value();
+}
+
+const ChartView* ViewHistory::Go(ViewMove move) {
+    const std::optional<std::size_t> target = Target(move);
+    if (!target) return nullptr;
+    current_ = *target;
+    aside_ = false;
     return &views_[current_];
 }
 

@@ -3,15 +3,66 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "modes/StartCommand.h"
+#include "modes/WorkModes.h"
 #include "platform/NumberText.h"
+#include "ui/PointSeries.h"
 
 namespace orbitscope {
 
 namespace {
-// Cells this many pixels wide, on the axis whose pixels are coarser.
-constexpr double kCellPixels = 1.5;
+
+// An axis along which a parameter is swept.
+struct SweptAxis {
+    const char* name;  // as the status line names the parameter
+    ParameterSource boxes;
+};
+
+struct Recompute {
+    WorkMode mode;
+    SweptAxis x;
+    std::optional<SweptAxis> y;  // none: the axis of the iterates' values
+    double stepPixels;           // on the swept axis whose pixels are coarser
+    bool tiled;
+    const char* counted;  // what the status line counts
+    std::size_t (*count)(const TPointSeries& series);
+    BackgroundRun::Job (*job)(const ComputationState& state);
+};
+
+// The diagram's a1 comes from the box that also begins the sweep, whose text the recompute
+// replaces: it keeps the value the last run drew with instead.
+constexpr std::array<Recompute, 2> kRecomputes{{
+    {kSolutionRegion,
+     {"a1", kWorkModes[kSolutionRegion].a1},
+     SweptAxis{"a2", kWorkModes[kSolutionRegion].a2},
+     1.5,
+     true,
+     "ячеек",
+     [](const TPointSeries& series) { return series.CellCount(); },
+     [](const ComputationState&) { return BackgroundRun::Job(RunStart); }},
+    {kBifurcation,
+     {"a2", kWorkModes[kBifurcation].a2},
+     std::nullopt,
+     1.0,
+     false,
+     "точек",
+     [](const TPointSeries& series) { return series.Count(); },
+     [](const ComputationState& state) {
+         return BackgroundRun::Job([a1 = state.engine.A1](ComputationState& run, const Form& form,
+                                                          const RunOptions& options) {
+             RunBifurcationAt(a1, run, form, options);
+         });
+     }},
+}};
+
+const Recompute* RecomputeOf(int workMode) {
+    const auto entry = std::find_if(kRecomputes.begin(), kRecomputes.end(),
+                                    [workMode](const Recompute& r) { return r.mode == workMode; });
+    return entry == kRecomputes.end() ? nullptr : &*entry;
+}
 
 // `value` rounded up to two significant digits, for a short step text.
 Extended RoundedUp(double value) {
@@ -21,40 +72,69 @@ Extended RoundedUp(double value) {
     return exponent < 0 ? digits / power : digits * power;
 }
 
+double PerPixel(const VisibleRange& range) {
+    return (range.upper - range.lower) / std::max(range.pixels, 1);
+}
+
+void SetLimits(FormInputs& inputs, const ParameterSource& boxes, const VisibleRange& range,
+               Extended step) {
+    inputs.Text(boxes.from) = FloatToStr(range.lower + step / 2);
+    inputs.Text(*boxes.to) = FloatToStr(range.upper);
+}
+
 QString Text(Box box, const FormInputs& inputs) {
     return QString::fromStdString(inputs.Text(box));
 }
-}  // namespace
 
-std::optional<FormInputs> ViewScanInputs(const FormInputs& last, const VisibleRange& a1,
-                                         const VisibleRange& a2) {
-    const double perPixel = std::max((a1.upper - a1.lower) / std::max(a1.pixels, 1),
-                                     (a2.upper - a2.lower) / std::max(a2.pixels, 1));
-    if (!(perPixel > 0)) return std::nullopt;
-    const Extended step = RoundedUp(kCellPixels * perPixel);
-    FormInputs inputs = last;
-    inputs.Text(kStepBox) = FloatToStr(step);
-    inputs.Text(kA1FromBox) = FloatToStr(a1.lower + step / 2);
-    inputs.Text(kA1ToBox) = FloatToStr(a1.upper);
-    inputs.Text(kA2FromBox) = FloatToStr(a2.lower + step / 2);
-    inputs.Text(kA2ToBox) = FloatToStr(a2.upper);
-    return inputs;
+QString LimitsText(const SweptAxis& axis, const FormInputs& inputs) {
+    return QStringLiteral("%1 %2 … %3; ")
+        .arg(QString::fromUtf8(axis.name), Text(axis.boxes.from, inputs),
+             Text(*axis.boxes.to, inputs));
 }
 
-std::optional<FormInputs> ViewScanInputs(const FormInputs& last, const QCustomPlot& chart) {
+}  // namespace
+
+bool RecomputesView(int workMode) {
+    return RecomputeOf(workMode) != nullptr;
+}
+
+std::optional<ViewRecompute> ViewRecomputeOf(const FormInputs& last, const ComputationState& state,
+                                             const VisibleRange& x, const VisibleRange& y) {
+    const Recompute* recompute = RecomputeOf(last.workMode);
+    if (recompute == nullptr) return std::nullopt;
+    const double perPixel = std::max(PerPixel(x), recompute->y ? PerPixel(y) : 0.0);
+    if (!(perPixel > 0)) return std::nullopt;
+    const Extended step = RoundedUp(recompute->stepPixels * perPixel);
+    ViewRecompute run{last, recompute->job(state), recompute->tiled};
+    run.inputs.Text(kStepBox) = FloatToStr(step);
+    SetLimits(run.inputs, recompute->x.boxes, x, step);
+    if (recompute->y) SetLimits(run.inputs, recompute->y->boxes, y, step);
+    return run;
+}
+
+std::optional<ViewRecompute> ViewRecomputeOf(const FormInputs& last, const ComputationState& state,
+                                             QCustomPlot& chart) {
     const auto range = [](const QCPAxis* axis, int pixels) {
         return VisibleRange{axis->range().lower, axis->range().upper, pixels};
     };
+    // A redraw lays the axes out, and one may still be queued after a zoom or a pan.
+    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                             QCPLayoutElement::upLayout}) {
+        chart.plotLayout()->update(phase);
+    }
     const QRect area = chart.axisRect()->rect();
-    return ViewScanInputs(last, range(chart.xAxis, area.width()),
-                          range(chart.yAxis, area.height()));
+    return ViewRecomputeOf(last, state, range(chart.xAxis, area.width()),
+                           range(chart.yAxis, area.height()));
 }
 
-QString ViewScanStatus(const FormInputs& inputs, std::size_t cells) {
-    return QStringLiteral("a1 %1 … %2; a2 %3 … %4; шаг %5; ячеек %6")
-        .arg(Text(kA1FromBox, inputs), Text(kA1ToBox, inputs), Text(kA2FromBox, inputs),
-             Text(kA2ToBox, inputs), Text(kStepBox, inputs))
-        .arg(cells);
+QString ViewRecomputeStatus(const FormInputs& inputs, const TPointSeries& series) {
+    const Recompute* recompute = RecomputeOf(inputs.workMode);
+    if (recompute == nullptr) return {};
+    QString text = LimitsText(recompute->x, inputs);
+    if (recompute->y) text += LimitsText(*recompute->y, inputs);
+    return text + QStringLiteral("шаг %1; %2 %3")
+                      .arg(Text(kStepBox, inputs), QString::fromUtf8(recompute->counted))
+                      .arg(recompute->count(series));
 }
 
 }  // namespace orbitscope

@@ -204,6 +204,21 @@ void BM_LyapunovMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LyapunovMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same for the default bifurcation diagram: its a2 range at a point per pixel.
+void BM_RecomputeDiagramView(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->Group2().Item(kBifurcation)->click();
+    StartAndWait(*form);
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(form.get(), &TForm1::RunFinished, &loop, &QEventLoop::quit);
+        form->Explore().RecomputeAction()->trigger();
+        loop.exec();
+    }
+    state.counters["points"] = static_cast<double>(form->Series1->Count());
+}
+BENCHMARK(BM_RecomputeDiagramView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FineScanFromWindow(benchmark::State& state) {
     auto form = ShownWindow();
     form->Edit9->setText(QStringLiteral("0,01"));

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "Recorder.h"
+#include "platform/BoxText.h"
 #include "platform/Errors.h"
 
 namespace orbitscope {
@@ -62,6 +65,79 @@ TEST(PlotBifurcation, APassDrawsAllItsPointsPastTheUpperLimit) {
     ASSERT_EQ(run.series.Points().size(), 20u);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(run.series.Points()[k].x, k);
     EXPECT_EQ(run.state.engine.A2, 21);
+}
+
+struct SweepTexts {
+    const char* name;
+    int equation;
+    const char* from;  // also the Start's a1
+    const char* to;
+    const char* step;
+};
+
+void PrintTo(const SweepTexts& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BifurcationAtTheBoxesA1 : public ::testing::TestWithParam<SweepTexts> {};
+
+// At the a1 the Start reads, the run with a1 apart is the Start: same conversions, points and
+// state. "0,1" is not a double: a1 keeps its extended value while the sweep starts rounded.
+TEST_P(BifurcationAtTheBoxesA1, DrawsTheStartsPoints) {
+    const SweepTexts& row = GetParam();
+    Recorder start, at;
+    for (Recorder* run : {&start, &at}) {
+        run->inputs.workMode = kBifurcation;
+        run->inputs.equation = row.equation;
+        run->inputs.Text(kA2FromBox) = row.from;
+        run->inputs.Text(kA2ToBox) = row.to;
+        run->inputs.Text(kStepBox) = row.step;
+    }
+    start.Start();
+    RunBifurcationAt(BoxToFloat(at.inputs, kA2FromBox), at.state,
+                     Form{at.inputs, at.memo, at.series});
+    ASSERT_FALSE(start.series.Points().empty());
+    EXPECT_EQ(at.series.Points(), start.series.Points());
+    EXPECT_EQ(at.state.engine.A1, start.state.engine.A1);
+    EXPECT_EQ(at.state.engine.A2, start.state.engine.A2);
+    EXPECT_EQ(at.series.clears, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diagrams, BifurcationAtTheBoxesA1,
+                         ::testing::Values(SweepTexts{"DefaultTexts", 0, "-5", "5", "0,25"},
+                                           SweepTexts{"LogisticTenthsNotDoubles", 1, "0,1", "0,9",
+                                                      "0,01"},
+                                           SweepTexts{"Control2ManyPasses", 2, "-1", "1", "0,003"},
+                                           SweepTexts{"Control3", 3, "-0,5", "0,5", "0,05"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// With integers the orbit x(n+1) = a2·x(n) + a1·x(n−1) stays exact, so the diagram's points
+// can be written down: a1 = 3 while a2 goes -10, -9, ..., 9 in one pass from the box's -10.
+TEST(BifurcationAt, StepsTheOrbitAtItsOwnA1) {
+    Recorder run;
+    run.inputs.workMode = kBifurcation;
+    run.inputs.Text(kLambda0Box) = "1";
+    run.inputs.Text(kLambda1Box) = "2";
+    run.inputs.Text(kA2FromBox) = "-10";
+    run.inputs.Text(kA2ToBox) = "-9";
+    run.inputs.Text(kStepBox) = "1";
+    RunBifurcationAt(3, run.state, Form{run.inputs, run.memo, run.series});
+    const std::vector<PlotPoint> points = run.series.Points();
+    ASSERT_EQ(points.size(), 20u);
+    std::int64_t previous = 1, current = 2;
+    for (int k = 0; k < 20; ++k) {
+        const std::int64_t a2 = -10 + k;
+        const std::int64_t next = a2 * current + 3 * previous;
+        previous = std::exchange(current, next);
+        EXPECT_EQ(points[k], (PlotPoint{static_cast<double>(a2), static_cast<double>(next), kRed,
+                                        PlotPoint::kNoVerdict}))
+            << k;
+    }
+    EXPECT_EQ(run.state.engine.A1, 3);
+
+    // The Start reads a1 from the same box as the sweep's start, -10: another diagram.
+    run.Start();
+    EXPECT_NE(run.series.Points(), points);
 }
 
 TEST(PlotPoincare, DefaultTextsDrawFortyPairsOfOneOrbit) {

@@ -1,7 +1,9 @@
 // What the window tests share: captured error reports, runs pressed and waited for as a user
-// would, and the same run computed without the window for comparison.
+// would, the same run computed without the window for comparison, and screenshots saved for
+// looking at.
 #pragma once
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
+#include "ui/Chart.h"
 #include "ui/ErrorReport.h"
 #include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
@@ -60,6 +63,23 @@ inline bool RecomputeAndWait(TForm1& form, int timeoutMs = 120000) {
     return finished.wait(timeoutMs);
 }
 
+// Drags a zoom rectangle (chart pixels) with the left button towards its lower right corner
+// and waits for the zoom to end.
+inline bool DragZoom(TForm1& form, const QRect& pixels) {
+    form.Chart().SetZoomDuration(1);
+    QTest::mousePress(form.Chart1, Qt::LeftButton, {}, pixels.topLeft());
+    QTest::mouseMove(form.Chart1, pixels.bottomRight());
+    QTest::mouseRelease(form.Chart1, Qt::LeftButton, {}, pixels.bottomRight());
+    return QTest::qWaitFor([&form] { return !form.Chart().ZoomAnimating(); }) &&
+           form.Chart().Zoomed();
+}
+
+// Saves what `widget` shows into the artifacts folder as `name`.
+inline void SaveArtifact(QWidget& widget, const QString& name) {
+    QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
+    QVERIFY(widget.grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/") + name));
+}
+
 inline std::vector<PlotPoint> PointsOf(const TForm1& form) {
     std::vector<PlotPoint> points;
     for (std::size_t i = 0; i < form.Series1->Count(); ++i)
@@ -72,20 +92,21 @@ inline QStringList LinesOf(const TForm1& form) {
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-// A run straight through the Start command, outputs collected.
+// A run straight through the Start command, or `job`, outputs collected.
 struct DirectRun {
     std::vector<PlotPoint> points;
     QStringList lines;
     QString error;  // the message of the error that ended the run, if one did
 
-    DirectRun(const FormInputs& inputs, std::uint8_t memoSilent, int threads = 1) {
+    DirectRun(const FormInputs& inputs, std::uint8_t memoSilent, int threads = 1,
+              const BackgroundRun::Job& job = RunStart) {
         CollectedRun collected;
         ComputationState state;
         state.engine.MemoSilent = memoSilent;
         RunOptions options;
         options.threads = threads;
         try {
-            RunStart(state, collected.FormOf(inputs), options);
+            job(state, collected.FormOf(inputs), options);
         } catch (const std::exception& e) {
             error = MessageOf(e);
         }

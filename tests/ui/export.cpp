@@ -51,11 +51,6 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void SaveArtifact(QWidget& widget, const QString& name) {
-    QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
-    QVERIFY(widget.grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/") + name));
-}
-
 }  // namespace
 
 class Export : public QObject {

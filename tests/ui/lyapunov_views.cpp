@@ -105,8 +105,10 @@ class LyapunovViewsTest : public QObject {
         }
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
-        const std::optional<FormInputs> inputs = ViewScanInputs(form->RunInputs(), *form->Chart1);
-        QVERIFY(inputs.has_value());
+        const std::optional<ViewRecompute> view =
+            ViewRecomputeOf(form->RunInputs(), form->State(), *form->Chart1);
+        QVERIFY(view.has_value());
+        const std::optional<FormInputs> inputs = view->inputs;
 
         QVERIFY(PressLAndWait());
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));

@@ -1,14 +1,23 @@
 // «Назад», «Вперёд» and «Исходный вид»: the pictures of the Start and of each recompute come
-// back with their points, their ranges and the inputs that made them; the last 16 are kept.
+// back with their points, their ranges, the inputs that made them and the results list beside
+// them; the last 16 are kept, the Start's among them. The chart's menu greys out where there is
+// nothing to go to, and a picture that a stop left is kept while one that an error left is not.
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <qcustomplot.h>
 
 #include "WindowTest.h"
+#include "modes/WorkModes.h"
+#include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "ui/Chart.h"
+#include "ui/ExploreActions.h"
 #include "ui/ViewHistory.h"
 
 using namespace orbitscope;
@@ -19,7 +28,14 @@ struct Shown {
     std::vector<PlotPoint> points;
     QCPRange x, y;
     FormInputs inputs;
+    QStringList lines;
+    QString status;
 };
+
+const QString kBack = QStringLiteral("Назад");
+const QString kForward = QStringLiteral("Вперёд");
+const QString kHome = QStringLiteral("Исходный вид");
+const QString kRecompute = QStringLiteral("Пересчитать видимую область");
 }  // namespace
 
 class ViewHistoryTest : public QObject {
@@ -28,22 +44,50 @@ class ViewHistoryTest : public QObject {
     std::unique_ptr<CapturedErrors> errors;
 
     Shown Now() const {
-        return {PointsOf(*form), form->Chart1->xAxis->range(), form->Chart1->yAxis->range(),
-                form->RunInputs()};
+        return {PointsOf(*form),
+                form->Chart1->xAxis->range(),
+                form->Chart1->yAxis->range(),
+                form->RunInputs(),
+                LinesOf(*form),
+                form->RunStatus->text()};
     }
-    void ZoomAndRecompute(const QRect& zoom) {
-        form->Chart().SetZoomDuration(1);
-        form->Chart().ZoomTo(zoom);
-        QTRY_VERIFY(!form->Chart().ZoomAnimating());
-        QVERIFY(RecomputeAndWait(*form));
+    bool ZoomAndRecompute(const QRect& zoom) {
+        return DragZoom(*form, zoom) && RecomputeAndWait(*form);
     }
     static bool Same(const Shown& a, const Shown& b) {
         return a.points.size() == b.points.size() &&
                SamePoints(a.points, b.points, a.points.size()) && a.x == b.x && a.y == b.y &&
-               a.inputs.texts == b.inputs.texts;
+               a.inputs.texts == b.inputs.texts && a.lines == b.lines && a.status == b.status;
     }
-    void Press(int key) {
-        QTest::keyClick(form->Edit1, static_cast<Qt::Key>(key), Qt::AltModifier);
+    // Alt and `key` with the focus in a box; whether a picture came back.
+    bool Press(Qt::Key key) {
+        QSignalSpy restored(form.get(), &TForm1::ViewRestored);
+        QTest::keyClick(form->Edit1, key, Qt::AltModifier);
+        return restored.count() == 1;
+    }
+    // The entries of the chart's menu for the view that are not greyed out, opened with a right
+    // click in the middle of the chart; `shot` names a screenshot of the menu.
+    QStringList Offered(const QString& shot = {}) {
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {},
+                          form->Chart1->axisRect()->rect().center());
+        QMenu* menu = form->Explore().Menu();
+        if (menu == nullptr || !QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+            return {QStringLiteral("no menu")};
+        }
+        if (!shot.isEmpty()) SaveArtifact(*menu, shot);
+        if (menu->isHidden()) return {QStringLiteral("closed")};
+        QStringList offered;
+        for (const QAction* action : menu->actions()) {
+            if (action->isEnabled() &&
+                QStringList({kRecompute, kBack, kForward, kHome}).contains(action->text())) {
+                offered << action->text();
+            }
+        }
+        // Closed with Esc; the offscreen platform leaves the window to be activated again.
+        QTest::keyClick(menu, Qt::Key_Escape);
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get())) offered << QStringLiteral("not active");
+        return offered;
     }
 
   private slots:
@@ -56,54 +100,181 @@ class ViewHistoryTest : public QObject {
     void goesBackAndForthOverThePictures() {
         QVERIFY(StartAndWait(*form));
         const Shown start = Now();
-        ZoomAndRecompute(QRect(150, 80, 220, 140));
+        QCOMPARE(Offered(), QStringList({kRecompute}));
+        QVERIFY(ZoomAndRecompute(QRect(150, 80, 220, 140)));
         const Shown first = Now();
-        ZoomAndRecompute(QRect(100, 60, 200, 160));
+        QVERIFY(ZoomAndRecompute(QRect(100, 60, 200, 160)));
         const Shown second = Now();
         QVERIFY(!Same(first, second) && !Same(start, first));
+        QCOMPARE(Offered(), QStringList({kRecompute, kBack, kHome}));
 
-        Press(Qt::Key_Left);
+        QVERIFY(Press(Qt::Key_Left));
         QVERIFY(Same(Now(), first));
-        Press(Qt::Key_Left);
+        QCOMPARE(Offered(QStringLiteral("history-menu.png")),
+                 QStringList({kRecompute, kBack, kForward, kHome}));
+        SaveArtifact(*form, QStringLiteral("history-back.png"));
+        QVERIFY(Press(Qt::Key_Left));
         QVERIFY(Same(Now(), start));
-        Press(Qt::Key_Left);  // nothing older
+        QCOMPARE(Offered(), QStringList({kRecompute, kForward}));
+        QVERIFY(!Press(Qt::Key_Left));  // nothing older
+        QVERIFY(!Press(Qt::Key_Home));  // the Start's picture is shown
         QVERIFY(Same(Now(), start));
-        Press(Qt::Key_Right);
+        QVERIFY(Press(Qt::Key_Right));
         QVERIFY(Same(Now(), first));
-        Press(Qt::Key_Right);
+        QVERIFY(Press(Qt::Key_Right));
         QVERIFY(Same(Now(), second));
-        Press(Qt::Key_Right);  // nothing newer
+        QVERIFY(!Press(Qt::Key_Right));  // nothing newer
         QVERIFY(Same(Now(), second));
-        Press(Qt::Key_Home);
-        QVERIFY(Same(Now(), start));
         // The boxes never change.
         QCOMPARE(form->Inputs().texts, start.inputs.texts);
+    }
 
-        // A picture restored is recomputed from its own inputs: the Start's.
-        Press(Qt::Key_Left);
+    void homeGoesToTheStartsPictureAndKeepsWhatLiesAhead() {
+        QVERIFY(StartAndWait(*form));
+        const Shown start = Now();
+        QVERIFY(ZoomAndRecompute(QRect(150, 80, 220, 140)));
+        const Shown first = Now();
+        QVERIFY(ZoomAndRecompute(QRect(100, 60, 200, 160)));
+        const Shown second = Now();
+
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Press(Qt::Key_Home));
+        QVERIFY(Same(Now(), start));
+        QVERIFY(!Press(Qt::Key_Home));  // a repeat changes nothing and adds nothing
+        QVERIFY(!Press(Qt::Key_Left));
+        QVERIFY(Press(Qt::Key_Right));
+        QVERIFY(Same(Now(), first));
+        QVERIFY(Press(Qt::Key_Right));
         QVERIFY(Same(Now(), second));
-        ZoomAndRecompute(QRect(100, 60, 200, 160));
-        QCOMPARE(form->RunInputs().Text(kLambda0Box), start.inputs.Text(kLambda0Box));
+        QVERIFY(!Press(Qt::Key_Right));
+        QVERIFY(Press(Qt::Key_Home));  // straight from the newest
+        QVERIFY(Same(Now(), start));
+
+        // A picture restored is recomputed from its own inputs, and the new picture drops what
+        // lay ahead.
+        QVERIFY(ZoomAndRecompute(QRect(100, 60, 200, 160)));
         const Shown third = Now();
-        Press(Qt::Key_Right);  // the new picture dropped what lay ahead
+        QCOMPARE(third.inputs.Text(kLambda0Box), start.inputs.Text(kLambda0Box));
+        QVERIFY(!Press(Qt::Key_Right));
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), start));
+        QVERIFY(Press(Qt::Key_Right));
         QVERIFY(Same(Now(), third));
     }
 
-    void keepsTheLastSixteen() {
+    void keepsTheLastSixteenWithTheStartsAmongThem() {
         QVERIFY(StartAndWait(*form));
         std::vector<Shown> views{Now()};
         for (std::size_t i = 1; i < ViewHistory::kKept + 2; ++i) {
-            ZoomAndRecompute(QRect(40, 30, 400, 300));
+            QVERIFY(ZoomAndRecompute(QRect(40, 30, 400, 300)));
             views.push_back(Now());
         }
-        for (std::size_t i = 0; i + 1 < ViewHistory::kKept; ++i) Press(Qt::Key_Left);
-        const Shown oldest = Now();
-        QVERIFY(Same(oldest, views[views.size() - ViewHistory::kKept]));
-        Press(Qt::Key_Left);
-        QVERIFY(Same(Now(), oldest));
-        // The Start's picture is still at hand.
-        Press(Qt::Key_Home);
+        // The Start's picture and the 15 newest recomputes.
+        const std::size_t recomputesKept = ViewHistory::kKept - 1;
+        for (std::size_t i = 0; i + 1 < recomputesKept; ++i) QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), views[views.size() - recomputesKept]));
+        QVERIFY(Press(Qt::Key_Left));
         QVERIFY(Same(Now(), views.front()));
+        QVERIFY(!Press(Qt::Key_Left));
+        QVERIFY(Press(Qt::Key_Right));
+        QVERIFY(Same(Now(), views[views.size() - recomputesKept]));
+    }
+
+    void aStoppedRecomputeIsKeptAfterTheLastWholePicture() {
+        // The logistic square on one thread: most orbits stay bounded, so a recompute of the
+        // view takes long enough to be stopped.
+        Select(form->Group1(), 1);
+        for (const auto& [edit, text] :
+             std::vector<std::pair<QLineEdit*, const char*>>{{form->Edit1, "0,2"},
+                                                             {form->Edit2, "0,2"},
+                                                             {form->Edit3, "-4"},
+                                                             {form->Edit10, "0"},
+                                                             {form->Edit5, "0"},
+                                                             {form->Edit11, "4"},
+                                                             {form->Edit9, "0,1"}}) {
+            edit->setText(QString::fromUtf8(text));
+        }
+        QVERIFY(StartAndWait(*form));
+        const Shown start = Now();
+        // The chaotic band at the top, then a narrow part of it, where the cells are as many as
+        // the chart can show.
+        const QRect area = form->Chart1->axisRect()->rect();
+        QVERIFY(ZoomAndRecompute(
+            QRect(area.left() + 5, area.top() + 3, area.width() - 10, area.height() / 10)));
+        const Shown whole = Now();
+        form->SetRunThreads(1);
+        QVERIFY(DragZoom(*form, QRect(area.center().x(), area.top() + 20, area.width() / 10,
+                                      area.height() - 40)));
+        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QTest::keyClick(form->Edit1, Qt::Key_F5);
+        QVERIFY(form->Running());
+        // Stopped once the status line shows its progress, when part of it is drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(form->RunStatus->text().contains(QStringLiteral("осталось")),
+                                 30000);
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(finished.wait(30000));
+        const Shown stopped = Now();
+        QCOMPARE(stopped.status, MessageOf(RunStopped()));
+        QVERIFY(!stopped.points.empty());
+        QVERIFY(errors->messages.isEmpty());
+
+        // Back is the picture before, Forward brings the stopped one again.
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), whole));
+        QVERIFY(Press(Qt::Key_Right));
+        QVERIFY(Same(Now(), stopped));
+        QVERIFY(!Press(Qt::Key_Right));
+        QVERIFY(Press(Qt::Key_Home));
+        QVERIFY(Same(Now(), start));
+    }
+
+    void anErrorsPictureIsNotKeptAndBackReturnsToTheLastWhole() {
+        QVERIFY(StartAndWait(*form));
+        const Shown start = Now();
+        QVERIFY(ZoomAndRecompute(QRect(150, 80, 220, 140)));
+        const Shown whole = Now();
+
+        form->Edit7->selectAll();
+        QTest::keyClicks(form->Edit7, QStringLiteral("eps"));
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(errors->messages.size(), 1);
+        // Nothing to recompute; the last whole picture is one step back, the Start's at Home.
+        QCOMPARE(Offered(), QStringList({kBack, kHome}));
+        QTest::keyClick(form->Edit1, Qt::Key_F5);
+        QVERIFY(!form->Running());
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), whole));
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), start));
+        QVERIFY(Press(Qt::Key_Right));
+        QVERIFY(Same(Now(), whole));
+        QVERIFY(!Press(Qt::Key_Right));  // the error's picture is gone
+        QCOMPARE(errors->messages.size(), 1);
+    }
+
+    void theResultsListComesBackWithItsPicture() {
+        Select(form->Group2(), kParticularSolution);
+        QVERIFY(StartAndWait(*form));
+        const Shown orbit = Now();
+        QVERIFY(!orbit.lines.isEmpty());
+        Select(form->Group2(), kSolutionRegion);
+        QVERIFY(StartAndWait(*form));
+        const Shown region = Now();
+        QVERIFY(region.lines != orbit.lines);  // the scan clears the list
+        Select(form->Group2(), kParticularSolution);
+        form->Edit3->selectAll();
+        QTest::keyClicks(form->Edit3, QStringLiteral("-0,5"));
+        QVERIFY(StartAndWait(*form));
+        const Shown other = Now();
+        QVERIFY(other.lines != orbit.lines);
+
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), region));
+        QVERIFY(Press(Qt::Key_Left));
+        QVERIFY(Same(Now(), orbit));
+        QVERIFY(Press(Qt::Key_Right));
+        QVERIFY(Press(Qt::Key_Right));
+        QVERIFY(Same(Now(), other));
     }
 };
 
