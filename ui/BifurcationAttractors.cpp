@@ -21,10 +21,12 @@ BifurcationAttractors::BifurcationAttractors(TForm1* form) : QObject(form), form
         if (on && !shown_) Compute();
         if (!on) Hide();
     });
-    // A new picture replaces the iterates the diagram stood for.
+    // A new picture (a Start, F5, one from the history) replaces the iterates the diagram
+    // stood for.
     connect(form->Button1, &QPushButton::clicked, this, [this] {
         if (form_->Running()) action_->setChecked(false);
     });
+    connect(form, &TForm1::RunFinished, this, [this] { action_->setChecked(false); });
     connect(form, &TForm1::ViewRestored, this, [this] { action_->setChecked(false); });
     connect(form, &TForm1::AnalysisEnded, this, [this] {
         if (!std::exchange(computing_, false)) return;

@@ -150,13 +150,26 @@ class BifurcationAttractorsTest : public QObject {
         menu->hide();
     }
 
+    void theNextPictureTakesItAway_data() {
+        QTest::addColumn<bool>("recompute");
+        QTest::newRow("Start") << false;
+        QTest::newRow("F5") << true;
+    }
     void theNextPictureTakesItAway() {
+        QFETCH(bool, recompute);
         Select(form->Group1(), 1);
         form->Edit5->setText(QStringLiteral("-1"));
         form->Edit11->setText(QStringLiteral("4"));
         QVERIFY(StartAndWait(*form));
         QVERIFY(Draw());
-        QVERIFY(StartAndWait(*form));
+        if (recompute) {
+            // The action itself: offscreen, a key right after the menu closed may not arrive.
+            QSignalSpy finished(form.get(), &TForm1::RunFinished);
+            form->Explore().RecomputeAction()->trigger();
+            QVERIFY(finished.wait(60000));
+        } else {
+            QVERIFY(StartAndWait(*form));
+        }
         QVERIFY(!Attractors().Action()->isChecked());
         QVERIFY(Attractors().Map() == nullptr);
         QVERIFY(form->Series1->visible());
