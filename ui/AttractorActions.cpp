@@ -1,7 +1,6 @@
 #include "ui/AttractorActions.h"
 
 #include <QAction>
-#include <QMenu>
 
 #include <memory>
 #include <utility>
@@ -42,11 +41,6 @@ AttractorActions::AttractorActions(TForm1* form) : QObject(form), form_(form) {
         const QSignalBlocker quiet(multistability_);
         multistability_->setChecked(false);
     });
-}
-
-void AttractorActions::AddTo(QMenu* menu) const {
-    menu->addAction(basins_);
-    menu->addAction(multistability_);
 }
 
 void AttractorActions::PrepareAt(QPoint chartPixel) {

@@ -8,7 +8,6 @@
 #include <QString>
 
 class QAction;
-class QMenu;
 class TForm1;
 
 namespace orbitscope {
@@ -27,7 +26,6 @@ class AttractorActions : public QObject {
     BasinsWindow* Basins() const { return window_; }
     MultistableHatch* Hatch() const { return hatch_; }
 
-    void AddTo(QMenu* menu) const;
     // Enables the entries for the menu opened at `chartPixel`.
     void PrepareAt(QPoint chartPixel);
 

@@ -85,13 +85,17 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
 void ExploreActions::ShowMenu(QPoint chartPixel) {
     if (menu_ == nullptr) {
         menu_ = new QMenu(form_->Chart1);
+        // What the point under the pointer offers, how the view is recomputed, the views that
+        // stand in for the verdicts or lie over them, then the history and the saves.
         menu_->addAction(orbit_);
-        attractors_->AddTo(menu_);
+        menu_->addAction(attractors_->BasinsAction());
+        menu_->addSeparator();
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
-        attractorDiagram_->AddTo(*menu_);
         menu_->addSeparator();
         lyapunov_->AddTo(menu_);
+        menu_->addAction(attractors_->MultistabilityAction());
+        attractorDiagram_->AddTo(*menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);
