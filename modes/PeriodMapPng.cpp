@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
@@ -19,6 +20,7 @@ namespace {
 // Palette entries: the verdicts, then the cell without one.
 constexpr int kNoneIndex = kVerdictCount;
 constexpr int kPaletteSize = kVerdictCount + 1;
+static_assert(VerdictRaster::kNone == -1 && kNoneIndex < 255, "none must be the largest byte");
 // Palette images compress best unfiltered; a low level keeps large maps quick to encode.
 constexpr int kCompressionLevel = 3;
 
@@ -52,10 +54,12 @@ struct PixelRows {
     png_const_bytep TopDown(png_uint_32 r) const {
         const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * width);
         if (!palette) return source;
-        for (png_uint_32 c = 0; c < width; ++c) {
-            const auto code = static_cast<std::int8_t>(source[c]);
-            row[c] = static_cast<png_byte>(code == VerdictRaster::kNone ? kNoneIndex : code);
-        }
+        // A code is 0 to kNoneIndex - 1, or -1, a byte of 255, for none: the smaller of the
+        // byte and kNoneIndex is the index. Locals, so that the bytes written cannot alias the
+        // loop's bounds and the compiler makes vector minima of it.
+        const png_uint_32 n = width;
+        const png_bytep out = row;
+        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
         return row;
     }
 };
