@@ -51,10 +51,10 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
 // CSV to write, the collected cells are let go once copied, so that a fine grid's writing
 // holds two copies of them, not three.
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
-                CollectedRun& collected, bool keepRaster) {
+                CollectedRun& collected, bool keepRaster, WorkerPool* pool) {
     const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster);
     if (!keepRaster) std::vector<RasterPiece>().swap(collected.series.raster);
-    WritePeriodMapPng(out, raster, ProvenanceOf(kBatchProgram, options.inputs, raster));
+    WritePeriodMapPng(out, raster, ProvenanceOf(kBatchProgram, options.inputs, raster), pool);
 }
 
 // The chosen analyses of what the run made: columns of the region scan's CSV, or lines after
@@ -199,7 +199,8 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     if (status == 0 || collected.series.HasPoints()) {
         written = Written(out.image,
                           [&](std::ostream& stream) {
-                              WriteImage(stream, options, state, collected, out.points.has_value());
+                              WriteImage(stream, options, state, collected, out.points.has_value(),
+                                         run.pool);
                           }) &&
                   written;
     }

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "engine/Verdict.h"
+#include "modes/PngImageData.h"
+#include "modes/RunningSum.h"
 #include "platform/Errors.h"
 
 namespace orbitscope {
@@ -21,8 +23,6 @@ namespace {
 constexpr int kNoneIndex = kVerdictCount;
 constexpr int kPaletteSize = kVerdictCount + 1;
 static_assert(VerdictRaster::kNone == -1 && kNoneIndex < 255, "none must be the largest byte");
-// Palette images compress best unfiltered; a low level keeps large maps quick to encode.
-constexpr int kCompressionLevel = 3;
 
 struct Sink {
     std::string bytes;
@@ -43,33 +43,31 @@ std::vector<png_bytep> RowsTopDown(std::vector<png_byte>& pixels, std::uint64_t 
     return pointers;
 }
 
-// An image's bytes row by row upward; with a palette the raster's codes are turned into its
-// indices a row at a time, so that a large map is never copied whole.
-struct PixelRows {
-    const std::uint8_t* bytes = nullptr;
-    png_uint_32 width = 0, height = 0;
-    bool palette = false;
-    png_bytep row = nullptr;  // `width` bytes for a row's indices
-
-    png_const_bytep TopDown(png_uint_32 r) const {
+// Row `r` from the top of an image whose bytes run row by row upward; with a palette the
+// raster's codes become its indices. A code is 0 to kNoneIndex - 1, or -1, a byte of 255, for
+// none: the smaller of the byte and kNoneIndex is the index, in vector minima.
+PngRowSource RowsOf(const std::uint8_t* bytes, png_uint_32 width, png_uint_32 height,
+                    bool palette) {
+    return [=](std::uint32_t r, std::uint8_t* out) {
         const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * width);
-        if (!palette) return source;
-        // A code is 0 to kNoneIndex - 1, or -1, a byte of 255, for none: the smaller of the
-        // byte and kNoneIndex is the index. Locals, so that the bytes written cannot alias the
-        // loop's bounds and the compiler makes vector minima of it.
-        const png_uint_32 n = width;
-        const png_bytep out = row;
-        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
-        return row;
-    }
-};
+        if (!palette) {
+            std::memcpy(out, source, width);
+            return;
+        }
+        for (png_uint_32 c = 0; c < width; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
+    };
+}
 
-// An 8-bit image: with a palette when `palette` is given, else grey.
-bool Encode(png_structp png, png_infop info, Sink* sink, const PixelRows* pixels,
-            png_colorp palette, png_bytep alpha, png_textp texts, int textCount) {
+// The chunks before the image data of an 8-bit image: with a palette when `palette` is given,
+// else grey.
+bool EncodeHeader(png_structp png, png_infop info, Sink* sink, png_uint_32 width,
+                  png_uint_32 height, png_colorp palette, png_bytep alpha, png_textp texts,
+                  int textCount) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, sink, Append, NoFlush);
-    png_set_IHDR(png, info, pixels->width, pixels->height, 8,
+    // A scan may have a million cells and more along one axis, past libpng's default limit.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_IHDR(png, info, width, height, 8,
                  palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette != nullptr) {
@@ -77,11 +75,7 @@ bool Encode(png_structp png, png_infop info, Sink* sink, const PixelRows* pixels
         png_set_tRNS(png, info, alpha, kPaletteSize, nullptr);
     }
     png_set_text(png, info, texts, textCount);
-    png_set_compression_level(png, kCompressionLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (png_uint_32 r = 0; r < pixels->height; ++r) png_write_row(png, pixels->TopDown(r));
-    png_write_end(png, info);
     return true;
 }
 
@@ -97,15 +91,18 @@ void Take(png_structp png, png_bytep data, png_size_t length) {
     source->at += length;
 }
 
-// Reads the header; false for anything but an 8-bit palette image.
+// Reads the header; false for anything but an 8-bit palette image, and for one larger than any
+// scan's raster.
 bool ReadHeader(png_structp png, png_infop info, Source* source, png_uint_32* width,
                 png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, source, Take);
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
     int depth = 0, colour = 0;
     png_get_IHDR(png, info, width, height, &depth, &colour, nullptr, nullptr, nullptr);
-    return depth == 8 && colour == PNG_COLOR_TYPE_PALETTE;
+    return depth == 8 && colour == PNG_COLOR_TYPE_PALETTE &&
+           std::uint64_t{*width} * *height <= kMaxScanCells;
 }
 
 bool ReadImage(png_structp png, png_infop info, png_bytepp rows) {
@@ -133,17 +130,17 @@ PngTexts TextsOf(png_structp png, png_infop info) {
 namespace {
 
 // Encodes `pixels`, rows bottom to top (verdict codes when there is a palette), and writes the
-// PNG to `out`.
+// PNG to `out`: libpng writes the chunks before the image data, which the pool's threads
+// deflate.
 void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
               const std::uint8_t* pixels, png_colorp palette, png_bytep alpha,
-              const PngTexts& texts) {
+              const PngTexts& texts, WorkerPool* pool) {
     if (columns == 0 || rows == 0 || columns > PNG_UINT_31_MAX || rows > PNG_UINT_31_MAX) {
         throw Exception("Рисунок пуст или слишком велик для PNG: " + std::to_string(columns) +
                         " × " + std::to_string(rows));
     }
-    std::vector<png_byte> row(palette != nullptr ? columns : 0);
-    const PixelRows source{pixels, static_cast<png_uint_32>(columns),
-                           static_cast<png_uint_32>(rows), palette != nullptr, row.data()};
+    const auto width = static_cast<png_uint_32>(columns);
+    const auto height = static_cast<png_uint_32>(rows);
     std::vector<png_text> chunks(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         chunks[i] = {};
@@ -157,16 +154,20 @@ void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     Sink sink;
-    const bool encoded = info != nullptr && Encode(png, info, &sink, &source, palette, alpha,
-                                                   chunks.data(), static_cast<int>(chunks.size()));
+    const bool encoded =
+        info != nullptr && EncodeHeader(png, info, &sink, width, height, palette, alpha,
+                                        chunks.data(), static_cast<int>(chunks.size()));
     png_destroy_write_struct(&png, &info);
     if (!encoded) throw Exception("Не удалось закодировать рисунок PNG");
+    sink.bytes +=
+        PngDataChunks(width, height, RowsOf(pixels, width, height, palette != nullptr), pool);
     out.write(sink.bytes.data(), static_cast<std::streamsize>(sink.bytes.size()));
 }
 
 }  // namespace
 
-void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts) {
+void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts,
+                       WorkerPool* pool) {
     std::array<png_color, kPaletteSize> palette{};
     std::array<png_byte, kPaletteSize> alpha{};
     for (int k = 0; k < kVerdictCount; ++k) {
@@ -177,12 +178,13 @@ void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const Png
     }
     WritePng(out, raster.columns, raster.rows,
              reinterpret_cast<const std::uint8_t*>(raster.cells.data()), palette.data(),
-             alpha.data(), texts);
+             alpha.data(), texts, pool);
 }
 
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
-                  const std::vector<std::uint8_t>& levels, const PngTexts& texts) {
-    WritePng(out, columns, rows, levels.data(), nullptr, nullptr, texts);
+                  const std::vector<std::uint8_t>& levels, const PngTexts& texts,
+                  WorkerPool* pool) {
+    WritePng(out, columns, rows, levels.data(), nullptr, nullptr, texts, pool);
 }
 
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {

@@ -1,7 +1,7 @@
 # Installs the Debian packages the build needs, or says how. Sourced by the other scripts.
 orbitscope_packages=(
   g++ cmake make clang-format
-  libgtest-dev libbenchmark-dev libpng-dev libssl-dev
+  libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libssl-dev
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
   fonts-dejavu-core
 )
