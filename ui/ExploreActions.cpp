@@ -148,11 +148,26 @@ void ExploreActions::SavePicture() {
             ChooseSaveTarget(form_, QStringLiteral("Сохранить рисунок"), PictureFilters());
         if (!target) return;
         const double scale = PictureScaleOf(target->filter);
-        const PngTexts texts = PictureTexts(form_->RunInputs(), form_->State(),
-                                            DrawnPoints(*form_->Series1), *form_->Chart1, scale);
+        PngTexts texts = PictureTexts(form_->RunInputs(), form_->State(),
+                                      DrawnPoints(*form_->Series1), *form_->Chart1, scale);
+        // The chunks describe the run; a view over it or in its place is named beside them.
+        if (const std::string views = ShownViews(); !views.empty()) {
+            texts.emplace_back("orbitscope shown", views);
+        }
         orbitscope::SavePicture(*form_->Chart1, target->path, scale, texts);
         Saved(target->path);
     });
+}
+
+std::string ExploreActions::ShownViews() const {
+    std::string names;
+    for (const QAction* view : {lyapunov_->MapAction(), lyapunov_->StripAction(),
+                                attractors_->MultistabilityAction(), attractorDiagram_->Action()}) {
+        if (!view->isChecked()) continue;
+        if (!names.empty()) names += "; ";
+        names += view->text().toStdString();
+    }
+    return names;
 }
 
 void ExploreActions::SavePoints() {

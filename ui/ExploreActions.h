@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <string>
+
 class QAction;
 class QMenu;
 class TForm1;
@@ -52,6 +54,8 @@ class ExploreActions : public QObject {
     void ShowMenu(QPoint chartPixel);
     // The status line names the file a save wrote.
     void Saved(const QString& path);
+    // The names of the views checked in the menu, "; " between them; empty for none.
+    std::string ShownViews() const;
     // A point of the last region scan at `chartPixel`, -1 for none.
     long RegionPointAt(QPoint chartPixel) const;
 

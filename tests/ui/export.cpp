@@ -16,6 +16,7 @@
 #include "modes/PeriodMapPng.h"
 #include "ui/Chart.h"
 #include "ui/ExploreActions.h"
+#include "ui/LyapunovViews.h"
 #include "ui/SaveTarget.h"
 
 using namespace orbitscope;
@@ -107,12 +108,28 @@ class Export : public QObject {
         }
         QVERIFY(keys.count(QStringLiteral("orbitscope raster-sha256")) == 1);
         QVERIFY(image.text(QStringLiteral("orbitscope view")).startsWith(QStringLiteral("x ")));
+        QVERIFY(!image.text().contains(QStringLiteral("orbitscope shown")));
         if (scale == 2) {
             SaveArtifact(*form, QStringLiteral("export-picture-window.png"));
             QFile::remove(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-2x.png"));
             QVERIFY(QFile::copy(path,
                                 QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-2x.png")));
         }
+    }
+
+    void aViewOverTheRunIsNamed() {
+        QVERIFY(StartAndWait(*form));
+        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        form->Explore().Lyapunov()->MapAction()->trigger();
+        QVERIFY(ended.wait(60000));
+        const QString path = dir.filePath(QStringLiteral("lyapunov.png"));
+        ChosenFile chosen(path, 0);
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        const QImage image(path);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.text(QStringLiteral("orbitscope shown")),
+                 QStringLiteral("Показатель Ляпунова"));
+        QVERIFY(!image.text(QStringLiteral("orbitscope raster-sha256")).isEmpty());
     }
 
     void pdfPicture() {
