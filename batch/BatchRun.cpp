@@ -52,7 +52,7 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
 // holds two copies of them, not three.
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
                 CollectedRun& collected, bool keepRaster, WorkerPool* pool) {
-    const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster);
+    const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster, pool);
     if (!keepRaster) std::vector<RasterPiece>().swap(collected.series.raster);
     WritePeriodMapPng(out, raster, ProvenanceOf(kBatchProgram, options.inputs, raster), pool);
 }

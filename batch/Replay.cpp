@@ -70,7 +70,8 @@ int ReplayBatch(const BatchOptions& options, int threads) {
     try {
         RunStart(setup.state, setup.collected.FormOf(stored->inputs), setup.run);
         const ScanGrid grid = GridOf(setup.state.sweep);
-        const VerdictRaster made = RasterOf(setup.state.sweep, setup.collected.series.raster);
+        const VerdictRaster made =
+            RasterOf(setup.state.sweep, setup.collected.series.raster, setup.run.pool);
         if (RasterHash(made) == stored->hash) return Say(std::cout, "совпадает", 0);
         return Say(std::cout, "не совпадает: " + FirstDifference(made, map->raster, grid),
                    kDiffers);

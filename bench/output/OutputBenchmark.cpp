@@ -1,10 +1,10 @@
 // What the batch tool does after a 10,000 x 10,000 scan with --image: gathering the raster
-// from its pieces and hashing it, on one thread, and encoding the period map, whose image data
-// is deflated on every thread.
+// from its pieces, hashing it (on one thread: SHA-256 does not spread) and encoding the period
+// map.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -26,9 +26,16 @@ const VerdictRaster& Raster() {
     return raster;
 }
 
+// Argument, here and below: the threads that do the work.
+std::unique_ptr<WorkerPool> PoolOf(const benchmark::State& bench) {
+    if (bench.range(0) <= 1) return nullptr;
+    return std::make_unique<WorkerPool>(static_cast<int>(bench.range(0)));
+}
+
 void BM_GatherRaster(benchmark::State& bench) {
+    const std::unique_ptr<WorkerPool> pool = PoolOf(bench);
     for (auto _ : bench) {
-        VerdictRaster raster = RasterOf(SweepValues{}, Pieces());
+        VerdictRaster raster = RasterOf(SweepValues{}, Pieces(), pool.get());
         benchmark::DoNotOptimize(raster.cells.data());
     }
 }
@@ -37,28 +44,25 @@ void BM_HashRaster(benchmark::State& bench) {
     for (auto _ : bench) benchmark::DoNotOptimize(RasterHash(Raster()));
 }
 
-// Argument: the threads that deflate the image data.
 void BM_EncodePeriodMap(benchmark::State& bench) {
-    const int threads = static_cast<int>(bench.range(0));
-    std::optional<WorkerPool> pool;
-    if (threads > 1) pool.emplace(threads);
+    const std::unique_ptr<WorkerPool> pool = PoolOf(bench);
     std::size_t bytes = 0;
     for (auto _ : bench) {
         std::ostringstream out;
-        WritePeriodMapPng(out, Raster(), {}, pool ? &*pool : nullptr);
+        WritePeriodMapPng(out, Raster(), {}, pool.get());
         bytes = out.view().size();
     }
     bench.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK(BM_GatherRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
+void OneThreadAndAll(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("threads")->Arg(1)->Arg(
+        static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+BENCHMARK(BM_GatherRaster)->Apply(OneThreadAndAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HashRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EncodePeriodMap)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_EncodePeriodMap)->Apply(OneThreadAndAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

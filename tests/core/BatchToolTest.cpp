@@ -526,7 +526,7 @@ TEST(BatchImage, IsTheScanOnePixelPerCellWithItsInputs) {
     ASSERT_EQ(map.raster.columns, 20u);
     ASSERT_EQ(map.raster.rows, 20u);
 
-    std::vector<std::int8_t> expected(400, VerdictRaster::kNone);
+    VerdictRaster::Cells expected(400, VerdictRaster::kNone);
     const std::vector<std::string> lines = Lines(RunBatch(scan).out);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::istringstream line(lines[i]);

@@ -1,11 +1,14 @@
-// The period map's PNG: its image data deflated in bands on several threads reads back as the
-// raster it was made of, with its texts, and the file's bytes do not depend on the threads.
+// The period map: its raster gathered from a scan's pieces on several threads is the one the
+// pieces paint in order; its PNG, the image data deflated in bands on several threads, reads
+// back as the raster it was made of, with its texts, and the file's bytes do not depend on the
+// threads.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/Verdict.h"
 #include "modes/PeriodMapPng.h"
+#include "modes/VerdictRaster.h"
 
 namespace orbitscope {
 namespace {
@@ -58,6 +61,59 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PeriodMapPng,
                              return std::to_string(test.param.columns) + "x" +
                                     std::to_string(test.param.rows);
                          });
+
+// Pieces of a 2000 × 1500 grid as a scan stopped after `handed` cells hands them over: of
+// uneven sizes, the codes in one array, extras at pieces' first cells and at every
+// mebicell (where a thread's share of the gathering begins), some cells without a verdict, and
+// one piece left out.
+std::vector<RasterPiece> StoppedScan(std::uint64_t handed) {
+    auto axes = std::make_shared<RasterAxes>();
+    axes->columns.resize(2000);
+    axes->rows.resize(1500);
+    auto codes = std::make_shared<std::vector<std::int8_t>>(handed);
+    for (std::uint64_t cell = 0; cell < handed; ++cell) {
+        (*codes)[cell] = cell % 89 == 3 ? VerdictRaster::kNone
+                                        : static_cast<std::int8_t>(cell / 997 % kVerdictCount);
+    }
+    std::vector<RasterPiece> pieces;
+    std::size_t made = 0;
+    for (std::uint64_t first = 0, size = 1; first < handed; first += size, size = size * 3 + 7) {
+        size = std::min(size, handed - first);
+        RasterPiece piece{axes, first, codes, std::span(*codes).subspan(first, size), {}};
+        for (std::uint64_t cell = first; cell < first + size; ++cell) {
+            if ((cell - first) % 4099 == 0 || cell % (1 << 20) == 0) {
+                piece.extras.push_back({cell, static_cast<std::int8_t>(Verdict::LateDiverging)});
+            }
+        }
+        if (made++ != 9) pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// What painting the pieces in order leaves.
+VerdictRaster Painted(const std::vector<RasterPiece>& pieces) {
+    VerdictRaster raster;
+    raster.columns = 2000;
+    raster.rows = 1500;
+    raster.cells.assign(raster.columns * raster.rows, VerdictRaster::kNone);
+    for (const RasterPiece& piece : pieces) {
+        for (std::size_t i = 0; i < piece.codes.size(); ++i) {
+            raster.cells[piece.firstCell + i] = piece.codes[i];
+        }
+        for (const RasterExtra& extra : piece.extras) raster.cells[extra.cell] = extra.verdict;
+    }
+    return raster;
+}
+
+TEST(GatheredRaster, IsThePiecesPaintedInOrderOnAnyThreads) {
+    WorkerPool pool(4);
+    for (const std::uint64_t handed : {std::uint64_t{3'000'000}, std::uint64_t{2'345'678}}) {
+        const std::vector<RasterPiece> pieces = StoppedScan(handed);
+        const VerdictRaster expected = Painted(pieces);
+        EXPECT_EQ(RasterOf(SweepValues{}, pieces), expected) << handed;
+        EXPECT_EQ(RasterOf(SweepValues{}, pieces, &pool), expected) << handed;
+    }
+}
 
 }  // namespace
 }  // namespace orbitscope
