@@ -47,14 +47,19 @@ bool Written(std::optional<OutputFile>& output, Write&& write) {
     return false;
 }
 
-// The region scan's period map: one pixel per cell of the grid the scan walked. Without a
-// CSV to write, the collected cells are let go once copied, so that a fine grid's writing
-// holds two copies of them, not three.
+// The region scan's period map: one pixel per cell of the grid the scan walked, its hash taken
+// while the scan ran. Without a CSV to write, the collected cells are let go once copied, so
+// that a fine grid's writing holds two copies of them, not three.
 void WriteImage(std::ostream& out, const BatchOptions& options, const ComputationState& state,
-                CollectedRun& collected, bool keepRaster, WorkerPool* pool) {
+                CollectedRun& collected, bool keepRaster, WorkerPool* pool, RasterDigest& digest) {
     const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster, pool);
     if (!keepRaster) std::vector<RasterPiece>().swap(collected.series.raster);
-    WritePeriodMapPng(out, raster, ProvenanceOf(kBatchProgram, options.inputs, raster), pool);
+    const std::optional<std::string> hash = digest.Finish(raster.cells.size());
+    WritePeriodMapPng(
+        out, raster,
+        ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
+                     raster.columns, raster.rows, hash ? *hash : RasterHash(raster)),
+        pool);
 }
 
 // The chosen analyses of what the run made: columns of the region scan's CSV, or lines after
@@ -172,9 +177,14 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         };
     }
 
+    // A period map's hash is taken as the pieces come, on the run's thread, which waits for them.
+    RasterDigest digest;
+    DigestingSeries digesting(collected.series, digest);
+    PointSeries& series = options.imageFile ? static_cast<PointSeries&>(digesting)
+                                            : static_cast<PointSeries&>(collected.series);
     int status = 0;
     try {
-        RunStart(state, collected.FormOf(options.inputs), run);
+        RunStart(state, Form{options.inputs, collected.memo, series}, run);
     } catch (const Exception& error) {
         bar.reset();
         Report(error);
@@ -200,7 +210,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         written = Written(out.image,
                           [&](std::ostream& stream) {
                               WriteImage(stream, options, state, collected, out.points.has_value(),
-                                         run.pool);
+                                         run.pool, digest);
                           }) &&
                   written;
     }

@@ -2,7 +2,6 @@
 // nothing with a destructor between setjmp and the calls, and the C++ objects live outside.
 #include "modes/PeriodMapPng.h"
 
-#include <openssl/evp.h>
 #include <png.h>
 
 #include <algorithm>
@@ -215,25 +214,6 @@ std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return map;
-}
-
-std::string RasterHash(const VerdictRaster& raster) {
-    return Sha256Hex(raster.cells.data(), raster.cells.size());
-}
-
-std::string Sha256Hex(const void* bytes, std::size_t size) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) != 1) {
-        throw Exception("Не удалось вычислить SHA-256");
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0xF];
-    }
-    return hex;
 }
 
 }  // namespace orbitscope

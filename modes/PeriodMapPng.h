@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "modes/RasterDigest.h"
 #include "modes/VerdictRaster.h"
 #include "platform/WorkerPool.h"
 
@@ -33,11 +34,5 @@ struct PeriodMap {
 
 // None for bytes that are not an 8-bit palette PNG.
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes);
-
-// The SHA-256 of the raster's cells, in hexadecimal: the verdict codes as bytes, grid order.
-std::string RasterHash(const VerdictRaster& raster);
-
-// The SHA-256 of `size` bytes, in hexadecimal.
-std::string Sha256Hex(const void* bytes, std::size_t size);
 
 }  // namespace orbitscope

@@ -8,6 +8,7 @@
 
 #include "engine/Verdict.h"
 #include "modes/PeriodMapPng.h"
+#include "modes/RasterDigest.h"
 #include "modes/VerdictRaster.h"
 
 namespace orbitscope {
@@ -113,6 +114,34 @@ TEST(GatheredRaster, IsThePiecesPaintedInOrderOnAnyThreads) {
         EXPECT_EQ(RasterOf(SweepValues{}, pieces), expected) << handed;
         EXPECT_EQ(RasterOf(SweepValues{}, pieces, &pool), expected) << handed;
     }
+}
+
+TEST(RasterDigest, IsTheGatheredRastersHashPieceByPiece) {
+    RasterDigest digest;
+    for (const std::uint64_t handed : {std::uint64_t{3'000'000}, std::uint64_t{2'345'678}}) {
+        const std::vector<RasterPiece> pieces = StoppedScan(handed);
+        // A piece from an earlier run, then the clear a Start begins with.
+        digest.Add(pieces.back());
+        digest.Clear();
+        for (const RasterPiece& piece : pieces) digest.Add(piece);
+        EXPECT_EQ(digest.Finish(3'000'000), RasterHash(Painted(pieces))) << handed;
+    }
+}
+
+TEST(RasterDigest, GivesNoneForPiecesOutOfOrderOrBeyondTheRaster) {
+    const std::vector<RasterPiece> pieces = StoppedScan(100'000);
+    RasterDigest digest;
+    digest.Add(pieces[5]);
+    digest.Add(pieces[4]);
+    EXPECT_EQ(digest.Finish(3'000'000), std::nullopt);
+    digest.Clear();
+    digest.Add(pieces[0]);
+    digest.Add(pieces[1]);
+    EXPECT_EQ(digest.Finish(pieces[1].EndCell() - 1), std::nullopt);  // more than the raster has
+    digest.Clear();
+    digest.Add(pieces[0]);
+    const auto extra = static_cast<std::int8_t>(Verdict::LateDiverging);  // on the first cell
+    EXPECT_EQ(digest.Finish(pieces[0].EndCell()), Sha256Hex(&extra, 1));
 }
 
 }  // namespace
