@@ -48,12 +48,14 @@ std::vector<png_bytep> RowsTopDown(std::vector<png_byte>& pixels, std::uint64_t 
 PngRowSource RowsOf(const std::uint8_t* bytes, png_uint_32 width, png_uint_32 height,
                     bool palette) {
     return [=](std::uint32_t r, std::uint8_t* out) {
-        const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * width);
+        // A local bound: the bytes written could otherwise alias the captured width.
+        const png_uint_32 n = width;
+        const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * n);
         if (!palette) {
-            std::memcpy(out, source, width);
+            std::memcpy(out, source, n);
             return;
         }
-        for (png_uint_32 c = 0; c < width; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
+        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
     };
 }
 
