@@ -60,4 +60,8 @@ void BackgroundRun::StopAndWait() {
     Join();
 }
 
+QString ProgressText(std::uint64_t done, std::uint64_t total) {
+    return QStringLiteral("Выполнено %1 %").arg(done * 100 / total);
+}
+
 }  // namespace orbitscope

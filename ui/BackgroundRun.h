@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <cstdint>
@@ -66,5 +67,8 @@ class BackgroundRun : public QObject {
     ComputationState state_;
     QElapsedTimer clock_;
 };
+
+// "Выполнено N %" of a run that has done `done` of `total` (which is not 0).
+QString ProgressText(std::uint64_t done, std::uint64_t total);
 
 }  // namespace orbitscope

@@ -1,26 +1,19 @@
 #include "ui/BasinsWindow.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "modes/BasinKey.h"
-#include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 #include "ui/AxisRectLayerable.h"
-#include "ui/BackgroundRun.h"
 #include "ui/Colours.h"
-#include "ui/ErrorReport.h"
 
 namespace orbitscope {
 
@@ -69,7 +62,6 @@ constexpr int kMostCells = 256;
 constexpr int kDragThreshold = 3;
 constexpr double kWheelZoomPerNotch = 0.8;
 constexpr int kSettleMilliseconds = 150;
-constexpr int kProgressMilliseconds = 100;
 constexpr int kSwatch = 14;
 
 QString Exact(Extended value) {
@@ -130,9 +122,7 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool),
       chart_(new QCustomPlot),
       key_(new QListWidget),
-      status_(new QLabel),
-      stop_(new QPushButton(QStringLiteral("Стоп"))),
-      run_(new BackgroundRun(this)) {
+      tool_(new ToolRun(this)) {
     setWindowTitle(QStringLiteral("Бассейны притяжения"));
     setObjectName(QStringLiteral("BasinsWindow"));
     resize(kWindowSize);
@@ -159,33 +149,15 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     key_->setSelectionMode(QAbstractItemView::NoSelection);
     // A list view takes Esc for itself; this one is only read.
     key_->setFocusPolicy(Qt::NoFocus);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    stop_->setEnabled(false);
-    connect(stop_, &QPushButton::clicked, this, &BasinsWindow::Stop);
-    connect(run_, &BackgroundRun::Finished, this, &BasinsWindow::OnFinished);
-    progress_.setInterval(kProgressMilliseconds);
-    connect(&progress_, &QTimer::timeout, this, &BasinsWindow::ShowProgress);
-    const int threads = static_cast<int>(std::thread::hardware_concurrency());
-    if (threads > 1) pool_ = std::make_unique<WorkerPool>(threads);
+    connect(tool_, &ToolRun::Succeeded, this, [this] { Draw(std::move(*requested_)); });
+    connect(tool_, &ToolRun::Ended, this, &BasinsWindow::ScanEnded);
 
     auto* body = new QHBoxLayout;
     body->addWidget(chart_, 1);
     body->addWidget(key_);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(status_, 1);
-    foot->addWidget(stop_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(foot);
-}
-
-BasinsWindow::~BasinsWindow() {
-    // The run's thread uses the pool, which goes before the window's children do.
-    run_->StopAndWait();
-}
-
-bool BasinsWindow::Running() const {
-    return run_->Running();
+    layout->addLayout(tool_->Foot());
 }
 
 void BasinsWindow::Show(const BasinsRequest& request) {
@@ -230,53 +202,13 @@ void BasinsWindow::ShowWhole() {
 }
 
 void BasinsWindow::Scan(const StartRectangle& rectangle) {
-    next_ = WithCells(rectangle, chart_->axisRect()->rect().size());
-    if (Running()) {
-        run_->RequestStop();
-    } else {
-        Launch();
-    }
-}
-
-void BasinsWindow::Launch() {
-    running_ = std::make_shared<BasinsScan>(BasinsScan{request_, *next_, {}});
-    next_.reset();
-    const std::shared_ptr<BasinsScan> scan = running_;
-    run_->Start(
-        request_.inputs, ComputationState{},
-        [scan](ComputationState&, const Form& form, const RunOptions& run) {
-            scan->map =
-                ScanBasins(form.inputs, scan->request.a1, scan->request.a2, scan->rectangle, run);
-        },
-        pool_.get());
-    stop_->setEnabled(true);
-    progress_.start();
-}
-
-void BasinsWindow::Stop() {
-    next_.reset();
-    if (Running()) run_->RequestStop();
-}
-
-void BasinsWindow::OnFinished() {
-    // A newer request replaces what the stopped scan found.
-    if (next_) {
-        Launch();
-        return;
-    }
-    progress_.stop();
-    stop_->setEnabled(false);
-    try {
-        if (const std::exception_ptr error = run_->Error()) std::rethrow_exception(error);
-        Draw(std::move(*running_));
-    } catch (const RunStopped& stopped) {
-        status_->setText(MessageOf(stopped));
-    } catch (const std::exception& failure) {
-        status_->setText(MessageOf(failure));
-        ReportError(MessageOf(failure));
-    }
-    running_.reset();
-    emit ScanEnded();
+    requested_ = std::make_shared<BasinsScan>(
+        BasinsScan{request_, WithCells(rectangle, chart_->axisRect()->rect().size()), {}});
+    tool_->Start(request_.inputs,
+                 [scan = requested_](ComputationState&, const Form& form, const RunOptions& run) {
+                     scan->map = ScanBasins(form.inputs, scan->request.a1, scan->request.a2,
+                                            scan->rectangle, run);
+                 });
 }
 
 void BasinsWindow::Draw(BasinsScan scan) {
@@ -286,43 +218,13 @@ void BasinsWindow::Draw(BasinsScan scan) {
     for (const BasinKeyEntry& entry : BasinKey(scan.map)) {
         key_->addItem(new QListWidgetItem(Swatch(entry.colour), KeyText(scan.map, entry)));
     }
-    status_->setText(
+    Status()->setText(
         QStringLiteral("λ0 %1 … %2; λ1 %3 … %4; ячеек %5 × %6")
             .arg(Short(r.lambda0From), Short(r.lambda0To), Short(r.lambda1From), Short(r.lambda1To))
             .arg(r.columns)
             .arg(r.rows));
     chart_->replot(QCustomPlot::rpRefreshHint);
     shown_ = std::move(scan);
-}
-
-void BasinsWindow::ShowProgress() {
-    const std::uint64_t total = run_->Total();
-    if (total == 0) return;
-    status_->setText(QStringLiteral("Выполнено %1 %").arg(run_->Done() * 100 / total));
-}
-
-bool BasinsWindow::event(QEvent* event) {
-    // Esc is the main window's shortcut too, and Qt would call the two ambiguous: here it is a
-    // key of this window's own.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void BasinsWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        Stop();
-    } else {
-        QWidget::keyPressEvent(event);
-    }
-}
-
-void BasinsWindow::closeEvent(QCloseEvent* event) {
-    Stop();
-    QWidget::closeEvent(event);
 }
 
 }  // namespace orbitscope

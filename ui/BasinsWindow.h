@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "modes/Basins.h"
-#include "platform/WorkerPool.h"
+#include "ui/ToolRun.h"
 
 class QCustomPlot;
 class QLabel;
@@ -22,7 +22,6 @@ class QRect;
 
 namespace orbitscope {
 
-class BackgroundRun;
 class BasinCells;
 
 // What is scanned: the parameters, and the run's inputs for the equation, its coefficient,
@@ -48,19 +47,18 @@ class BasinsWindow : public QWidget {
     Q_OBJECT
   public:
     explicit BasinsWindow(QWidget* parent);
-    ~BasinsWindow() override;
 
     // Shows the window and scans the request's rectangle, at a cell per two pixels of the plot.
     void Show(const BasinsRequest& request);
     // Scans the rectangle in view; a scan under way stops and this one follows it.
     void RecomputeView();
-    void Stop();
-    bool Running() const;
+    void Stop() { tool_->Stop(); }
+    bool Running() const { return tool_->Running(); }
 
     QCustomPlot* Chart() const { return chart_; }
     QListWidget* Key() const { return key_; }
-    QLabel* Status() const { return status_; }
-    QPushButton* StopButton() const { return stop_; }
+    QLabel* Status() const { return tool_->Status(); }
+    QPushButton* StopButton() const { return tool_->StopButton(); }
     // The scan the picture shows, once one has ended.
     const std::optional<BasinsScan>& Shown() const { return shown_; }
 
@@ -68,33 +66,20 @@ class BasinsWindow : public QWidget {
     // A scan has ended, drawn or stopped or failed.
     void ScanEnded();
 
-  protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     void Scan(const StartRectangle& rectangle);
-    void Launch();
-    void OnFinished();
     void ZoomDragged(const QRect& drag);
     // The request's own rectangle, about its start values.
     void ShowWhole();
     void Draw(BasinsScan scan);
-    void ShowProgress();
 
     QCustomPlot* chart_;
     BasinCells* cells_;
     QListWidget* key_;
-    QLabel* status_;
-    QPushButton* stop_;
-    BackgroundRun* run_;
-    std::unique_ptr<WorkerPool> pool_;
-    QTimer progress_;
+    ToolRun* tool_;
     QTimer settle_;  // the wheel turns in steps: scan once they stop
     BasinsRequest request_;
-    std::optional<StartRectangle> next_;  // to scan once the scan under way has stopped
-    std::shared_ptr<BasinsScan> running_;
+    std::shared_ptr<BasinsScan> requested_;  // the last scan asked for
     std::optional<BasinsScan> shown_;
 };
 

@@ -1,10 +1,6 @@
 #include "ui/SegmentDiagramWindow.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QRubberBand>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -13,13 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "platform/NumberText.h"
-#include "ui/BackgroundRun.h"
 #include "ui/Colours.h"
 #include "ui/DensityMap.h"
-#include "ui/ErrorReport.h"
 
 namespace orbitscope {
 
@@ -28,7 +21,6 @@ namespace {
 constexpr QSize kWindowSize(760, 520);
 // Fixed margins keep the plot's width, and so its columns, from following the tick labels.
 constexpr QMargins kPlotMargins(70, 10, 20, 45);
-constexpr int kProgressMilliseconds = 100;
 constexpr int kSettleMilliseconds = 150;
 constexpr int kDragThreshold = 3;
 constexpr double kWheelZoomPerNotch = 0.8;
@@ -66,9 +58,7 @@ void Dress(QCustomPlot& chart) {
 }  // namespace
 
 SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool),
-      pool_(std::make_unique<WorkerPool>(
-          std::max(1, static_cast<int>(std::thread::hardware_concurrency())))) {
+    : QWidget(parent, Qt::Tool), tool_(new ToolRun(this)) {
     setWindowTitle(QStringLiteral("Диаграмма вдоль отрезка"));
     setObjectName(QStringLiteral("SegmentDiagramWindow"));
     resize(kWindowSize);
@@ -77,38 +67,26 @@ SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
     chart_ = new QCustomPlot;
     Dress(*chart_);
     map_ = NewDensityMap(chart_->xAxis, chart_->yAxis);
-    status_ = new QLabel;
-    stop_ = new QPushButton(QStringLiteral("Стоп"));
-    stop_->setEnabled(false);
     band_ = new QRubberBand(QRubberBand::Rectangle, chart_);
 
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(status_, 1);
-    foot->addWidget(stop_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ends_);
     layout->addWidget(chart_, 1);
-    layout->addLayout(foot);
+    layout->addLayout(tool_->Foot());
 
-    run_ = new BackgroundRun(this);
-    connect(run_, &BackgroundRun::Finished, this, &SegmentDiagramWindow::OnFinished);
-    connect(stop_, &QPushButton::clicked, this, &SegmentDiagramWindow::Stop);
-    progress_.setInterval(kProgressMilliseconds);
-    connect(&progress_, &QTimer::timeout, this, &SegmentDiagramWindow::ShowProgress);
+    connect(tool_, &ToolRun::Succeeded, this, &SegmentDiagramWindow::Draw);
+    connect(tool_, &ToolRun::Ended, this, &SegmentDiagramWindow::RunEnded);
+    // A wheel's turns still to settle are a request too.
+    connect(tool_, &ToolRun::Stopping, &settle_, &QTimer::stop);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, [this] {
         const QCPRange shown = chart_->xAxis->range();
         // Turned out at the whole segment already: nothing new to compute.
-        if (!run_->Running() && shown_ && shown == QCPRange(shownFrom_, shownTo_)) return;
+        if (!Running() && shown_ && shown == QCPRange(shownFrom_, shownTo_)) return;
         Request(shown.lower, shown.upper);
     });
     chart_->installEventFilter(this);
-}
-
-SegmentDiagramWindow::~SegmentDiagramWindow() {
-    // The run's thread uses the pool, which goes before the run as a child would.
-    run_->StopAndWait();
 }
 
 void SegmentDiagramWindow::Show(const FormInputs& inputs, const ParameterSegment& segment) {
@@ -129,89 +107,34 @@ void SegmentDiagramWindow::Request(double from, double to) {
     from = std::max(from, 0.0);
     to = std::min(to, 1.0);
     if (!(to - from > kNarrowestPart)) return;
-    from_ = from;
-    to_ = to;
     chart_->xAxis->setRange(from, to);
     chart_->replot(QCustomPlot::rpQueuedReplot);
-    if (run_->Running()) {
-        pending_ = true;
-        run_->RequestStop();
-        return;
-    }
-    StartRun();
-}
-
-void SegmentDiagramWindow::StartRun() {
-    runFrom_ = from_;
-    runTo_ = to_;
     const QRect area = chart_->axisRect()->rect();
     AttractorDiagramOptions options;
     options.columns = static_cast<unsigned>(std::max(area.width(), 1));
     options.densityRows = static_cast<unsigned>(std::max(area.height(), 1));
     options.transient = transient_;
-    const ParameterSegment part = SubSegment(segment_, runFrom_, runTo_);
-    running_ = std::make_shared<AttractorDiagram>();
-    run_->Start(
-        inputs_, ComputationState{},
-        [diagram = running_, options, part](ComputationState&, const Form& form,
-                                            const RunOptions& run) {
-            *diagram = ComputeAttractorDiagram(form.inputs, part, options, run);
-        },
-        pool_.get());
-    status_->clear();
-    stop_->setEnabled(true);
-    progress_.start();
+    const ParameterSegment part = SubSegment(segment_, from, to);
+    requested_ = Part{from, to, std::make_shared<AttractorDiagram>()};
+    tool_->Start(inputs_, [diagram = requested_.diagram, options, part](
+                              ComputationState&, const Form& form, const RunOptions& run) {
+        *diagram = ComputeAttractorDiagram(form.inputs, part, options, run);
+    });
 }
 
-void SegmentDiagramWindow::Stop() {
-    pending_ = false;
-    settle_.stop();
-    if (run_->Running()) run_->RequestStop();
-}
-
-bool SegmentDiagramWindow::Running() const {
-    return run_->Running();
-}
-
-void SegmentDiagramWindow::ShowProgress() {
-    const std::uint64_t total = run_->Total();
-    if (total == 0) return;
-    const auto percent = static_cast<int>(100 * run_->Done() / total);
-    status_->setText(QStringLiteral("Выполнено %1 %").arg(percent));
-}
-
-void SegmentDiagramWindow::OnFinished() {
-    progress_.stop();
-    stop_->setEnabled(false);
-    if (std::exchange(pending_, false)) {
-        StartRun();
-        return;
-    }
-    if (const std::exception_ptr error = run_->Error()) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const RunStopped& stopped) {
-            status_->setText(MessageOf(stopped));
-        } catch (const std::exception& failure) {
-            status_->setText(MessageOf(failure));
-            ReportError(MessageOf(failure));
-        }
-        emit RunEnded();
-        return;
-    }
-    shown_ = std::move(running_);
-    shownFrom_ = runFrom_;
-    shownTo_ = runTo_;
+void SegmentDiagramWindow::Draw() {
+    shown_ = requested_.diagram;
+    shownFrom_ = requested_.from;
+    shownTo_ = requested_.to;
     SetDensity(*map_, *shown_, QCPRange(shownFrom_, shownTo_));
     const double lower = static_cast<double>(shown_->minX);
     const double upper = static_cast<double>(shown_->maxX);
     const double room = kValueMargin * std::max(upper - lower, 1e-300);
     chart_->yAxis->setRange(lower - room, upper + room);
     chart_->replot(QCustomPlot::rpQueuedReplot);
-    status_->setText(QStringLiteral("p от %1 до %2; столбцов %3")
-                         .arg(Number(shownFrom_), Number(shownTo_))
-                         .arg(shown_->columns.size()));
-    emit RunEnded();
+    Status()->setText(QStringLiteral("p от %1 до %2; столбцов %3")
+                          .arg(Number(shownFrom_), Number(shownTo_))
+                          .arg(shown_->columns.size()));
 }
 
 double SegmentDiagramWindow::PositionAt(int pixel) const {
@@ -275,29 +198,6 @@ bool SegmentDiagramWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             return QWidget::eventFilter(watched, event);
     }
-}
-
-bool SegmentDiagramWindow::event(QEvent* event) {
-    // Esc is this window's, not the main window's shortcut, whichever control has the focus.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void SegmentDiagramWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        Stop();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void SegmentDiagramWindow::closeEvent(QCloseEvent* event) {
-    Stop();
-    event->accept();
 }
 
 }  // namespace orbitscope

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "modes/AttractorDiagram.h"
-#include "platform/WorkerPool.h"
+#include "ui/ToolRun.h"
 
 class QCPColorMap;
 class QCustomPlot;
@@ -22,20 +22,17 @@ class QRubberBand;
 
 namespace orbitscope {
 
-class BackgroundRun;
-
 class SegmentDiagramWindow : public QWidget {
     Q_OBJECT
   public:
     explicit SegmentDiagramWindow(QWidget* parent);
-    ~SegmentDiagramWindow() override;
 
     // The whole segment, with the equation, coefficient and start values of `inputs`.
     void Show(const FormInputs& inputs, const ParameterSegment& segment);
     // The part from p = `from` to `to` of the segment, within 0 to 1.
     void Request(double from, double to);
-    void Stop();
-    bool Running() const;
+    void Stop() { tool_->Stop(); }
+    bool Running() const { return tool_->Running(); }
     // Steps dropped before the points are recorded; 1000 unless set.
     void SetTransient(unsigned steps) { transient_ = steps; }
 
@@ -47,8 +44,8 @@ class SegmentDiagramWindow : public QWidget {
     QCustomPlot* Chart() const { return chart_; }
     QCPColorMap* Map() const { return map_; }
     QLabel* Ends() const { return ends_; }
-    QLabel* Status() const { return status_; }
-    QPushButton* StopButton() const { return stop_; }
+    QLabel* Status() const { return tool_->Status(); }
+    QPushButton* StopButton() const { return tool_->StopButton(); }
 
   signals:
     // A run has ended: drawn, stopped or failed.
@@ -56,36 +53,29 @@ class SegmentDiagramWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
-    void StartRun();
-    void OnFinished();
-    void ShowProgress();
+    // The part requested, computed and what it drew.
+    struct Part {
+        double from = 0, to = 1;
+        std::shared_ptr<AttractorDiagram> diagram;
+    };
+    void Draw();
     bool OnMouse(QMouseEvent* event);
     double PositionAt(int pixel) const;
 
     ParameterSegment segment_;
     FormInputs inputs_;
     unsigned transient_ = AttractorDiagramOptions{}.transient;
-    double from_ = 0, to_ = 1;  // the part requested last
-    double runFrom_ = 0, runTo_ = 1;
-    bool pending_ = false;  // a newer request waits for the run under way to stop
-    std::shared_ptr<AttractorDiagram> running_;
+    Part requested_;  // the last part asked for
     std::shared_ptr<const AttractorDiagram> shown_;
     double shownFrom_ = 0, shownTo_ = 1;
 
     QLabel* ends_;
     QCustomPlot* chart_;
     QCPColorMap* map_;
-    QLabel* status_;
-    QPushButton* stop_;
     QRubberBand* band_;
-    std::unique_ptr<WorkerPool> pool_;
-    BackgroundRun* run_;
-    QTimer progress_;
+    ToolRun* tool_;
     QTimer settle_;  // the wheel turns in steps: compute once they stop
     bool dragging_ = false;
     QPoint dragStart_;

@@ -350,7 +350,7 @@ void TForm1::ShowProgress() {
     const std::uint64_t total = run_->Total(), done = run_->Done();
     if (elapsed < kProgressAfterSeconds || total == 0) return;
     const double fraction = static_cast<double>(done) / static_cast<double>(total);
-    QString text = QStringLiteral("Выполнено %1 %").arg(static_cast<int>(fraction * 100));
+    QString text = ProgressText(done, total);
     if (done > 0) {
         text += QStringLiteral(", осталось около ") + TimeText(elapsed * (1 - fraction) / fraction);
     }
