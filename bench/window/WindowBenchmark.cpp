@@ -67,12 +67,23 @@ PointChunks ScanPoints(const FormInputs& inputs) {
     return chunks;
 }
 
+// Does `act` and runs the window's events until it emits `ended`.
+template <class Signal, class Act>
+void AndWait(TForm1& form, Signal ended, Act act) {
+    QEventLoop loop;
+    QObject::connect(&form, ended, &loop, &QEventLoop::quit);
+    act();
+    loop.exec();
+}
+
 // Presses Start and returns once the run has ended and its last points are drawn.
 void StartAndWait(TForm1& form) {
-    QEventLoop loop;
-    QObject::connect(&form, &TForm1::RunFinished, &loop, &QEventLoop::quit);
-    form.Button1Click();
-    loop.exec();
+    AndWait(form, &TForm1::RunFinished, [&form] { form.Button1Click(); });
+}
+
+// Triggers F5 and returns once the recompute has ended and is drawn.
+void RecomputeAndWait(TForm1& form) {
+    AndWait(form, &TForm1::RunFinished, [&form] { form.Explore().RecomputeAction()->trigger(); });
 }
 
 std::unique_ptr<TForm1> ShownWindow() {
@@ -157,12 +168,7 @@ void BM_RecomputeView(benchmark::State& state) {
     auto form = ShownWindow();
     form->SetRunThreads(Threads());
     StartAndWait(*form);
-    for (auto _ : state) {
-        QEventLoop loop;
-        QObject::connect(form.get(), &TForm1::RunFinished, &loop, &QEventLoop::quit);
-        form->Explore().RecomputeAction()->trigger();
-        loop.exec();
-    }
+    for (auto _ : state) RecomputeAndWait(*form);
     state.counters["cells"] = static_cast<double>(form->Series1->CellCount());
     state.counters["threads"] = Threads();
 }
@@ -189,10 +195,7 @@ void BM_LyapunovMap(benchmark::State& state) {
     const LyapunovViews& views = *form->Explore().Lyapunov();
     std::size_t cells = 0;
     for (auto _ : state) {
-        QEventLoop loop;
-        QObject::connect(form.get(), &TForm1::AnalysisEnded, &loop, &QEventLoop::quit);
-        views.MapAction()->trigger();
-        loop.exec();
+        AndWait(*form, &TForm1::AnalysisEnded, [&views] { views.MapAction()->trigger(); });
         form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
         state.PauseTiming();
         cells = views.Map().Values().size();
@@ -209,12 +212,7 @@ void BM_RecomputeDiagramView(benchmark::State& state) {
     auto form = ShownWindow();
     form->Group2().Item(kBifurcation)->click();
     StartAndWait(*form);
-    for (auto _ : state) {
-        QEventLoop loop;
-        QObject::connect(form.get(), &TForm1::RunFinished, &loop, &QEventLoop::quit);
-        form->Explore().RecomputeAction()->trigger();
-        loop.exec();
-    }
+    for (auto _ : state) RecomputeAndWait(*form);
     state.counters["points"] = static_cast<double>(form->Series1->Count());
 }
 BENCHMARK(BM_RecomputeDiagramView)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -257,10 +255,7 @@ void BM_StopRun(benchmark::State& state) {
         if (close) {
             form->close();
         } else {
-            QEventLoop loop;
-            QObject::connect(form.get(), &TForm1::RunFinished, &loop, &QEventLoop::quit);
-            form->StopRun();
-            loop.exec();
+            AndWait(*form, &TForm1::RunFinished, [&form] { form->StopRun(); });
         }
         state.PauseTiming();
         form.reset();
