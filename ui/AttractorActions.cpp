@@ -35,12 +35,6 @@ AttractorActions::AttractorActions(TForm1* form) : QObject(form), form_(form) {
     connect(form->Button1, &QPushButton::clicked, this, newPicture);
     connect(form, &TForm1::RunFinished, this, newPicture);
     connect(form, &TForm1::ViewRestored, this, newPicture);
-    connect(form, &TForm1::AnalysisEnded, this, [this] {
-        // Stopped or failed: the view is off, and the status line says why.
-        if (!std::exchange(counting_, false)) return;
-        const QSignalBlocker quiet(multistability_);
-        multistability_->setChecked(false);
-    });
 }
 
 void AttractorActions::PrepareAt(QPoint chartPixel) {
@@ -95,7 +89,6 @@ void AttractorActions::ShowMultistability(bool shown) {
         return;
     }
     statusBefore_ = form_->RunStatus->text();
-    counting_ = true;
     // The last scan's own grid: the hatching lies on exactly the cells drawn and stays right
     // through zooms and pans. A cell costs its 16 starts' orbits, 15 to 25 times what its
     // verdict cost (docs/attractors.md), so a fine scan's count takes a while, with progress
@@ -110,7 +103,6 @@ void AttractorActions::ShowMultistability(bool shown) {
                                       GridOf(state.sweep), MultistabilityOptions{}, run, drawn);
         },
         [this, map] {
-            counting_ = false;
             counted_ = true;
             std::vector<std::uint64_t> cells;
             for (std::size_t cell = 0; cell < map->cells.size(); ++cell) {
@@ -122,6 +114,11 @@ void AttractorActions::ShowMultistability(bool shown) {
                     .arg(cells.size())
                     .arg(map->cells.size()));
             hatch_->Show(RasterAxesOf(GridOf(state.sweep)), state.sweep.Step, std::move(cells));
+        },
+        [this] {
+            // Stopped or failed: the view is off, and the status line says why.
+            const QSignalBlocker quiet(multistability_);
+            multistability_->setChecked(false);
         });
 }
 

@@ -39,10 +39,9 @@ class AttractorActions : public QObject {
     BasinsWindow* window_ = nullptr;
     MultistableHatch* hatch_;
     QPoint menuPixel_;
-    long menuPoint_ = -1;    // the scan's point under the menu, -1 for none
-    bool counting_ = false;  // the count of attractors is under way
-    bool counted_ = false;   // its hatching and status line are shown
-    QString statusBefore_;   // the status line before the count, back once it is hidden
+    long menuPoint_ = -1;   // the scan's point under the menu, -1 for none
+    bool counted_ = false;  // its hatching and status line are shown
+    QString statusBefore_;  // the status line before the count, back once it is hidden
 };
 
 }  // namespace orbitscope

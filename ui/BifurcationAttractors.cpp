@@ -28,11 +28,6 @@ BifurcationAttractors::BifurcationAttractors(TForm1* form) : QObject(form), form
     });
     connect(form, &TForm1::RunFinished, this, [this] { action_->setChecked(false); });
     connect(form, &TForm1::ViewRestored, this, [this] { action_->setChecked(false); });
-    connect(form, &TForm1::AnalysisEnded, this, [this] {
-        if (!std::exchange(computing_, false)) return;
-        // Stopped or failed: nothing was drawn.
-        if (!shown_) action_->setChecked(false);
-    });
 }
 
 void BifurcationAttractors::AddTo(QMenu& menu) {
@@ -54,14 +49,15 @@ void BifurcationAttractors::Compute() {
         options.columns = static_cast<unsigned>(area.width());
         options.densityRows = static_cast<unsigned>(area.height());
         auto diagram = std::make_shared<AttractorDiagram>();
-        computing_ = true;
         form_->StartAnalysis(
             [diagram, options, a2](ComputationState&, const Form& form, const RunOptions& run) {
                 const ParameterSegment segment =
                     BifurcationSegment(form.inputs, a2.lower, a2.upper);
                 *diagram = ComputeAttractorDiagram(form.inputs, segment, options, run);
             },
-            [this, diagram, a2] { Show(diagram, a2.lower, a2.upper); });
+            [this, diagram, a2] { Show(diagram, a2.lower, a2.upper); },
+            // Stopped or failed: nothing was drawn.
+            [this] { action_->setChecked(false); });
     });
 }
 

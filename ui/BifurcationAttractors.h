@@ -41,7 +41,6 @@ class BifurcationAttractors : public QObject {
     QCPColorMap* map_ = nullptr;
     std::shared_ptr<const AttractorDiagram> shown_;
     QString status_;  // what the status line says of it
-    bool computing_ = false;
 };
 
 }  // namespace orbitscope

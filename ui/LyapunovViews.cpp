@@ -59,10 +59,6 @@ LyapunovViews::LyapunovViews(TForm1* form)
         Qt::QueuedConnection);
     connect(
         form, &TForm1::ViewRestored, this, [this] { Follow(true); }, Qt::QueuedConnection);
-    connect(form, &TForm1::AnalysisEnded, this, [this] {
-        // Ended without a result: stopped, or an error that has been reported.
-        if (QAction* action = std::exchange(computing_, nullptr)) Off(action);
-    });
 }
 
 void LyapunovViews::AddTo(QMenu* menu) {
@@ -119,6 +115,11 @@ void LyapunovViews::Compute(QAction* action) {
     }
 }
 
+void LyapunovViews::Failed() {
+    // Ended without a result: stopped, or an error that has been reported.
+    if (QAction* action = std::exchange(computing_, nullptr)) Off(action);
+}
+
 void LyapunovViews::ComputeMap() {
     const std::optional<ViewRecompute> view =
         ViewRecomputeOf(form_->RunInputs(), form_->State(), *form_->Chart1);
@@ -135,7 +136,8 @@ void LyapunovViews::ComputeMap() {
             map_->Show(result->grid, std::move(result->largest));
             form_->Series1->setVisible(false);
             form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
-        });
+        },
+        [this] { Failed(); });
 }
 
 void LyapunovViews::ComputeStrip() {
@@ -155,7 +157,8 @@ void LyapunovViews::ComputeStrip() {
                 ExponentsSummary(result->largest));
             strip_->Show(result->a2, result->largest);
             form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
-        });
+        },
+        [this] { Failed(); });
 }
 
 void LyapunovViews::Off(QAction* action) {

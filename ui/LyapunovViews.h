@@ -38,6 +38,8 @@ class LyapunovViews : public QObject {
     void Compute(QAction* action);
     void ComputeMap();
     void ComputeStrip();
+    // An analysis ended without a result.
+    void Failed();
     // Takes the view of `action` away and unchecks it.
     void Off(QAction* action);
     // A new picture is on the chart: a checked view follows it, or goes where it no longer

@@ -357,9 +357,11 @@ void TForm1::ShowProgress() {
     RunStatus->setText(text);
 }
 
-void TForm1::StartAnalysis(BackgroundRun::Job job, std::function<void()> done) {
+void TForm1::StartAnalysis(BackgroundRun::Job job, std::function<void()> done,
+                           std::function<void()> failed) {
     if (Running()) return;
     analysisDone_ = std::move(done);
+    analysisFailed_ = std::move(failed);
     LockInputs(true);
     RunStatus->clear();
     run_->Start(runInputs_, state_, std::move(job), PoolForRun());
@@ -369,10 +371,12 @@ void TForm1::StartAnalysis(BackgroundRun::Job job, std::function<void()> done) {
 void TForm1::OnRunFinished() {
     drain_.stop();
     if (std::function<void()> done = std::exchange(analysisDone_, nullptr)) {
+        const std::function<void()> failed = std::exchange(analysisFailed_, nullptr);
         LockInputs(false);
         RunStatus->clear();
         if (const std::exception_ptr error = run_->Error()) {
             ReportRunError(error);
+            if (failed) failed();
         } else {
             done();
         }

@@ -70,8 +70,10 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // A computation over what the chart shows that is not a Start: it runs as one does (the
     // inputs locked, progress, Stop and Esc, errors reported) on the last run's inputs and a
     // copy of the state, adds nothing to the chart, the results or the history, and `done` is
-    // called on the window's thread when it has ended without an error. Never while a run goes.
-    void StartAnalysis(orbitscope::BackgroundRun::Job job, std::function<void()> done);
+    // called on the window's thread when it has ended without an error, `failed` when it was
+    // stopped or its error has been reported. Never while a run goes.
+    void StartAnalysis(orbitscope::BackgroundRun::Job job, std::function<void()> done,
+                       std::function<void()> failed = nullptr);
 
   public slots:
     void Button1Click();
@@ -121,6 +123,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     bool viewScan_ = false;               // the run is a recompute of the view
     bool lastRunWhole_ = false;           // no error or stop ended the last run
     std::function<void()> analysisDone_;  // set while the run is an analysis
+    std::function<void()> analysisFailed_;
 };
 
 // The one window, from its creation to the end of the program.

@@ -18,12 +18,19 @@ class AnalysisRun : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    // Starts `job` and waits until it has ended; true when `done` was called.
-    bool RunAnalysis(const BackgroundRun::Job& job) {
-        bool called = false;
-        form->StartAnalysis(job, [&called] { called = true; });
+    // What an analysis called as it ended.
+    struct Ending {
+        bool done = false, failed = false;
+    };
+
+    // Starts `job` and waits until it has ended.
+    Ending RunAnalysis(const BackgroundRun::Job& job) {
+        Ending ending;
+        form->StartAnalysis(
+            job, [&ending] { ending.done = true; }, [&ending] { ending.failed = true; });
         QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
-        return ended.wait(60000) && called;
+        if (!ended.wait(60000)) qFatal("the analysis did not end");
+        return ending;
     }
 
   private slots:
@@ -41,17 +48,18 @@ class AnalysisRun : public QObject {
         const QStringList lines = LinesOf(*form);
         auto threads = std::make_shared<int>(0);
         auto equation = std::make_shared<int>(-1);
-        bool called = false;
+        Ending ending;
         form->StartAnalysis(
             [threads, equation](ComputationState&, const Form& inputs, const RunOptions& run) {
                 *threads = run.Threads();
                 *equation = inputs.inputs.equation;
             },
-            [&called] { called = true; });
+            [&ending] { ending.done = true; }, [&ending] { ending.failed = true; });
         QVERIFY(form->Running());
         QVERIFY(form->Edit1->isReadOnly());
         QVERIFY(!form->Button1->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(ending.done, 60000);
+        QVERIFY(!ending.failed);
         QVERIFY(!form->Edit1->isReadOnly());
         QVERIFY(form->Button1->isEnabled());
         QCOMPARE(*threads, std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
@@ -65,24 +73,27 @@ class AnalysisRun : public QObject {
     }
 
     void escapeStopsIt() {
-        bool called = false;
+        Ending ending;
         form->StartAnalysis(
             [](ComputationState&, const Form&, const RunOptions& run) {
                 for (;;) run.ThrowIfStopped();
             },
-            [&called] { called = true; });
+            [&ending] { ending.done = true; }, [&ending] { ending.failed = true; });
         QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(60000));
-        QVERIFY(!called);
+        QVERIFY(!ending.done);
+        QVERIFY(ending.failed);
         QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
         QVERIFY(errors->messages.isEmpty());
     }
 
     void errorIsReported() {
-        QVERIFY(!RunAnalysis([](ComputationState&, const Form&, const RunOptions&) {
+        const Ending ending = RunAnalysis([](ComputationState&, const Form&, const RunOptions&) {
             throw Exception("переполнение");
-        }));
+        });
+        QVERIFY(!ending.done);
+        QVERIFY(ending.failed);
         QCOMPARE(errors->messages, QStringList{QStringLiteral("переполнение")});
         QVERIFY(form->Button1->isEnabled());
     }
