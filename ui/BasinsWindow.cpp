@@ -14,6 +14,7 @@
 #include "platform/NumberText.h"
 #include "ui/AxisRectLayerable.h"
 #include "ui/Colours.h"
+#include "ui/DragZoom.h"
 
 namespace orbitscope {
 
@@ -59,7 +60,6 @@ constexpr int kKeyWidth = 250;
 constexpr int kPixelsPerCell = 2;
 // 65,536 cells take a few hundredths of a second on a desktop's threads.
 constexpr int kMostCells = 256;
-constexpr int kDragThreshold = 3;
 constexpr double kWheelZoomPerNotch = 0.8;
 constexpr int kSettleMilliseconds = 150;
 constexpr int kSwatch = 14;
@@ -176,8 +176,8 @@ void BasinsWindow::RecomputeView() {
 
 void BasinsWindow::ZoomDragged(const QRect& drag) {
     // The rectangle runs from where the drag began to where it ended.
-    const QPoint delta = drag.bottomRight() - drag.topLeft();
-    if (delta.x() > kDragThreshold && delta.y() > kDragThreshold) {
+    const DragZoom zoom = DragZoomOf(drag.bottomRight() - drag.topLeft());
+    if (zoom == DragZoom::In) {
         const QRect pixels = drag.normalized();
         chart_->xAxis->setRange(chart_->xAxis->pixelToCoord(pixels.left()),
                                 chart_->xAxis->pixelToCoord(pixels.right()));
@@ -185,7 +185,7 @@ void BasinsWindow::ZoomDragged(const QRect& drag) {
                                 chart_->yAxis->pixelToCoord(pixels.top()));
         chart_->replot(QCustomPlot::rpQueuedReplot);
         RecomputeView();
-    } else if (delta.x() < -kDragThreshold || delta.y() < -kDragThreshold) {
+    } else if (zoom == DragZoom::Back) {
         ShowWhole();
     }
 }

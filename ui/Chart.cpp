@@ -10,6 +10,7 @@
 #include "engine/Verdict.h"
 #include "ui/AxisStyle.h"
 #include "ui/Colours.h"
+#include "ui/DragZoom.h"
 #include "ui/PointSeries.h"
 #include "ui/XValueLegend.h"
 
@@ -23,7 +24,6 @@ class OneSubTickTicker : public QCPAxisTicker {
     int getSubTickCount(double) override { return 1; }
 };
 
-constexpr int kDragThreshold = 3;
 constexpr int kReadoutRadius = 4;
 
 // Each wheel notch zooms by this factor, towards the pointer or away from it.
@@ -299,12 +299,9 @@ bool ChartController::OnMouse(QMouseEvent* event) {
             }
             if (drag != Drag::Zoom) return drag == Drag::Pan;
             band_->hide();
-            const QPoint delta = pos - dragStart_;
-            if (delta.x() > kDragThreshold && delta.y() > kDragThreshold) {
-                ZoomTo(QRect(dragStart_, pos));
-            } else if (delta.x() < -kDragThreshold || delta.y() < -kDragThreshold) {
-                UndoZoom();
-            }
+            const DragZoom zoom = DragZoomOf(pos - dragStart_);
+            if (zoom == DragZoom::In) ZoomTo(QRect(dragStart_, pos));
+            if (zoom == DragZoom::Back) UndoZoom();
             return true;
         }
         default:

@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "ui/Colours.h"
 #include "ui/DensityMap.h"
+#include "ui/DragZoom.h"
 
 namespace orbitscope {
 
@@ -22,7 +23,6 @@ constexpr QSize kWindowSize(760, 520);
 // Fixed margins keep the plot's width, and so its columns, from following the tick labels.
 constexpr QMargins kPlotMargins(70, 10, 20, 45);
 constexpr int kSettleMilliseconds = 150;
-constexpr int kDragThreshold = 3;
 constexpr double kWheelZoomPerNotch = 0.8;
 // The x range is shown with this much room above and below.
 constexpr double kValueMargin = 0.03;
@@ -159,12 +159,9 @@ bool SegmentDiagramWindow::OnMouse(QMouseEvent* event) {
             if (!dragging_ || event->button() != Qt::LeftButton) return false;
             dragging_ = false;
             band_->hide();
-            const QPoint delta = pos - dragStart_;
-            if (delta.x() > kDragThreshold && delta.y() > kDragThreshold) {
-                Request(PositionAt(dragStart_.x()), PositionAt(pos.x()));
-            } else if (delta.x() < -kDragThreshold || delta.y() < -kDragThreshold) {
-                Request(0, 1);
-            }
+            const DragZoom zoom = DragZoomOf(pos - dragStart_);
+            if (zoom == DragZoom::In) Request(PositionAt(dragStart_.x()), PositionAt(pos.x()));
+            if (zoom == DragZoom::Back) Request(0, 1);
             return true;
         }
         default:
