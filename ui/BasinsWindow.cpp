@@ -13,8 +13,8 @@
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 #include "ui/AxisRectLayerable.h"
+#include "ui/ChartGestures.h"
 #include "ui/Colours.h"
-#include "ui/DragZoom.h"
 
 namespace orbitscope {
 
@@ -60,8 +60,6 @@ constexpr int kKeyWidth = 250;
 constexpr int kPixelsPerCell = 2;
 // 65,536 cells take a few hundredths of a second on a desktop's threads.
 constexpr int kMostCells = 256;
-constexpr double kWheelZoomPerNotch = 0.8;
-constexpr int kSettleMilliseconds = 150;
 constexpr int kSwatch = 14;
 
 QString Exact(Extended value) {

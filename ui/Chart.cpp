@@ -9,8 +9,8 @@
 
 #include "engine/Verdict.h"
 #include "ui/AxisStyle.h"
+#include "ui/ChartGestures.h"
 #include "ui/Colours.h"
-#include "ui/DragZoom.h"
 #include "ui/PointSeries.h"
 #include "ui/XValueLegend.h"
 
@@ -27,7 +27,6 @@ class OneSubTickTicker : public QCPAxisTicker {
 constexpr int kReadoutRadius = 4;
 
 // Each wheel notch zooms by this factor, towards the pointer or away from it.
-constexpr double kWheelZoomPerNotch = 0.8;
 
 // Every number of the readout, the pointer's and a point's alike: to the digits that one
 // pixel resolves, so two readouts on one axis line up and a point reads as exactly as it can
@@ -327,7 +326,7 @@ bool ChartController::eventFilter(QObject* watched, QEvent* event) {
                     return false;
                 }
                 // Away from the user (a positive delta) zooms in.
-                ZoomAround(pos, std::pow(kWheelZoomPerNotch, wheel->angleDelta().y() / 120.0));
+                ZoomAround(pos, WheelZoomFactor(wheel->angleDelta().y()));
                 return true;
             }
             case QEvent::Leave:

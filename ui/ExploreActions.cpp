@@ -10,6 +10,7 @@
 #include "ui/AttractorActions.h"
 #include "ui/BifurcationAttractors.h"
 #include "ui/Chart.h"
+#include "ui/ChartGestures.h"
 #include "ui/ColourKey.h"
 #include "ui/DrawnPoints.h"
 #include "ui/ErrorReport.h"
@@ -22,10 +23,6 @@
 #include "ui/Unit1.h"
 
 namespace orbitscope {
-
-namespace {
-constexpr int kSettleMilliseconds = 150;
-}  // namespace
 
 ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     orbit_ = new QAction(QStringLiteral("Орбита точки"), form);

@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "platform/NumberText.h"
+#include "ui/ChartGestures.h"
 #include "ui/Colours.h"
 #include "ui/DensityMap.h"
-#include "ui/DragZoom.h"
 
 namespace orbitscope {
 
@@ -22,8 +22,6 @@ namespace {
 constexpr QSize kWindowSize(760, 520);
 // Fixed margins keep the plot's width, and so its columns, from following the tick labels.
 constexpr QMargins kPlotMargins(70, 10, 20, 45);
-constexpr int kSettleMilliseconds = 150;
-constexpr double kWheelZoomPerNotch = 0.8;
 // The x range is shown with this much room above and below.
 constexpr double kValueMargin = 0.03;
 // A part narrower than this is not computed: its columns would repeat one parameter.
@@ -183,7 +181,7 @@ bool SegmentDiagramWindow::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             // Away from the user zooms in, about the pointer; never beyond the segment.
-            const double factor = std::pow(kWheelZoomPerNotch, wheel->angleDelta().y() / 120.0);
+            const double factor = WheelZoomFactor(wheel->angleDelta().y());
             const QCPRange range = chart_->xAxis->range();
             const double centre = PositionAt(pos.x());
             chart_->xAxis->setRange(std::max(centre + ((range.lower - centre) * factor), 0.0),
