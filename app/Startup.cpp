@@ -12,8 +12,8 @@
 #include "app/CloseOnSignals.h"
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
-#include "ui/ErrorReport.h"
 #include "ui/Unit1.h"
+#include "ui/runs/ErrorReport.h"
 
 namespace orbitscope {
 

@@ -15,9 +15,9 @@
 #include "engine/Verdict.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
-#include "modes/PeriodMapPng.h"
-#include "modes/Provenance.h"
 #include "modes/RunningSum.h"
+#include "output/PeriodMapPng.h"
+#include "output/Provenance.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 

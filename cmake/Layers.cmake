@@ -4,11 +4,12 @@
 set(ORBITSCOPE_LAYER_platform platform)
 set(ORBITSCOPE_LAYER_engine platform engine)
 set(ORBITSCOPE_LAYER_modes platform engine modes)
-set(ORBITSCOPE_LAYER_ui platform engine modes ui)
-set(ORBITSCOPE_LAYER_batch platform engine modes batch)
-set(ORBITSCOPE_LAYER_app platform engine modes ui app)
+set(ORBITSCOPE_LAYER_output platform engine modes output)
+set(ORBITSCOPE_LAYER_ui platform engine modes output ui)
+set(ORBITSCOPE_LAYER_batch platform engine modes output batch)
+set(ORBITSCOPE_LAYER_app platform engine modes output ui app)
 # Tests and benchmarks drive every layer.
-set(ORBITSCOPE_LAYER_tests platform engine modes ui batch app)
+set(ORBITSCOPE_LAYER_tests platform engine modes output ui batch app)
 
 # Sets `out` to the include root of `layer`, made on first use.
 function(orbitscope_layer_root layer out)

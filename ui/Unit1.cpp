@@ -14,13 +14,13 @@
 #include "engine/Equations.h"
 #include "modes/StartCommand.h"
 #include "platform/Errors.h"
-#include "ui/BackgroundRun.h"
-#include "ui/Chart.h"
-#include "ui/ErrorReport.h"
-#include "ui/ExploreActions.h"
-#include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
-#include "ui/ViewScan.h"
+#include "ui/chart/Chart.h"
+#include "ui/chart/PointSeries.h"
+#include "ui/runs/BackgroundRun.h"
+#include "ui/runs/ErrorReport.h"
+#include "ui/runs/ViewScan.h"
+#include "ui/views/ExploreActions.h"
 
 TForm1* Form1 = nullptr;
 

@@ -12,8 +12,8 @@
 #include "modes/ComputationState.h"
 #include "platform/Form.h"
 #include "platform/WorkerPool.h"
-#include "ui/BackgroundRun.h"
-#include "ui/ViewHistory.h"
+#include "ui/runs/BackgroundRun.h"
+#include "ui/runs/ViewHistory.h"
 #include "ui_Unit1.h"
 
 class QShortcut;

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "../PatchedRaster.h"
-#include "modes/PeriodMapPng.h"
 #include "modes/VerdictRaster.h"
+#include "output/PeriodMapPng.h"
 
 namespace {
 

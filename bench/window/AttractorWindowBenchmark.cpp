@@ -12,7 +12,7 @@
 
 #include "modes/AttractorDiagram.h"
 #include "platform/FloatingPoint.h"
-#include "ui/SegmentDiagramWindow.h"
+#include "ui/tools/SegmentDiagramWindow.h"
 
 namespace {
 

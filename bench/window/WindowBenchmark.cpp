@@ -27,12 +27,12 @@
 #include "platform/Collected.h"
 #include "platform/FloatingPoint.h"
 #include "platform/PointChunks.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
-#include "ui/LyapunovViews.h"
-#include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
+#include "ui/chart/Chart.h"
+#include "ui/chart/PointSeries.h"
+#include "ui/views/ExploreActions.h"
+#include "ui/views/LyapunovViews.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "engine/Verdict.h"
-#include "modes/PeriodMapPng.h"
+#include "output/PeriodMapPng.h"
 
 namespace {
 

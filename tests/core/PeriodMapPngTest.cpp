@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "engine/Verdict.h"
-#include "modes/PeriodMapPng.h"
-#include "modes/RasterDigest.h"
 #include "modes/VerdictRaster.h"
+#include "output/PeriodMapPng.h"
+#include "output/RasterDigest.h"
 
 namespace orbitscope {
 namespace {

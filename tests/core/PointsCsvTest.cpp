@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Verdict.h"
-#include "modes/PointsCsv.h"
+#include "output/PointsCsv.h"
 
 namespace orbitscope {
 namespace {

@@ -13,11 +13,11 @@
 
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
-#include "ui/Chart.h"
-#include "ui/ErrorReport.h"
-#include "ui/PointSeries.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
+#include "ui/chart/Chart.h"
+#include "ui/chart/PointSeries.h"
+#include "ui/runs/ErrorReport.h"
 
 namespace orbitscope::test {
 

@@ -14,7 +14,7 @@
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
-#include "ui/Chart.h"
+#include "ui/chart/Chart.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -18,12 +18,12 @@
 #include "modes/Basins.h"
 #include "modes/GridCells.h"
 #include "platform/Errors.h"
-#include "ui/AttractorActions.h"
-#include "ui/BasinsWindow.h"
-#include "ui/Chart.h"
-#include "ui/Colours.h"
-#include "ui/DrawnPoints.h"
-#include "ui/ExploreActions.h"
+#include "ui/chart/Chart.h"
+#include "ui/chart/Colours.h"
+#include "ui/export/DrawnPoints.h"
+#include "ui/tools/BasinsWindow.h"
+#include "ui/views/AttractorActions.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -11,9 +11,9 @@
 #include "WindowTest.h"
 #include "modes/WorkModes.h"
 #include "platform/NumberText.h"
-#include "ui/BifurcationAttractors.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
+#include "ui/chart/Chart.h"
+#include "ui/views/BifurcationAttractors.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -12,8 +12,8 @@
 #include <qcustomplot.h>
 
 #include "WindowTest.h"
-#include "ui/ColourKey.h"
-#include "ui/ExploreActions.h"
+#include "ui/chart/ColourKey.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

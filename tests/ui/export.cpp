@@ -13,11 +13,11 @@
 #include <set>
 
 #include "WindowTest.h"
-#include "modes/PeriodMapPng.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
-#include "ui/LyapunovViews.h"
-#include "ui/SaveTarget.h"
+#include "output/PeriodMapPng.h"
+#include "ui/chart/Chart.h"
+#include "ui/export/SaveTarget.h"
+#include "ui/views/ExploreActions.h"
+#include "ui/views/LyapunovViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -19,11 +19,11 @@
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
-#include "ui/ExponentValues.h"
-#include "ui/LyapunovViews.h"
-#include "ui/ViewScan.h"
+#include "ui/chart/Chart.h"
+#include "ui/runs/ViewScan.h"
+#include "ui/views/ExploreActions.h"
+#include "ui/views/ExponentValues.h"
+#include "ui/views/LyapunovViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -15,10 +15,10 @@
 #include "modes/MultistabilityMap.h"
 #include "modes/ScanRaster.h"
 #include "platform/Errors.h"
-#include "ui/AttractorActions.h"
-#include "ui/Colours.h"
-#include "ui/ExploreActions.h"
-#include "ui/MultistableHatch.h"
+#include "ui/chart/Colours.h"
+#include "ui/views/AttractorActions.h"
+#include "ui/views/ExploreActions.h"
+#include "ui/views/MultistableHatch.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

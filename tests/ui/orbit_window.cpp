@@ -15,9 +15,9 @@
 #include "WindowTest.h"
 #include "engine/Verdict.h"
 #include "platform/NumberText.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
-#include "ui/OrbitWindow.h"
+#include "ui/chart/Chart.h"
+#include "ui/tools/OrbitWindow.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -8,9 +8,9 @@
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
-#include "ui/Chart.h"
-#include "ui/Colours.h"
-#include "ui/XValueLegend.h"
+#include "ui/chart/Chart.h"
+#include "ui/chart/Colours.h"
+#include "ui/chart/XValueLegend.h"
 
 using namespace orbitscope;
 

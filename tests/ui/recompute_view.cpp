@@ -18,8 +18,8 @@
 #include "modes/WorkModes.h"
 #include "platform/BoxText.h"
 #include "platform/NumberText.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
+#include "ui/chart/Chart.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -15,12 +15,12 @@
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
-#include "ui/Chart.h"
-#include "ui/ErrorReport.h"
-#include "ui/ExploreActions.h"
-#include "ui/SegmentDiagramWindow.h"
-#include "ui/SegmentDiagrams.h"
-#include "ui/SegmentDrag.h"
+#include "ui/chart/Chart.h"
+#include "ui/runs/ErrorReport.h"
+#include "ui/tools/SegmentDiagramWindow.h"
+#include "ui/tools/SegmentDiagrams.h"
+#include "ui/tools/SegmentDrag.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -14,8 +14,8 @@
 
 #include "app/Startup.h"
 #include "platform/Errors.h"
-#include "ui/ErrorReport.h"
 #include "ui/Unit1.h"
+#include "ui/runs/ErrorReport.h"
 
 using namespace orbitscope;
 

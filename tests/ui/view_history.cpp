@@ -16,9 +16,9 @@
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
-#include "ui/Chart.h"
-#include "ui/ExploreActions.h"
-#include "ui/ViewHistory.h"
+#include "ui/chart/Chart.h"
+#include "ui/runs/ViewHistory.h"
+#include "ui/views/ExploreActions.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

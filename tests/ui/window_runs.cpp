@@ -12,7 +12,7 @@
 #include "WindowTest.h"
 #include "engine/Verdict.h"
 #include "platform/Form.h"
-#include "ui/StatusLabel.h"
+#include "ui/runs/StatusLabel.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -1,0 +1,37 @@
+// What a picture remembers of its run, in its text chunks: the program that made it and its
+// version, every box text exactly as given, the equation and the mode by their batch names,
+// the grid's size and the SHA-256 of the verdict raster. The batch tool and the window's
+// export write the same chunks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "output/PeriodMapPng.h"
+#include "platform/Form.h"
+
+namespace orbitscope {
+
+// The names the two faces give themselves in a picture's "Software" chunk.
+inline constexpr std::string_view kBatchProgram = "orbitscope-batch";
+inline constexpr std::string_view kWindowProgram = "orbitscope";
+
+// `program` names the face that wrote the picture ("orbitscope-batch", "orbitscope").
+PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
+                      const VerdictRaster& raster);
+
+// The same for any picture of a run: the mode's name, the picture's size and the hash of what
+// it shows.
+PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::string_view mode,
+                      std::uint64_t columns, std::uint64_t rows, const std::string& hash);
+
+struct StoredRun {
+    FormInputs inputs;
+    std::string hash;
+};
+
+// None when the texts lack any input or the hash.
+std::optional<StoredRun> StoredRunOf(const PngTexts& texts);
+
+}  // namespace orbitscope

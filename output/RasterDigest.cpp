@@ -1,0 +1,92 @@
+#include "output/RasterDigest.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/Errors.h"
+
+namespace orbitscope {
+
+namespace {
+
+[[noreturn]] void Fail() {
+    throw Exception("Не удалось вычислить SHA-256");
+}
+
+std::string Hex(const unsigned char* digest, unsigned int length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0xF];
+    }
+    return hex;
+}
+
+}  // namespace
+
+std::string RasterHash(const VerdictRaster& raster) {
+    return Sha256Hex(raster.cells.data(), raster.cells.size());
+}
+
+std::string Sha256Hex(const void* bytes, std::size_t size) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) != 1) Fail();
+    return Hex(digest.data(), length);
+}
+
+RasterDigest::RasterDigest() : context_(EVP_MD_CTX_new()) {
+    if (context_ == nullptr) Fail();
+    Clear();
+}
+
+RasterDigest::~RasterDigest() {
+    EVP_MD_CTX_free(context_);
+}
+
+void RasterDigest::Clear() {
+    if (EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1) Fail();
+    added_ = 0;
+    ordered_ = true;
+}
+
+void RasterDigest::Feed(const void* bytes, std::size_t size) {
+    if (EVP_DigestUpdate(context_, bytes, size) != 1) Fail();
+}
+
+void RasterDigest::FeedNone(std::uint64_t cells) {
+    const std::vector<std::int8_t> none(std::min<std::uint64_t>(cells, 1 << 16),
+                                        VerdictRaster::kNone);
+    for (std::uint64_t left = cells; left > 0; left -= std::min<std::uint64_t>(left, none.size())) {
+        Feed(none.data(), std::min<std::uint64_t>(left, none.size()));
+    }
+    added_ += cells;
+}
+
+void RasterDigest::Add(const RasterPiece& piece) {
+    if (!ordered_ || piece.firstCell < added_) {
+        ordered_ = false;
+        return;
+    }
+    FeedNone(piece.firstCell - added_);
+    cells_.assign(piece.codes.begin(), piece.codes.end());
+    for (const RasterExtra& extra : piece.extras)
+        cells_[extra.cell - piece.firstCell] = extra.verdict;
+    Feed(cells_.data(), cells_.size());
+    added_ += cells_.size();
+}
+
+std::optional<std::string> RasterDigest::Finish(std::uint64_t cells) {
+    if (!ordered_ || added_ > cells) return std::nullopt;
+    FeedNone(cells - added_);
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context_, digest.data(), &length) != 1) Fail();
+    Clear();
+    return Hex(digest.data(), length);
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,187 @@
+#include "ui/chart/ColourKey.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <array>
+
+#include "modes/WorkModes.h"
+#include "ui/chart/Colours.h"
+#include "ui/chart/PointOutline.h"
+
+namespace orbitscope {
+
+namespace {
+
+// Right of the chart, below the top band: space that no control of the window holds.
+constexpr QRect kGeometry(732, 144, 68, 385);
+constexpr int kSwatch = 9;
+constexpr int kGap = 3;
+constexpr int kTextLeft = 2 * kGap + kSwatch;
+constexpr double kSmallestPoints = 6;
+
+// The order of the key: the cycles by period, then the limits and chaos. Verdicts of one
+// name share an entry.
+constexpr std::array<Verdict, kVerdictCount> kKeyOrder{
+    Verdict::Cycle1,        Verdict::Cycle2, Verdict::Cycle3,     Verdict::Cycle4,
+    Verdict::Cycle6,        Verdict::Cycle8, Verdict::Converging, Verdict::Diverging,
+    Verdict::LateDiverging, Verdict::Chaotic};
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <class Visit>
+void ForEachPoint(const PointChunks& points, Visit&& visit) {
+    for (const PointChunk& chunk : points.Chunks()) {
+        for (const PlotPoint& point : chunk.points) visit(point);
+    }
+}
+
+bool Stands(const KeyEntry& entry, const PlotPoint& point) {
+    return entry.verdicts.empty() || std::find(entry.verdicts.begin(), entry.verdicts.end(),
+                                               point.verdict) != entry.verdicts.end();
+}
+
+}  // namespace
+
+std::vector<KeyEntry> KeyEntriesOf(int mode, const PointChunks& points) {
+    std::vector<KeyEntry> entries;
+    if (IsWorkMode(mode) && !kWorkModes[mode].points.empty()) {
+        const TColor colour = points.Count() > 0 ? points.Point(0).colour : 0;
+        entries.push_back({colour, Text(kWorkModes[mode].points), {}, points.Count()});
+        return entries;
+    }
+    for (const Verdict verdict : kKeyOrder) {
+        const VerdictInfo& info = InfoOf(verdict);
+        const QString name = Text(info.name);
+        auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&name](const KeyEntry& e) { return e.name == name; });
+        if (same == entries.end()) same = entries.insert(entries.end(), {info.colour, name, {}, 0});
+        same->verdicts.push_back(static_cast<int>(verdict));
+    }
+    ForEachPoint(points, [&entries](const PlotPoint& point) {
+        for (KeyEntry& entry : entries) {
+            if (Stands(entry, point)) ++entry.count;
+        }
+    });
+    return entries;
+}
+
+ColourKey::ColourKey(QWidget* parent, QCustomPlot* chart) : QWidget(parent), chart_(chart) {
+    setObjectName(QStringLiteral("ColourKey"));
+    setGeometry(kGeometry);
+    setCursor(Qt::PointingHandCursor);
+    FitFont();
+    outline_ = new PointOutline(chart);
+    Show(kSolutionRegion, nullptr);
+}
+
+void ColourKey::Show(int mode, const PointChunks* points) {
+    points_ = points != nullptr ? *points : PointChunks();
+    counted_ = points != nullptr;
+    entries_ = KeyEntriesOf(mode, points_);
+    total_ = points_.Count();
+    SetHighlighted(-1);
+    update();
+}
+
+void ColourKey::FitFont() {
+    // The window's font, narrowed and then made smaller until the longest verdict name fits.
+    const std::vector<KeyEntry> verdicts = KeyEntriesOf(kSolutionRegion, PointChunks());
+    const auto longest = [&verdicts](const QFont& font) {
+        int widest = 0;
+        for (const KeyEntry& entry : verdicts) {
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(entry.name));
+        }
+        return widest;
+    };
+    QFont narrow = font();
+    narrow.setStretch(QFont::Condensed);
+    while (longest(narrow) > width() - kTextLeft && narrow.pointSizeF() > kSmallestPoints) {
+        narrow.setPointSizeF(narrow.pointSizeF() - 0.5);
+    }
+    setFont(narrow);
+}
+
+int ColourKey::NameRows(const KeyEntry& entry) const {
+    const QRect wrapped = fontMetrics().boundingRect(QRect(0, 0, width() - kTextLeft, 10000),
+                                                     Qt::TextWordWrap, entry.name);
+    return std::max(1, (wrapped.height() + fontMetrics().height() - 1) / fontMetrics().height());
+}
+
+int ColourKey::Rows(const KeyEntry& entry) const {
+    // The count, and the share for a verdict's entry.
+    const int counts = !counted_ ? 0 : entry.verdicts.empty() ? 1 : 2;
+    return NameRows(entry) + counts;
+}
+
+QRect ColourKey::EntryRect(std::size_t entry) const {
+    int top = 0;
+    for (std::size_t i = 0; i < entry; ++i)
+        top += Rows(entries_[i]) * fontMetrics().height() + kGap;
+    return QRect(0, top, width(), Rows(entries_[entry]) * fontMetrics().height() + kGap);
+}
+
+std::size_t ColourKey::OutlinedCount() const {
+    return outline_->Count();
+}
+
+void ColourKey::SetHighlighted(int entry) {
+    highlighted_ = entry;
+    std::vector<QPointF> outlined;
+    if (entry >= 0) {
+        const KeyEntry& chosen = entries_[static_cast<std::size_t>(entry)];
+        ForEachPoint(points_, [&](const PlotPoint& point) {
+            if (Stands(chosen, point)) outlined.emplace_back(point.x, point.y);
+        });
+    }
+    outline_->SetPoints(std::move(outlined));
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+    update();
+}
+
+void ColourKey::mousePressEvent(QMouseEvent* event) {
+    if (!counted_ || event->button() != Qt::LeftButton) return;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!EntryRect(i).contains(event->position().toPoint())) continue;
+        SetHighlighted(highlighted_ == static_cast<int>(i) ? -1 : static_cast<int>(i));
+        return;
+    }
+}
+
+void ColourKey::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int row = fontMetrics().height();
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const KeyEntry& entry = entries_[i];
+        const QRect r = EntryRect(i);
+        if (static_cast<int>(i) == highlighted_) {
+            painter.setPen(QPen(ToQColor(PointOutline::kColour), 1));
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setBrush(ToQColor(entry.colour));
+        painter.drawRect(QRect(kGap, r.top() + (row - kSwatch) / 2, kSwatch, kSwatch));
+        painter.setBrush(Qt::NoBrush);
+        const int names = NameRows(entry);
+        painter.drawText(QRect(kTextLeft, r.top(), width() - kTextLeft, names * row),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, entry.name);
+        if (!counted_) continue;
+        const QRect countRow(kTextLeft, r.top() + names * row, width() - kTextLeft, row);
+        painter.drawText(countRow, Qt::AlignLeft | Qt::AlignVCenter,
+                         russian.toString(static_cast<qulonglong>(entry.count)));
+        if (entry.verdicts.empty()) continue;
+        const double share =
+            total_ > 0 ? 100.0 * static_cast<double>(entry.count) / static_cast<double>(total_) : 0;
+        painter.drawText(countRow.translated(0, row), Qt::AlignLeft | Qt::AlignVCenter,
+                         russian.toString(share, 'f', 1) + QStringLiteral(" %"));
+    }
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,243 @@
+// Series1's drawing: squares written into an image in insertion order, with a per-pixel record
+// of the point on top for the pointer readout.
+#include "ui/chart/PointSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ui/chart/Colours.h"
+
+namespace orbitscope {
+
+namespace {
+// Half the marker's side less its centre pixel: squares of 5 x 5 pixels; a colour that needs
+// an outline on the panel has a one-pixel outline around a fill of 3 x 3.
+constexpr int kHalf = 2;
+}  // namespace
+
+TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
+    : QCPAbstractPlottable(keyAxis, valueAxis) {
+    setSelectable(QCP::stNone);
+    setPen(QPen(Qt::NoPen));
+}
+
+void TPointSeries::Clear() {
+    raster_.Clear();
+    points_.Clear();
+    pointsExtent_.reset();
+    expected_.reset();
+    imageValid_ = false;
+}
+
+namespace {
+// The smallest bounds holding both.
+PlotBounds Joined(const std::optional<PlotBounds>& a, const PlotBounds& b) {
+    if (!a) return b;
+    return {std::min(a->minX, b.minX), std::max(a->maxX, b.maxX), std::min(a->minY, b.minY),
+            std::max(a->maxY, b.maxY)};
+}
+}  // namespace
+
+void TPointSeries::Append(const PointChunk& chunk) {
+    if (chunk.points.empty()) return;
+    points_.Add(chunk);
+    for (const PlotPoint& p : chunk.points)
+        pointsExtent_ = Joined(pointsExtent_, {p.x, p.x, p.y, p.y});
+}
+
+void TPointSeries::SetCellsTiled(bool tiled) {
+    tiled_ = tiled;
+    imageValid_ = false;
+}
+
+void TPointSeries::Append(const RasterPiece& piece) {
+    raster_.Append(piece);
+}
+
+std::optional<PlotBounds> TPointSeries::DataExtent() const {
+    const std::optional<PlotBounds> raster = raster_.Extent();
+    if (!pointsExtent_) return raster;
+    return Joined(raster, *pointsExtent_);
+}
+
+double TPointSeries::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
+
+QCPRange TPointSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
+    const std::optional<PlotBounds> data = DataExtent();
+    foundRange = data.has_value();
+    return data ? QCPRange(data->minX, data->maxX) : QCPRange();
+}
+
+QCPRange TPointSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
+    const std::optional<PlotBounds> data = DataExtent();
+    foundRange = data.has_value();
+    return data ? QCPRange(data->minY, data->maxY) : QCPRange();
+}
+
+namespace {
+// A range that leaves `pixels` free at both ends of an axis `length` pixels long.
+QCPRange Inflated(double lower, double upper, int pixels, int length) {
+    if (upper <= lower) {
+        // One value: a unit-wide range around it, as a chart shows a single point.
+        const double half = std::max(std::abs(lower) * 0.1, 1.0);
+        return QCPRange(lower - half, upper + half);
+    }
+    const double usable = std::max(length - 2 * pixels, 1);
+    const double margin = (upper - lower) * pixels / usable;
+    return QCPRange(lower - margin, upper + margin);
+}
+}  // namespace
+
+std::optional<PlotBounds> TPointSeries::Extent() const {
+    const std::optional<PlotBounds> data = DataExtent();
+    if (!data) return expected_;
+    return Joined(expected_, *data);
+}
+
+QCPRange TPointSeries::InflatedKeyRange(bool& found) const {
+    const std::optional<PlotBounds> extent = Extent();
+    found = extent.has_value();
+    if (!found) return {};
+    const int length = keyAxis() != nullptr ? keyAxis()->axisRect()->width() : 1;
+    return Inflated(extent->minX, extent->maxX, kHalf + 1, length);
+}
+
+QCPRange TPointSeries::InflatedValueRange(bool& found) const {
+    const std::optional<PlotBounds> extent = Extent();
+    found = extent.has_value();
+    if (!found) return {};
+    const int length = valueAxis() != nullptr ? valueAxis()->axisRect()->height() : 1;
+    return Inflated(extent->minY, extent->maxY, kHalf + 1, length);
+}
+
+TPointSeries::Mapping TPointSeries::CurrentMapping(const QRect& area) const {
+    // Both axes are linear: the ends of their ranges give the whole map, at any scale.
+    auto fit = [](const QCPAxis* axis, double origin, double& k, double& b) {
+        const QCPRange r = axis->range();
+        const double lower = axis->coordToPixel(r.lower), upper = axis->coordToPixel(r.upper);
+        k = (upper - lower) / (r.upper - r.lower);
+        b = lower - k * r.lower - origin;
+    };
+    Mapping m;
+    fit(keyAxis(), area.left(), m.kx, m.bx);
+    fit(valueAxis(), area.top(), m.ky, m.by);
+    return m;
+}
+
+void TPointSeries::Paint(std::size_t from, const Mapping& map) {
+    const int w = image_.width(), h = image_.height();
+    auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
+    const auto stride = static_cast<std::size_t>(image_.bytesPerLine() / 4);
+    // Pixel positions are rounded by truncating after a shift that makes them positive: far
+    // cheaper than a call to round, and exact for every position near the image.
+    constexpr double kShift = 1 << 20;
+    const double low = -kShift / 2, high = kShift / 2;
+    const std::span<const PointChunk> chunks = points_.Chunks();
+    // Neighbouring points mostly share a colour: its outline is worked out once for a run.
+    TColor lastColour = 0xFFFFFFFF, outline = 0;
+    const std::size_t first = raster_.Count();  // the points' indices follow the raster's
+    for (std::size_t chunk = points_.ChunkOf(from), i = from; chunk < chunks.size(); ++chunk) {
+        const std::span<const PlotPoint> points = chunks[chunk].points;
+        for (std::size_t j = i - points_.FirstOf(chunk); j < points.size(); ++j, ++i) {
+            const PlotPoint& p = points[j];
+            const double fx = map.kx * p.x + map.bx, fy = map.ky * p.y + map.by;
+            if (!(fx > low && fx < high && fy > low && fy < high)) continue;
+            const int cx = static_cast<int>(fx + (kShift + 0.5)) - (1 << 20);
+            const int cy = static_cast<int>(fy + (kShift + 0.5)) - (1 << 20);
+            const int left = std::max(cx - kHalf, 0), right = std::min(cx + kHalf, w - 1);
+            const int top = std::max(cy - kHalf, 0), bottom = std::min(cy + kHalf, h - 1);
+            if (left > right || top > bottom) continue;
+            const QRgb colour = ToRgb(p.colour);
+            const auto index = static_cast<std::int32_t>(first + i);
+            if (p.colour != lastColour) {
+                lastColour = p.colour;
+                outline = OutlineFor(p.colour, kPanelColour);
+            }
+            if (outline == p.colour && right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
+                // The usual whole marker with no outline of its own: fixed-length rows the
+                // compiler turns into wide stores.
+                for (int y = top; y <= bottom; ++y) {
+                    QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
+                    std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
+                    for (int x = 0; x <= 2 * kHalf; ++x) row[x] = colour;
+                    for (int x = 0; x <= 2 * kHalf; ++x) owners[x] = index;
+                }
+                continue;
+            }
+            // An outline goes only on pixels no point's fill holds: it never hides a point, and
+            // shows where the marker meets the panel.
+            const int ring = outline == p.colour ? 0 : 1;
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
+                std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
+                const bool edgeRow = y < cy - kHalf + ring || y > cy + kHalf - ring;
+                for (int x = left; x <= right; ++x) {
+                    if (edgeRow || x < cx - kHalf + ring || x > cx + kHalf - ring) {
+                        if (owners[x] < 0) row[x] = ToRgb(outline);
+                    } else {
+                        row[x] = colour;
+                        owners[x] = index;
+                    }
+                }
+            }
+        }
+    }
+    drawnCount_ = Count();
+}
+
+void TPointSeries::draw(QCPPainter* painter) {
+    if (keyAxis() == nullptr || valueAxis() == nullptr) return;
+    const QRect area = clipRect();
+    if (area.isEmpty()) return;
+    const Mapping map = CurrentMapping(area);
+    // Only added points need painting while nothing else changed; otherwise start afresh.
+    // A raster is drawn whole: its cost follows the chart's size.
+    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) || drawnCount_ > Count() ||
+        drawnRaster_ != raster_.Count()) {
+        image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
+        drawnArea_ = area;
+        drawnMapping_ = map;
+        if (tiled_) {
+            raster_.PaintTiled(image_, owner_, map);
+        } else {
+            raster_.Paint(image_, owner_, map, kHalf);
+        }
+        drawnRaster_ = drawnCount_ = raster_.Count();
+        imageValid_ = true;
+    }
+    if (drawnCount_ < Count()) Paint(drawnCount_ - raster_.Count(), map);
+    // The painter shifts by half a pixel for crisp lines; the image must land on whole pixels.
+    const QTransform& t = painter->transform();
+    const QPointF shift(t.dx() - std::floor(t.dx()), t.dy() - std::floor(t.dy()));
+    painter->drawImage(QPointF(area.topLeft()) - shift, image_);
+}
+
+long TPointSeries::PointNear(QPointF pos, int radius) const {
+    if (!imageValid_) return -1;
+    const int cx = static_cast<int>(std::lround(pos.x())) - drawnArea_.left();
+    const int cy = static_cast<int>(std::lround(pos.y())) - drawnArea_.top();
+    const int w = drawnArea_.width(), h = drawnArea_.height();
+    long best = -1;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, h - 1); ++y) {
+        for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, w - 1); ++x) {
+            const std::int32_t owner = owner_[static_cast<std::size_t>(y) * w + x];
+            const int distance = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (owner >= 0 && distance < bestDistance) {
+                bestDistance = distance;
+                best = owner;
+            }
+        }
+    }
+    return best;
+}
+
+// The series never stands in the legend: its one entry lists X values instead.
+void TPointSeries::drawLegendIcon(QCPPainter*, const QRectF&) const {}
+
+}  // namespace orbitscope

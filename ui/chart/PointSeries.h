@@ -1,0 +1,92 @@
+// Series1: the chart's point series. Every point carries its own colour and is drawn as a
+// square of it, outlined in a colour that stands out from it, in the order the points were
+// added, so a later point covers an earlier one at the same place; an outline never covers a
+// point. Points arrive in chunks, which are kept as they came, without a copy; a
+// redraw paints straight into an image. A region scan arrives as a raster (RasterCells.h),
+// kept at a byte a cell and drawn in time set by the chart's size.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/Plot.h"
+#include "platform/PointChunks.h"
+#include "ui/chart/RasterCells.h"
+
+namespace orbitscope {
+
+class TPointSeries : public QCPAbstractPlottable {
+    Q_OBJECT
+  public:
+    TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis);
+
+    void Clear();
+    void Append(const PointChunk& chunk);
+    // A region scan's cells, drawn in time set by the chart's size; their points come first.
+    void Append(const RasterPiece& piece);
+
+    // Whether a region scan's cells are drawn as rectangles tiling the grid, as for a scan
+    // of the view at its pixels' scale, or as squares; Clear keeps it.
+    void SetCellsTiled(bool tiled);
+    std::size_t CellCount() const { return raster_.CellCount(); }
+
+    std::size_t Count() const { return raster_.Count() + points_.Count(); }
+    PlotPoint Point(std::size_t index) const {
+        return index < raster_.Count() ? raster_.Point(index)
+                                       : points_.Point(index - raster_.Count());
+    }
+
+    // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
+    // last redraw left it on screen: where points overlap, the one on top. -1 if none.
+    long PointNear(QPointF pos, int radius) const;
+
+    // Bounds that the ranges below cover as well as the points: where points are still to come.
+    void SetExpected(const std::optional<PlotBounds>& bounds) { expected_ = bounds; }
+
+    // Data ranges grown by the marker's half width, so whole markers stay inside the axes.
+    QCPRange InflatedKeyRange(bool& found) const;
+    QCPRange InflatedValueRange(bool& found) const;
+
+    double selectTest(const QPointF& pos, bool onlySelectable,
+                      QVariant* details = nullptr) const override;
+    QCPRange getKeyRange(bool& foundRange,
+                         QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                           const QCPRange& inKeyRange = QCPRange()) const override;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+  private:
+    struct Mapping : RasterCells::Mapping {
+        bool operator==(const Mapping& other) const {
+            return kx == other.kx && bx == other.bx && ky == other.ky && by == other.by;
+        }
+    };
+    Mapping CurrentMapping(const QRect& area) const;
+    void Paint(std::size_t from, const Mapping& map);  // the points from `from` on
+
+    RasterCells raster_;
+    PointChunks points_;
+    std::optional<PlotBounds> DataExtent() const;  // of the raster and the points
+    std::optional<PlotBounds> Extent() const;      // and of the expected bounds
+
+    std::optional<PlotBounds> pointsExtent_;
+    std::optional<PlotBounds> expected_;
+
+    // The last redraw: its image, which point owns each pixel, and what it was drawn for.
+    QImage image_;
+    std::vector<std::int32_t> owner_;
+    QRect drawnArea_;
+    Mapping drawnMapping_;
+    std::size_t drawnCount_ = 0;
+    std::size_t drawnRaster_ = 0;
+    bool imageValid_ = false;
+    bool tiled_ = false;
+};
+
+}  // namespace orbitscope

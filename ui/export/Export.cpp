@@ -1,0 +1,96 @@
+#include "ui/export/Export.h"
+
+#include <QImageWriter>
+
+#include <qcustomplot.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "modes/GridCells.h"
+#include "modes/VerdictRaster.h"
+#include "modes/WorkModes.h"
+#include "output/PointsCsv.h"
+#include "output/Provenance.h"
+#include "ui/export/SaveTarget.h"
+
+namespace orbitscope {
+
+namespace {
+
+constexpr std::array<double, 4> kFilterScales{1, 2, 4, 0};
+
+std::string RangeText(const QCPRange& range) {
+    return QString::number(range.lower, 'g', 17).toStdString() + " " +
+           QString::number(range.upper, 'g', 17).toStdString();
+}
+
+}  // namespace
+
+QStringList PictureFilters() {
+    return {QStringLiteral("PNG, размер графика (*.png)"),
+            QStringLiteral("PNG, вдвое больше (*.png)"),
+            QStringLiteral("PNG, вчетверо больше (*.png)"), QStringLiteral("PDF (*.pdf)")};
+}
+
+double PictureScaleOf(int filter) {
+    return filter >= 0 && filter < static_cast<int>(kFilterScales.size())
+               ? kFilterScales[static_cast<std::size_t>(filter)]
+               : 1;
+}
+
+QStringList PointsFilters() {
+    return {QStringLiteral("CSV (*.csv)")};
+}
+
+PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
+                      const PointChunks& points, const QCustomPlot& chart, double scale) {
+    PngTexts texts;
+    if (inputs.workMode == kSolutionRegion) {
+        const VerdictRaster raster = RasterOf(GridOf(state.sweep), points);
+        texts = ProvenanceOf(kWindowProgram, inputs, raster);
+    } else {
+        std::ostringstream csv;
+        WritePointsCsv(csv, points.Chunks());
+        const std::string bytes = csv.str();
+        const auto pixels = [scale](int size) {
+            return static_cast<std::uint64_t>(std::lround(size * std::max(scale, 1.0)));
+        };
+        texts = ProvenanceOf(kWindowProgram, inputs, kWorkModes[inputs.workMode].batchName,
+                             pixels(chart.width()), pixels(chart.height()),
+                             Sha256Hex(bytes.data(), bytes.size()));
+    }
+    texts.emplace_back("orbitscope view", "x " + RangeText(chart.xAxis->range()) + "; y " +
+                                              RangeText(chart.yAxis->range()));
+    return texts;
+}
+
+void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts) {
+    WriteReplacing(path, [&](const QString& temporary) -> QString {
+        if (scale <= 0) {
+            return chart.savePdf(temporary, 0, 0, QCP::epAllowCosmetic,
+                                 QString::fromUtf8(kWindowProgram.data(),
+                                                   static_cast<qsizetype>(kWindowProgram.size())))
+                       ? QString()
+                       : QStringLiteral("PDF не записан");
+        }
+        QImage image = chart.toPixmap(0, 0, scale).toImage();
+        for (const auto& [key, text] : texts) {
+            image.setText(QString::fromStdString(key), QString::fromStdString(text));
+        }
+        QImageWriter writer(temporary, "png");
+        return writer.write(image) ? QString() : writer.errorString();
+    });
+}
+
+void SavePointsCsv(const PointChunks& points, const QString& path) {
+    WriteReplacing(path, [&](const QString& temporary) -> QString {
+        std::ofstream out(QFile::encodeName(temporary).toStdString(), std::ios::binary);
+        WritePointsCsv(out, points.Chunks());
+        out.close();
+        return out ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    });
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,34 @@
+// The window's exports: the chart as a PNG or PDF picture, the PNG with the text chunks of the
+// batch tool's period maps, and the drawn points as the batch tool's CSV, by the same writers.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "modes/ComputationState.h"
+#include "output/PeriodMapPng.h"
+#include "platform/Form.h"
+#include "platform/PointChunks.h"
+
+class QCustomPlot;
+
+namespace orbitscope {
+
+// A picture's filters in the save dialog: the PNG at the chart's size, twice and four times
+// it, then the PDF.
+QStringList PictureFilters();
+// The scale of the PNG that filter `filter` asks for; 0 for the PDF.
+double PictureScaleOf(int filter);
+QStringList PointsFilters();
+
+// The chunks of the period map of the run that drew `points` (the region scan's raster and
+// grid, otherwise the picture's size and the hash of the points' CSV), and the view: the
+// axes' ranges.
+PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
+                      const PointChunks& points, const QCustomPlot& chart, double scale);
+
+// Raise Exception naming the file and the reason; nothing is left under `path` then.
+void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts);
+void SavePointsCsv(const PointChunks& points, const QString& path);
+
+}  // namespace orbitscope

@@ -1,0 +1,138 @@
+#include "ui/tools/OrbitWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include "output/AnalysisText.h"
+#include "platform/NumberText.h"
+#include "ui/chart/Colours.h"
+
+namespace orbitscope {
+
+namespace {
+
+constexpr QSize kWindowSize(640, 640);
+constexpr QSize kChartMinimum(280, 200);
+constexpr double kMargin = 1.1;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Number(Extended value) {
+    return QString::fromStdString(FloatToStr(value));
+}
+
+QCustomPlot* SmallChart(const QString& xLabel, const QString& yLabel) {
+    auto* chart = new QCustomPlot;
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(russian);
+    chart->setMinimumSize(kChartMinimum);
+    chart->xAxis->setLabel(xLabel);
+    chart->yAxis->setLabel(yLabel);
+    QCPGraph* graph = chart->addGraph();
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
+    return chart;
+}
+
+void Plot(QCustomPlot& chart, const QVector<double>& x, const QVector<double>& y,
+          QCPGraph::LineStyle line) {
+    QCPGraph* graph = chart.graph(0);
+    graph->setLineStyle(line);
+    graph->setData(x, y);
+    chart.rescaleAxes();
+    // A margin, so the points at the ends are drawn whole.
+    chart.xAxis->scaleRange(kMargin);
+    chart.yAxis->scaleRange(kMargin);
+    chart.replot();
+}
+
+}  // namespace
+
+OrbitWindow::OrbitWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setWindowTitle(QStringLiteral("Орбита точки"));
+    setObjectName(QStringLiteral("OrbitWindow"));
+    resize(kWindowSize);
+    parameters_ = new QLabel;
+    verdict_ = new QLabel;
+    reasons_ = new QLabel;
+    analyses_ = new QLabel;
+    for (QLabel* label : {parameters_, verdict_, reasons_, analyses_}) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setWordWrap(true);
+    }
+    QFont bold = verdict_->font();
+    bold.setBold(true);
+    verdict_->setFont(bold);
+    iterates_ = SmallChart(QStringLiteral("n"), QStringLiteral("x(n)"));
+    returnMap_ = SmallChart(QStringLiteral("x(n)"), QStringLiteral("x(n+1)"));
+    list_ = new QPlainTextEdit;
+    list_->setReadOnly(true);
+
+    auto* charts = new QHBoxLayout;
+    charts->addWidget(iterates_);
+    charts->addWidget(returnMap_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(parameters_);
+    layout->addWidget(verdict_);
+    layout->addWidget(reasons_);
+    layout->addWidget(analyses_);
+    layout->addLayout(charts, 2);
+    layout->addWidget(list_, 1);
+}
+
+void OrbitWindow::Show(const PointOrbit& orbit) {
+    parameters_->setText(
+        QStringLiteral("a1 = %1; a2 = %2").arg(Number(orbit.a1), Number(orbit.a2)));
+
+    const Verdict verdict = orbit.PointVerdict();
+    const VerdictInfo& info = InfoOf(verdict);
+    // The verdict's own colour as a swatch, its name in the window's ink beside it.
+    verdict_->setText(QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;"
+                                     "</span>&nbsp;Вердикт: %2")
+                          .arg(ToQColor(info.colour).name(), Text(info.name).toHtmlEscaped()));
+
+    QStringList reasons;
+    for (std::size_t i = 0; i < orbit.explanation.reasons.size(); ++i) {
+        const VerdictReason& reason = orbit.explanation.reasons[i];
+        QString line = QStringLiteral("%1 на итерации %2: %3")
+                           .arg(Text(InfoOf(reason.verdict).name))
+                           .arg(reason.iteration)
+                           .arg(QString::fromStdString(reason.why));
+        if (orbit.explanation.reasons.size() > 1 && i == orbit.reason) {
+            line += QStringLiteral(" (эта точка)");
+        }
+        reasons << line;
+    }
+    reasons_->setText(reasons.join(QLatin1Char('\n')));
+
+    QStringList analyses;
+    for (const std::string& line : AnalysisLines(kPointAnalyses, orbit.analysis, verdict)) {
+        analyses << QString::fromStdString(line);
+    }
+    analyses_->setText(analyses.join(QLatin1Char('\n')));
+
+    const std::vector<Extended>& x = orbit.explanation.iterates;
+    QVector<double> n, values, next;
+    QString list;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        n << static_cast<double>(i);
+        values << static_cast<double>(x[i]);
+        if (i + 1 < x.size()) next << static_cast<double>(x[i + 1]);
+        list += QStringLiteral("%1\t%2\n").arg(i).arg(Number(x[i]));
+    }
+    list_->setPlainText(list);
+    Plot(*iterates_, n, values, QCPGraph::lsLine);
+    values.resize(next.size());
+    Plot(*returnMap_, values, next, QCPGraph::lsNone);
+
+    show();
+    raise();
+}
+
+}  // namespace orbitscope

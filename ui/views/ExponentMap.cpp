@@ -1,0 +1,151 @@
+// The λ1 map in the chart library's terms: two colour maps, one of values and one of diverging
+// cells over it, and the scale in a column of its own between the plot and the legend.
+#include "ui/views/ExponentMap.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FloatingPoint.h"
+#include "ui/chart/AxisStyle.h"
+#include "ui/chart/Colours.h"
+#include "ui/views/ExponentValues.h"
+
+namespace orbitscope {
+
+namespace {
+
+// Blue below 0, white at 0, red above (TColor is 0xBBGGRR), the steps closer near 0: the sign of
+// λ1 is what matters most, and a wide range would leave small exponents a pale middle.
+struct RampStop {
+    double at;
+    TColor colour;
+};
+constexpr RampStop kRamp[] = {{0, 0x613005},    {0.25, 0xAC6621}, {0.45, 0xDEC592}, {0.5, clWhite},
+                              {0.55, 0x82A5F4}, {0.75, 0x2B18B2}, {1, 0x1F0067}};
+// Apart from the panel, the ramp's ends and its white middle.
+constexpr TColor kDiverging = 0x505050;
+constexpr int kScaleWidth = 12;
+
+QCPColorGradient Ramp() {
+    QCPColorGradient ramp;
+    ramp.clearColorStops();
+    for (const RampStop& stop : kRamp) ramp.setColorStopAt(stop.at, ToQColor(stop.colour));
+    ramp.setColorInterpolation(QCPColorGradient::ciRGB);
+    return ramp;
+}
+
+QCPColorGradient Plain(TColor colour) {
+    QCPColorGradient plain;
+    plain.clearColorStops();
+    plain.setColorStopAt(0, ToQColor(colour));
+    plain.setColorStopAt(1, ToQColor(colour));
+    return plain;
+}
+
+// The row of the plot and the legend, as the chart's set-up left it.
+QCPLayoutGrid* BodyOf(QCustomPlot* chart) {
+    return qobject_cast<QCPLayoutGrid*>(chart->axisRect()->layout());
+}
+
+QCPRange CentresOf(const SweepAxis& axis) {
+    return {NarrowToDouble(axis.values.front()), NarrowToDouble(axis.values.back())};
+}
+
+// The index of the cell whose centre is nearest `at` among `count` evenly spread from
+// `centres`, or -1 when `at` lies outside them all.
+long CellOf(double at, const QCPRange& centres, std::size_t count) {
+    if (count < 2) return -1;  // drawn without width
+    const double step = centres.size() / static_cast<double>(count - 1);
+    const double index = std::round((at - centres.lower) / step);
+    if (index < 0 || index >= static_cast<double>(count)) return -1;
+    return static_cast<long>(index);
+}
+
+}  // namespace
+
+void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> largest) {
+    Hide();
+    values_ = std::move(largest);
+    if (grid.PointCount() == 0) return;
+    const int columns = static_cast<int>(grid.columns.values.size());
+    const int rows = static_cast<int>(grid.rows.values.size());
+
+    const ExponentSpan span = MiddleSpan(values_);
+    const double widest = std::max(-span.low, span.high);
+    const double reach = widest > 0 ? widest : 1;
+    map_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
+    diverging_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
+    for (QCPColorMap* layer : {map_, diverging_}) {
+        layer->removeFromLegend();
+        layer->setInterpolate(false);
+        layer->setTightBoundary(false);
+        layer->data()->setSize(columns, rows);
+        layer->data()->setRange(CentresOf(grid.columns), CentresOf(grid.rows));
+    }
+    diverging_->setGradient(Plain(kDiverging));
+    diverging_->setDataRange(QCPRange(0, 1));
+    diverging_->data()->fillAlpha(0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const LargestExponent& value = values_[static_cast<std::size_t>(r) * columns + c];
+            if (!value) {
+                diverging_->data()->setAlpha(c, r, 255);
+                map_->data()->setCell(c, r, 0);
+            } else {
+                map_->data()->setCell(c, r,
+                                      value->minusInfinity ? -reach : NarrowToDouble(value->value));
+            }
+        }
+    }
+
+    scale_ = new QCPColorScale(chart_);
+    scale_->setType(QCPAxis::atRight);
+    scale_->setBarWidth(kScaleWidth);
+    scale_->setRangeDrag(false);
+    scale_->setRangeZoom(false);
+    StyleAxis(scale_->axis(), chart_->font());
+    scale_->setLabel(QStringLiteral("λ1 (тёмно-серый — орбита расходится)"));
+    QCPLayoutGrid* body = BodyOf(chart_);
+    body->insertColumn(1);
+    body->addElement(0, 1, scale_);
+    body->setColumnStretchFactor(1, 0.01);
+    rows_ = new QCPMarginGroup(chart_);
+    chart_->axisRect()->setMarginGroup(QCP::msTop | QCP::msBottom, rows_);
+    scale_->setMarginGroup(QCP::msTop | QCP::msBottom, rows_);
+    // The map takes the scale's gradient and range once linked to it.
+    map_->setColorScale(scale_);
+    scale_->setGradient(Ramp());
+    scale_->setDataRange(QCPRange(-reach, reach));
+}
+
+void ExponentMap::Hide() {
+    if (map_ == nullptr) return;
+    chart_->removePlottable(diverging_);
+    chart_->removePlottable(map_);
+    map_ = diverging_ = nullptr;
+    chart_->axisRect()->setMarginGroup(QCP::msTop | QCP::msBottom, nullptr);
+    QCPLayoutGrid* body = BodyOf(chart_);
+    body->remove(scale_);
+    body->simplify();
+    scale_ = nullptr;
+    delete rows_;
+    rows_ = nullptr;
+    values_.clear();
+}
+
+QString ExponentMap::ReadoutAt(double a1, double a2) const {
+    if (map_ == nullptr) return {};
+    const QCPColorMapData& data = *map_->data();
+    const auto columns = static_cast<std::size_t>(data.keySize());
+    const auto rows = static_cast<std::size_t>(data.valueSize());
+    const long c = CellOf(a1, data.keyRange(), columns);
+    const long r = CellOf(a2, data.valueRange(), rows);
+    if (c < 0 || r < 0) return {};
+    const LargestExponent& value = values_[static_cast<std::size_t>(r) * columns + c];
+    if (!value) return QStringLiteral("λ1: орбита расходится");
+    return QStringLiteral("λ1 = ") + ExponentText(*value);
+}
+
+}  // namespace orbitscope
