@@ -11,12 +11,12 @@
 namespace orbitscope {
 
 // Most points one diagram may plot: the cap keeps a run within memory on any machine and every
-// redraw of the chart under 0.1 s (the figures behind it are in the README's benchmarks).
+// redraw of the chart under 0.1 s (the figures behind it are in docs/performance.md).
 inline constexpr std::uint64_t kMaxRunPoints = 4'000'000;
 
 // Most cells one region scan may have. Its raster takes a byte a cell in the run and another
 // in the window or the batch tool's period map: 10^9 cells are about 2 GB, what a desktop
-// holds comfortably (README). Drawing does not grow with the grid.
+// holds comfortably (docs/performance.md). Drawing does not grow with the grid.
 inline constexpr std::uint64_t kMaxScanCells = 1'000'000'000;
 
 // `n` with its digits in groups of three, as the refusals write counts.

@@ -1,6 +1,6 @@
-// The README's colour table against the verdict table: each verdict's results line stands in
-// a row with its plot colour; the README and the batch tool's manual give the caps the code
-// enforces.
+// The window's manual's colour table against the verdict table: each verdict's results line
+// stands in a row with its plot colour; the README, the performance notes and the batch tool's
+// manual give the caps the code enforces.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,13 +21,13 @@ const std::map<TColor, std::string> kColourNames{
     {clAqua, "aqua"},   {clBlue, "blue"},   {clSilver, "silver"},
     {clGreen, "green"}, {clLime, "lime"},   {clYellow, "yellow"}};
 
-// The cells of the table rows in the README section `heading`, the header row left out (the
-// rule below it does not start with "| ").
-std::vector<std::vector<std::string>> TableRows(const std::string& heading) {
-    std::ifstream readme(ORBITSCOPE_README);
+// The cells of the table rows in the section `heading` of the Markdown file `path`, the header
+// row left out (the rule below it does not start with "| ").
+std::vector<std::vector<std::string>> TableRows(const char* path, const std::string& heading) {
+    std::ifstream document(path);
     std::vector<std::vector<std::string>> rows;
     bool inSection = false;
-    for (std::string line; std::getline(readme, line);) {
+    for (std::string line; std::getline(document, line);) {
         if (line.starts_with("## ")) inSection = line == "## " + heading;
         if (!inSection || !line.starts_with("| ")) continue;
         std::vector<std::string> cells;
@@ -44,7 +44,7 @@ std::vector<std::vector<std::string>> TableRows(const std::string& heading) {
 }
 
 TEST(Readme, ColourTableGivesEachVerdictItsColourAndLine) {
-    const auto rows = TableRows("Colours of the verdicts");
+    const auto rows = TableRows(ORBITSCOPE_WINDOW_MANUAL, "Colours of the verdicts");
     for (int v = 0; v < kVerdictCount; ++v) {
         const VerdictInfo& info = InfoOf(static_cast<Verdict>(v));
         bool found = false;
@@ -71,7 +71,7 @@ std::string WithCommas(std::uint64_t n) {
 }
 
 TEST(Readme, DocumentsStateTheCapsTheCodeEnforces) {
-    for (const char* path : {ORBITSCOPE_README, ORBITSCOPE_BATCH_MANUAL}) {
+    for (const char* path : {ORBITSCOPE_README, ORBITSCOPE_PERFORMANCE, ORBITSCOPE_BATCH_MANUAL}) {
         const std::string text = TextOf(path);
         ASSERT_FALSE(text.empty()) << path;
         EXPECT_NE(text.find(WithCommas(kMaxScanCells) + " cells"), std::string::npos) << path;

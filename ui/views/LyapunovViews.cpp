@@ -19,7 +19,7 @@ namespace {
 
 // The batch tool's transient and length, so that the window and --lyapunov agree cell for
 // cell. Fast enough for a picture: the default one's map takes about 0,2 s on 15 threads, a
-// plane of bounded orbits a few seconds, with progress and Esc (README).
+// plane of bounded orbits a few seconds, with progress and Esc (docs/performance.md).
 const LyapunovOptions kWindowLyapunov{};
 
 struct MapResult {
