@@ -109,8 +109,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
         }
         ApplyOption(*row, options, value.value_or(""));
     }
-    RequireAnalysis(options, given);
     RequireModesOf(options, given);
+    RequireAnalysis(options, given);
     RequireWhole(options, given);
     // A replay takes every input from the image; only the thread count may be added.
     if (options.replayFile && besidesReplay) {
