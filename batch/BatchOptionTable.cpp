@@ -29,6 +29,14 @@ std::string Choices(const Table& table, std::string_view Table::value_type::*nam
     return text;
 }
 
+std::string EquationChoices() {
+    return Choices(kEquations, &Equation::batchName);
+}
+
+std::string ModeChoices() {
+    return Choices(kWorkModes, &WorkModeEntry::batchName);
+}
+
 // A selector's item by its index or its name.
 template <class Table>
 int SelectorIndex(std::string_view option, const std::string& value, const Table& table,
@@ -325,14 +333,6 @@ void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string&
     } else {
         std::get<TakesParsed>(row.value).set(options, row.name, value);
     }
-}
-
-std::string EquationChoices() {
-    return Choices(kEquations, &Equation::batchName);
-}
-
-std::string ModeChoices() {
-    return Choices(kWorkModes, &WorkModeEntry::batchName);
 }
 
 }  // namespace orbitscope

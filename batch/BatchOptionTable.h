@@ -93,8 +93,4 @@ const OptionRow* OptionNamed(std::string_view name);
 // the row does not take. A flag's value is ignored.
 void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string& value);
 
-// The selectors' choices: "0-3 или test, control1, control2, control3".
-std::string EquationChoices();
-std::string ModeChoices();
-
 }  // namespace orbitscope

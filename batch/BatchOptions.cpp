@@ -55,6 +55,17 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
     }
 }
 
+// "--threads": the options a replay takes besides its own.
+std::string AddedToReplay() {
+    std::string names;
+    for (const OptionRow& row : OptionRows()) {
+        if (!row.withReplay || row.name == "--replay") continue;
+        if (!names.empty()) names += ", ";
+        names += row.name;
+    }
+    return names;
+}
+
 // Two names of one file: the same text, the same path once resolved, or one file linked twice.
 bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
@@ -115,9 +126,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     // A replay takes every input from the image; only the thread count may be added.
     if (options.replayFile && besidesReplay) {
         throw UsageError(
-            "--replay берёт все входные данные из рисунка: к нему можно добавить "
-            "только --threads, а задано " +
-            Quoted(*besidesReplay));
+            "--replay берёт все входные данные из рисунка: к нему можно добавить только " +
+            AddedToReplay() + ", а задано " + Quoted(*besidesReplay));
     }
     if (options.imageFile) RequireImageAlone(options);
     if (options.pointsFile && options.resultsFile &&
