@@ -1,22 +1,19 @@
 // The attractor diagram and the basins from the command line: their inputs from the boxes and
-// the options, their CSV, and the attractor diagram's density image.
+// the options, and their outputs.
 #include "batch/BatchOnlyModes.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <iostream>
 #include <optional>
 
 #include "batch/BatchOptions.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/RunSetup.h"
-#include "engine/Verdict.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
 #include "modes/RunningSum.h"
-#include "output/PeriodMapPng.h"
+#include "output/AttractorDiagramCsv.h"
+#include "output/BasinsCsv.h"
+#include "output/DensityPng.h"
 #include "output/Provenance.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
@@ -28,11 +25,6 @@ namespace {
 constexpr unsigned kDefaultRecorded = AttractorDiagramOptions{}.recorded;
 constexpr unsigned kDefaultDensityRows = AttractorDiagramOptions{}.densityRows;
 
-void PutNumber(std::string& line, Extended value) {
-    char text[32];
-    line.append(text, std::to_chars(text, text + sizeof text, NarrowToDouble(value)).ptr);
-}
-
 AttractorDiagram Diagram(const BatchOptions& options, const RunOptions& run) {
     const FormInputs& in = options.inputs;
     const ParameterSegment segment{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox),
@@ -43,51 +35,6 @@ AttractorDiagram Diagram(const BatchOptions& options, const RunOptions& run) {
     diagram.transient = options.analyses.transient;
     diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
     return ComputeAttractorDiagram(in, segment, diagram, run);
-}
-
-void WriteDiagramCsv(std::ostream& out, const AttractorDiagram& diagram) {
-    out << "p,a1,a2,x\n";
-    std::string line;
-    for (const AttractorColumn& column : diagram.columns) {
-        std::string start;
-        PutNumber(start, column.p);
-        start += ',';
-        PutNumber(start, column.a1);
-        start += ',';
-        PutNumber(start, column.a2);
-        start += ',';
-        for (const Extended x : column.x) {
-            line = start;
-            PutNumber(line, x);
-            line += '\n';
-            out << line;
-        }
-    }
-}
-
-// Darker where more points fall, on a logarithmic scale; white where none do.
-void WriteDiagramImage(std::ostream& out, const BatchOptions& options,
-                       const AttractorDiagram& diagram) {
-    const std::uint32_t most =
-        diagram.density.empty() ? 0
-                                : *std::max_element(diagram.density.begin(), diagram.density.end());
-    const std::uint64_t columns = diagram.columns.size(), rows = diagram.densityRows;
-    std::vector<std::uint8_t> levels(columns * rows, 255);
-    for (std::uint64_t row = 0; row < rows; ++row) {
-        for (std::uint64_t column = 0; column < columns; ++column) {
-            const std::uint32_t count =
-                diagram.Density(static_cast<unsigned>(column), static_cast<unsigned>(row));
-            if (count == 0) continue;
-            const double share = std::log1p(count) / std::log1p(most);
-            levels[row * columns + column] =
-                static_cast<std::uint8_t>(std::lround(230 * (1 - share)));
-        }
-    }
-    const std::string hash =
-        Sha256Hex(diagram.density.data(), diagram.density.size() * sizeof(std::uint32_t));
-    WriteGreyPng(out, columns, rows, levels,
-                 ProvenanceOf(kBatchProgram, options.inputs, kBatchOnlyModes[0].batchName, columns,
-                              rows, hash));
 }
 
 // Cells of the rectangle along one start value: as many as the running sums from the lower
@@ -112,30 +59,6 @@ BasinMap Basins(const BatchOptions& options, const RunOptions& run) {
     return ScanBasins(in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle, run);
 }
 
-void WriteBasinsCsv(std::ostream& out, const BasinMap& basins) {
-    out << "x,y,colour,verdict,attractor\n";
-    std::string line;
-    for (std::size_t row = 0; row < basins.lambda1.size(); ++row) {
-        for (std::size_t column = 0; column < basins.lambda0.size(); ++column) {
-            const BasinCell& cell =
-                basins.At(static_cast<unsigned>(column), static_cast<unsigned>(row));
-            line.clear();
-            PutNumber(line, basins.lambda0[column]);
-            line += ',';
-            PutNumber(line, basins.lambda1[row]);
-            line += ',';
-            const std::array<char, 7> colour = HexOf(cell.colour);
-            line.append(colour.begin(), colour.end());
-            line += ',';
-            line += InfoOf(static_cast<Verdict>(cell.verdict)).member;
-            line += ',';
-            if (cell.attractor >= 0) line += std::to_string(cell.attractor);
-            line += '\n';
-            out << line;
-        }
-    }
-}
-
 }  // namespace
 
 int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested) {
@@ -154,8 +77,11 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
     try {
         if (*options.extra.mode == BatchOnlyMode::Attractor) {
             const AttractorDiagram diagram = Diagram(options, run);
-            if (points) WriteDiagramCsv(points->Stream(), diagram);
-            if (image) WriteDiagramImage(image->Stream(), options, diagram);
+            if (points) WriteAttractorDiagramCsv(points->Stream(), diagram);
+            if (image) {
+                WriteDensityPng(image->Stream(), diagram, kBatchProgram, options.inputs,
+                                kBatchOnlyModes[0].batchName);
+            }
         } else {
             const BasinMap basins = Basins(options, run);
             if (points) WriteBasinsCsv(points->Stream(), basins);

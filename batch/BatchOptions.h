@@ -22,6 +22,7 @@ struct BatchOptions {
     int threads = 0;                         // 0: the hardware's count
     AnalysisChoice analyses;                 // added to the region scan's CSV or the orbit's list
     bool lengthGiven = false;                // --length, which the attractor diagram reads too
+    bool exactAxes = false;                  // the region's CSV gives a1 and a2 as computed
     BatchOnlyOptions extra;                  // the kinds of work only the batch tool does
     bool help = false;
     bool version = false;
@@ -32,14 +33,15 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Raises UsageError for an unknown argument, a missing value, a bad selector or thread count,
-// or the points and the results sent to one file.
+// Raises UsageError for an unknown argument, a missing value, a value its option does not take,
+// an option of another kind of work, or the points and the results sent to one file.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
 // The option that sets `box`'s text, as the tool's messages name the box.
 std::string_view OptionOf(Box box);
 
-// The --help text; the selectors' choices come from the equation and work-mode tables.
+// The --help text, from the option table; the selectors' choices come from the equation and
+// work-mode tables.
 std::string BatchUsage();
 
 }  // namespace orbitscope

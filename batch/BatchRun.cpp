@@ -62,6 +62,18 @@ void WriteImage(std::ostream& out, const BatchOptions& options, const Computatio
         pool);
 }
 
+// The region scan's lines, x and y the grid's running sums with --exact-axes.
+void WriteRaster(std::ostream& out, const BatchOptions& options, const ComputationState& state,
+                 const CollectedRun& collected, const ExtraColumns* columns, WorkerPool* pool) {
+    if (!options.exactAxes || collected.series.raster.empty()) {
+        WriteRasterCsvLines(out, collected.series.raster, pool, columns);
+        return;
+    }
+    const ScanGrid grid = GridOf(state.sweep);
+    const ExactAxes exact{grid.columns.values, grid.rows.values};
+    WriteRasterCsvLines(out, collected.series.raster, pool, columns, &exact);
+}
+
 // The chosen analyses of what the run made: columns of the region scan's CSV, or lines after
 // the particular solution's verdict. Raises what the analyses raise.
 class Analyses {
@@ -214,13 +226,13 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           }) &&
                   written;
     }
-    written = Written(out.points,
-                      [&](std::ostream& stream) {
-                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool);
-                          WriteRasterCsvLines(stream, collected.series.raster, run.pool,
-                                              analyses.Columns());
-                      }) &&
-              written;
+    written =
+        Written(out.points,
+                [&](std::ostream& stream) {
+                    WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool);
+                    WriteRaster(stream, options, state, collected, analyses.Columns(), run.pool);
+                }) &&
+        written;
     if (!written) status = 1;
     return status;
 }

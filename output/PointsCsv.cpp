@@ -10,6 +10,7 @@
 #include <charconv>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace {
 constexpr std::size_t kSlicePoints = 1 << 11;
 // Two doubles, commas, colour and verdict.
 constexpr std::size_t kLongestLine = 2 * DoubleTexts::kLongest + 9 + 16;
+// The longest shortest text of a double or an Extended: "-3.3621031431120935063e-4932".
+constexpr std::size_t kLongestNumber = 32;
 
 // ",#RRGGBB,Member": what follows y on a line.
 std::string TailOf(TColor colour, std::int8_t verdict) {
@@ -119,39 +122,51 @@ void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* p
     }
 }
 
-// The shortest round-trip text of each value.
-std::vector<std::string> TextsOf(const std::vector<double>& values) {
+// The shortest round-trip text of each value, a double's or an Extended's.
+template <class Number>
+std::vector<std::string> TextsOf(std::span<const Number> values) {
     std::vector<std::string> texts;
     texts.reserve(values.size());
-    for (const double value : values) {
-        std::array<char, DoubleTexts::kLongest> text{};
+    for (const Number value : values) {
+        std::array<char, kLongestNumber> text{};
         texts.emplace_back(text.data(),
                            std::to_chars(text.data(), text.data() + text.size(), value).ptr);
     }
     return texts;
 }
 
+std::size_t LongestOf(const std::vector<std::string>& texts) {
+    std::size_t longest = 0;
+    for (const std::string& text : texts) longest = std::max(longest, text.size());
+    return longest;
+}
+
 // The texts of one scan's raster: its axes' numbers and its verdicts' tails.
 struct RasterTexts {
-    explicit RasterTexts(const RasterAxes& axes) : columns(TextsOf(axes.columns)) {
-        rows = TextsOf(axes.rows);
+    RasterTexts(const RasterAxes& axes, const ExactAxes* exact)
+        : columns(exact != nullptr ? TextsOf(exact->columns)
+                                   : TextsOf(std::span<const double>(axes.columns))),
+          rows(exact != nullptr ? TextsOf(exact->rows)
+                                : TextsOf(std::span<const double>(axes.rows))) {
         for (std::string& row : rows) row.insert(row.begin(), ',');
         for (std::size_t code = 0; code < axes.colours.size(); ++code) {
             tails.push_back(TailOf(axes.colours[code], static_cast<std::int8_t>(code)));
             longestTail = std::max(longestTail, tails.back().size());
         }
+        longestNumbers = LongestOf(columns) + LongestOf(rows);
     }
     std::vector<std::string> columns;
     std::vector<std::string> rows;  // each with its comma before it
     std::vector<std::string> tails;
     std::size_t longestTail = 0;
+    std::size_t longestNumbers = 0;  // a column's text and a row's
 };
 
 void FormatRaster(std::span<const RasterPiece> pieces, std::string& text, const RasterTexts& texts,
                   const ExtraColumns* extra) {
     std::size_t lines = 0;
     for (const RasterPiece& piece : pieces) lines += piece.codes.size() + piece.extras.size();
-    text.resize(lines * (2 * DoubleTexts::kLongest + 2 + texts.longestTail +
+    text.resize(lines * (texts.longestNumbers + 1 + texts.longestTail +
                          (extra != nullptr ? extra->longest : 0)));
     char* at = text.data();
     const std::size_t columns = texts.columns.size();
@@ -234,9 +249,14 @@ void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks, 
 }
 
 void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster, WorkerPool* pool,
-                         const ExtraColumns* extra) {
+                         const ExtraColumns* extra, const ExactAxes* exact) {
     if (raster.empty()) return;
-    const RasterTexts texts(*raster.front().axes);
+    const RasterAxes& axes = *raster.front().axes;
+    if (exact != nullptr &&
+        (exact->columns.size() != axes.columns.size() || exact->rows.size() != axes.rows.size())) {
+        throw std::logic_error("the exact axes are not the raster's");
+    }
+    const RasterTexts texts(axes, exact);
     const std::vector<RasterPiece> pieces = CutToSlices(raster);
     WriteInSlices(
         out, std::span<const RasterPiece>(pieces), pool,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Extended.h"
 #include "platform/Plot.h"
 #include "platform/WorkerPool.h"
 
@@ -35,9 +36,17 @@ void WritePointsCsvHeader(std::ostream& out, const ExtraColumns* extra = nullptr
 void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks,
                          WorkerPool* pool = nullptr);
 
+// A scan's a1 of each column and a2 of each row as the scan computed them, for x and y in the
+// shortest text that reads back to the same Extended instead of the plotted doubles'.
+struct ExactAxes {
+    std::span<const Extended> columns;
+    std::span<const Extended> rows;
+};
+
 // The lines of a region scan's raster, the same text as WritePointsCsvLines gives for its
-// points, with the extra columns of each point's cell, if given.
+// points, with the extra columns of each point's cell, if given, and its exact axes, if given.
 void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster,
-                         WorkerPool* pool = nullptr, const ExtraColumns* extra = nullptr);
+                         WorkerPool* pool = nullptr, const ExtraColumns* extra = nullptr,
+                         const ExactAxes* exact = nullptr);
 
 }  // namespace orbitscope

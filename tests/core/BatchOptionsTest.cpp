@@ -1,8 +1,14 @@
-// The batch tool's selector options come from the equation and work-mode tables: every entry
-// is chosen by its name and by its index, and the help lists every name.
+// The batch tool's options: the selectors come from the equation and work-mode tables (every
+// entry chosen by its name and by its index, the help listing every name), each option is
+// refused with the kinds of work its row does not name, and the manual names every option.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "ThrowsWith.h"
+#include "batch/BatchOptionTable.h"
 #include "batch/BatchOptions.h"
 #include "engine/Equations.h"
 #include "engine/Verdict.h"
@@ -56,6 +62,104 @@ TEST(BatchOptions, HelpGivesEveryVerdictsColour) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
     EXPECT_NE(help.find("#C0C0C0  LateDiverging  Расходящиеся\n"), std::string::npos);
+}
+
+// A --mode given twice chooses by its last value for every rule, not by its first for some.
+TEST(BatchOptions, TheLastModeGivenChoosesEverywhere) {
+    const BatchOptions attractor =
+        ParseBatchOptions({"--mode", "orbit", "--mode", "attractor", "--image", "m.png"});
+    EXPECT_EQ(attractor.extra.mode, BatchOnlyMode::Attractor);
+    EXPECT_EQ(attractor.inputs.workMode, DefaultFormInputs().workMode);
+    const BatchOptions orbit = ParseBatchOptions({"--mode", "attractor", "--mode", "orbit"});
+    EXPECT_FALSE(orbit.extra.mode);
+    EXPECT_EQ(orbit.inputs.workMode, kParticularSolution);
+    EXPECT_THROW_MSG(
+        ParseBatchOptions({"--mode", "attractor", "--mode", "region", "--size", "2x2"}), UsageError,
+        "--size: только для вида работы attractor");
+    EXPECT_THROW_MSG(ParseBatchOptions({"--mode", "region", "--mode", "orbit", "--exact-axes"}),
+                     UsageError, "--exact-axes: только для вида работы region");
+}
+
+// The density image holds a count and a grey level a pixel: no more of them than a diagram
+// has points.
+TEST(BatchOptions, DensityImageSizeIsCapped) {
+    const BatchOptions options = ParseBatchOptions({"--mode", "attractor", "--size", "2000x2000"});
+    EXPECT_EQ(options.extra.imageWidth, 2000u);
+    EXPECT_EQ(options.extra.imageHeight, 2000u);
+    for (const char* size : {"2000x2001", "1x1000000000", "4000x1000000000"}) {
+        EXPECT_THROW_MSG(
+            ParseBatchOptions({"--mode", "attractor", "--size", size}), UsageError,
+            std::string("--size: не больше 4 000 000 пикселей, а задано \"") + size + "\"")
+            << size;
+    }
+}
+
+// A value each row takes, and the options the kind of work needs besides.
+std::vector<std::string> ArgumentsFor(const OptionRow& row, std::string_view mode) {
+    std::vector<std::string> arguments{"--mode", std::string(mode), std::string(row.name)};
+    if (!row.IsFlag()) arguments.push_back(row.name == "--size" ? "2x2" : "1");
+    if (mode == "basins") {
+        for (const char* limit : {"--lambda0-to", "--lambda1-to"}) {
+            if (row.name != limit) arguments.insert(arguments.end(), {limit, "1"});
+        }
+    }
+    return arguments;
+}
+
+TEST(BatchOptions, EachOptionIsRefusedWithTheKindsOfWorkItsRowLeavesOut) {
+    std::vector<std::string_view> modes;
+    for (const WorkModeEntry& mode : kWorkModes) modes.push_back(mode.batchName);
+    for (const BatchOnlyModeEntry& mode : kBatchOnlyModes) modes.push_back(mode.batchName);
+    for (const OptionRow& row : OptionRows()) {
+        if (row.name == "--mode" || row.name == "--replay") continue;
+        for (std::size_t mode = 0; mode < modes.size(); ++mode) {
+            std::string message;
+            try {
+                ParseBatchOptions(ArgumentsFor(row, modes[mode]));
+            } catch (const UsageError& error) {
+                message = error.what();
+            }
+            const bool refused = message.starts_with(std::string(row.name) + ": только для вид");
+            EXPECT_EQ(refused, !row.modes.Has(static_cast<int>(mode)))
+                << row.name << " with " << modes[mode] << ": " << message;
+            if (refused) {
+                EXPECT_TRUE(message.ends_with(ModeNames(row.modes))) << message;
+            }
+        }
+    }
+}
+
+// The option names the manual's OPTIONS section gives its entries: the words set in bold or
+// bold italics on the line after .TP or .TQ that begin with a dash.
+std::set<std::string> ManualOptions() {
+    std::ifstream manual(ORBITSCOPE_BATCH_MANUAL);
+    std::set<std::string> names;
+    bool entry = false;
+    for (std::string line; std::getline(manual, line);) {
+        if (entry && line.starts_with(".B")) {
+            std::istringstream words(line.substr(line.find(' ') + 1));
+            for (std::string word; words >> word;) {
+                if (!word.starts_with("\\-")) continue;
+                std::string name;
+                for (std::size_t i = 0; i < word.size(); ++i) {
+                    if (word.compare(i, 2, "\\-") == 0) ++i;
+                    name += word[i];
+                }
+                names.insert(name);
+            }
+        }
+        entry = line == ".TP" || line == ".TQ";
+    }
+    return names;
+}
+
+TEST(BatchOptions, ManualNamesEveryOptionAndNoOther) {
+    std::set<std::string> options;
+    for (const OptionRow& row : OptionRows()) {
+        options.emplace(row.name);
+        if (!row.alias.empty()) options.emplace(row.alias);
+    }
+    EXPECT_EQ(ManualOptions(), options);
 }
 
 }  // namespace

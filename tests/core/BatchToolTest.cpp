@@ -17,7 +17,9 @@
 #include <sstream>
 
 #include "engine/Verdict.h"
+#include "modes/RunningSum.h"
 #include "output/PeriodMapPng.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -116,6 +118,33 @@ TEST(BatchTool, ARunErrorKeepsWhatWasMadeAndExitsOne) {
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.out.find("orbitscope-batch: Переполнение"), std::string::npos) << ran.out;
     EXPECT_EQ(Lines(Slurp(points)).size(), 10u);  // the header and nine points
+}
+
+// A row of the logistic region from a2 = 3 by 0,001: its 674th value prints as 3.673 in the
+// plain CSV, and with --exact-axes as the running sum itself, which the box reads back exactly.
+// Everything after y is the same.
+TEST(BatchTool, ExactAxesGiveTheCellsOwnParameters) {
+    const std::string grid =
+        "--equation control1 --a1 -1 --a1-to -0,9995 --a2 3 --a2-to 3,7 --step 0,001 --threads 3";
+    const Ran plain = RunBatch(grid);
+    const Ran exact = RunBatch(grid + " --exact-axes");
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    ASSERT_EQ(exact.status, 0) << exact.out;
+    const std::vector<std::string> plainLines = Lines(plain.out), exactLines = Lines(exact.out);
+    ASSERT_EQ(exactLines.size(), plainLines.size());
+    const orbitscope::SweepAxis a2 = orbitscope::WalkAxis(3, 3.7, 0.001);
+    ASSERT_EQ(exactLines.size(), 1 + a2.values.size());
+    EXPECT_EQ(exactLines[0], plainLines[0]);
+    for (std::size_t row = 0; row < a2.values.size(); ++row) {
+        const std::string& line = exactLines[row + 1];
+        const std::size_t x = line.find(','), y = line.find(',', x + 1);
+        EXPECT_EQ(orbitscope::StrToFloat(line.substr(0, x)), -1) << line;
+        EXPECT_EQ(orbitscope::StrToFloat(line.substr(x + 1, y - x - 1)), a2.values[row]) << line;
+        const std::string& before = plainLines[row + 1];
+        EXPECT_EQ(line.substr(y), before.substr(before.find(',', before.find(',') + 1))) << line;
+    }
+    EXPECT_TRUE(plainLines[674].starts_with("-1,3.673,")) << plainLines[674];
+    EXPECT_FALSE(exactLines[674].starts_with("-1,3.673,")) << exactLines[674];
 }
 
 // The logistic region, spread over threads: 40,000 orbits, some of them plotting twice
@@ -408,6 +437,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--image: только для видов работы region и attractor"},
         UsageCase{"--mode attractor --lyapunov", 2,
                   "--lyapunov: только для видов работы region и orbit"},
+        UsageCase{"--mode attractor --size 1x1000000000", 2,
+                  "--size: не больше 4 000 000 пикселей, а задано \"1x1000000000\""},
+        UsageCase{"--mode orbit --exact-axes", 2, "--exact-axes: только для вида работы region"},
+        UsageCase{"--exact-axes=1", 2, "--exact-axes: у этого параметра нет значения"},
         UsageCase{"--mode attractor --size 10", 2,
                   "--size: ожидается ШИРИНАxВЫСОТА, например 800x600, а задано \"10\""},
         UsageCase{"--replay m.png --step 1", 2,

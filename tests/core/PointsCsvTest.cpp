@@ -2,13 +2,18 @@
 // chunked or on how many threads format it.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "engine/Verdict.h"
+#include "modes/RunningSum.h"
+#include "modes/ScanRaster.h"
 #include "output/PointsCsv.h"
+#include "platform/NumberText.h"
 
 namespace orbitscope {
 namespace {
@@ -130,6 +135,47 @@ TEST(PointsCsv, RasterLinesAreThoseOfItsPoints) {
             EXPECT_EQ(raster.str(), single.str()) << pieceCells << " cells, " << threads;
         }
     }
+}
+
+// a2 of a scan from 3 by 0,001 at its 674th row: the double prints as 3.673, which reads back
+// as another Extended than the running sum the row's cells were computed at.
+Extended RunningSumShownAs3673() {
+    const SweepAxis axis = WalkAxis(StrToFloat("3"), 3.7, 0.001);
+    return axis.values.at(673);
+}
+
+// With the exact axes, x and y read back, as a box reads them, to the very Extended of each
+// column and row, whatever its size; the doubles' texts do not.
+TEST(PointsCsv, ExactAxesReadBackToTheScansValues) {
+    const Extended a2 = RunningSumShownAs3673();
+    ASSERT_EQ(static_cast<double>(a2), 3.673);
+    ASSERT_NE(StrToFloat("3.673"), a2);
+    ScanGrid grid;
+    grid.columns.values = {a2, -a2,      0.1L,          1.0L / 3,  -5,
+                           0,  LDBL_MIN, LDBL_TRUE_MIN, -1.5e308L, 1e-320L};
+    grid.rows.values = {a2, std::nextafter(a2, 4.0L), 2.5e17L, -LDBL_MIN};
+    std::shared_ptr<const RasterAxes> axes = RasterAxesOf(grid);
+    auto codes = std::make_shared<std::vector<std::int8_t>>(grid.PointCount(), 0);
+    const std::vector<RasterPiece> raster{{axes, 0, codes, *codes, {}}};
+    const ExactAxes exact{grid.columns.values, grid.rows.values};
+
+    std::ostringstream out;
+    WriteRasterCsvLines(out, raster, nullptr, nullptr, &exact);
+    std::istringstream lines(out.str());
+    std::string line;
+    for (std::uint64_t cell = 0; cell < grid.PointCount(); ++cell) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::size_t comma = line.find(',');
+        const std::size_t second = line.find(',', comma + 1);
+        EXPECT_EQ(StrToFloat(line.substr(0, comma)), grid.A1Of(cell)) << line;
+        EXPECT_EQ(StrToFloat(line.substr(comma + 1, second - comma - 1)), grid.A2Of(cell)) << line;
+        EXPECT_EQ(line.substr(second), ",#FF0000,Cycle2") << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+
+    std::ostringstream plain;
+    WriteRasterCsvLines(plain, raster);
+    EXPECT_TRUE(plain.str().starts_with("3.673,3.673,")) << plain.str();
 }
 
 TEST(PointsCsv, NoPointsIsJustTheHeader) {

@@ -76,6 +76,8 @@ TEST(Readme, DocumentsStateTheCapsTheCodeEnforces) {
         ASSERT_FALSE(text.empty()) << path;
         EXPECT_NE(text.find(WithCommas(kMaxScanCells) + " cells"), std::string::npos) << path;
         EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " points"), std::string::npos) << path;
+        // The density image's pixels are capped as a diagram's points are.
+        EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " pixels"), std::string::npos) << path;
     }
 }
 

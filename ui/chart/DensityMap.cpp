@@ -1,7 +1,6 @@
 #include "ui/chart/DensityMap.h"
 
-#include <algorithm>
-#include <cmath>
+#include "output/DensityShade.h"
 
 namespace orbitscope {
 
@@ -42,16 +41,12 @@ void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, const QCPRang
     auto* data = map.data();
     data->setSize(columns, rows);
     data->setRange(keys, QCPRange(minX + (height / 2), minX + ((rows - 0.5) * height)));
-    const std::uint32_t most =
-        diagram.density.empty() ? 0
-                                : *std::max_element(diagram.density.begin(), diagram.density.end());
-    const double scale = most > 0 ? 1 / std::log1p(static_cast<double>(most)) : 0;
+    const DensityShade shade(diagram);
     for (int column = 0; column < columns; ++column) {
         for (int row = 0; row < rows; ++row) {
-            const std::uint32_t count =
-                diagram.Density(static_cast<unsigned>(column), static_cast<unsigned>(row));
             data->setCell(column, row,
-                          count == 0 ? 0 : std::log1p(static_cast<double>(count)) * scale);
+                          shade.Of(diagram.Density(static_cast<unsigned>(column),
+                                                   static_cast<unsigned>(row))));
         }
     }
     map.setVisible(true);

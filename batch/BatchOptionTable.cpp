@@ -1,0 +1,338 @@
+// The rows of the batch tool's options and the readers of their values.
+#include "batch/BatchOptionTable.h"
+
+#include <charconv>
+#include <vector>
+
+#include "batch/BatchOptions.h"
+#include "engine/Equations.h"
+#include "modes/AttractorDiagram.h"
+#include "modes/RunningSum.h"
+#include "platform/MessageText.h"
+
+namespace orbitscope {
+
+namespace {
+
+// Steps of an analysis: enough for any study, few enough to finish.
+constexpr unsigned kMostSteps = 1'000'000'000;
+constexpr unsigned kMostThreads = 1024;
+
+// A selector's indices and names: "0-3 или test, control1, control2, control3".
+template <class Table>
+std::string Choices(const Table& table, std::string_view Table::value_type::*name) {
+    std::string text = "0-" + std::to_string(table.size() - 1) + " или ";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += table[i].*name;
+    }
+    return text;
+}
+
+std::string EquationChoices() {
+    return Choices(kEquations, &Equation::batchName);
+}
+
+std::string ModeChoices() {
+    return Choices(kWorkModes, &WorkModeEntry::batchName);
+}
+
+// A selector's item by its index or its name.
+template <class Table>
+int SelectorIndex(std::string_view option, const std::string& value, const Table& table,
+                  std::string_view Table::value_type::*name, const std::string& choices) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (value == table[i].*name || value == std::to_string(i)) return static_cast<int>(i);
+    }
+    throw UsageError(std::string(option) + ": ожидается " + choices + ", а задано " +
+                     Quoted(value));
+}
+
+unsigned CountOf(std::string_view option, const std::string& value, unsigned least, unsigned most) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc{} || end != value.data() + value.size() || count < least ||
+        count > most) {
+        throw UsageError(std::string(option) + ": ожидается целое число от " +
+                         std::to_string(least) + " до " + std::to_string(most) + ", а задано " +
+                         Quoted(value));
+    }
+    return count;
+}
+
+void SetEquation(BatchOptions& options, std::string_view option, const std::string& value) {
+    options.inputs.equation =
+        SelectorIndex(option, value, kEquations, &Equation::batchName, EquationChoices());
+}
+
+// The last --mode given chooses both the window's mode and the batch tool's own: the batch
+// tool's kinds of work leave the window's mode at its default.
+void SetMode(BatchOptions& options, std::string_view option, const std::string& value) {
+    options.extra.mode.reset();
+    for (const BatchOnlyModeEntry& entry : kBatchOnlyModes) {
+        if (value == entry.batchName) options.extra.mode = entry.mode;
+    }
+    options.inputs.workMode =
+        options.extra.mode
+            ? DefaultFormInputs().workMode
+            : SelectorIndex(option, value, kWorkModes, &WorkModeEntry::batchName, ModeChoices());
+}
+
+// "WxH": the density image's width (its columns) and height, its pixels no more than a
+// diagram's points, so that its counts and its image fit in memory.
+void SetSize(BatchOptions& options, std::string_view option, const std::string& value) {
+    const std::size_t x = value.find('x');
+    if (x == std::string::npos) {
+        throw UsageError(std::string(option) +
+                         ": ожидается ШИРИНАxВЫСОТА, например 800x600, а задано " + Quoted(value));
+    }
+    const unsigned width = CountOf(option, value.substr(0, x), 1, kMostSteps);
+    const unsigned height = CountOf(option, value.substr(x + 1), 1, kMostSteps);
+    if (std::uint64_t{width} * height > kMaxRunPoints) {
+        throw UsageError(std::string(option) + ": не больше " + Thousands(kMaxRunPoints) +
+                         " пикселей, а задано " + Quoted(value));
+    }
+    options.extra.imageWidth = width;
+    options.extra.imageHeight = height;
+}
+
+constexpr ModeSet kAnalysed = ModeBit(kSolutionRegion) | ModeBit(kParticularSolution);
+
+std::vector<OptionRow> MakeRows() {
+    const AnalysisChoice analyses;
+    const BatchOnlyOptions extra;
+    const auto box = [](const char* name, Box which, const char* meaning) {
+        return OptionRow{name,   {}, TakesBox{which}, "ТЕКСТ", kEveryMode, HelpSection::Boxes,
+                         meaning};
+    };
+    return {
+        box("--lambda0", kLambda0Box, "начальное значение x(0)"),
+        box("--lambda1", kLambda1Box, "начальное значение x(1)"),
+        box("--a1", kA1FromBox, "a1: нижний предел или значение"),
+        box("--a1-to", kA1ToBox, "верхний предел a1"),
+        box("--a2", kA2FromBox, "a2: нижний предел или значение"),
+        box("--a2-to", kA2ToBox, "верхний предел a2"),
+        box("--a11", kA11Box, "коэффициент a11, уравнение 2"),
+        box("--a22", kA22Box, "коэффициент a22, уравнение 3"),
+        box("--eps", kEpsBox, "точность eps"),
+        box("--zero", kZeroBox, "численный ноль"),
+        box("--step", kStepBox, "шаг перебора"),
+
+        {"--equation",
+         {},
+         TakesParsed{SetEquation},
+         "E",
+         kEveryMode,
+         HelpSection::Selectors,
+         EquationChoices() + " (по умолчанию " + std::to_string(DefaultFormInputs().equation) +
+             ")"},
+        {"--mode",
+         {},
+         TakesParsed{SetMode},
+         "M",
+         kEveryMode,
+         HelpSection::Selectors,
+         ModeChoices() + " (по умолчанию " + std::to_string(DefaultFormInputs().workMode) +
+             "),\nа также " + std::string(kBatchOnlyModes[0].batchName) + " и " +
+             std::string(kBatchOnlyModes[1].batchName) + " — их нет в окне"},
+
+        {"--columns",
+         {},
+         TakesCount{1, kMostSteps, [](BatchOptions& o, unsigned n) { o.extra.columns = n; }},
+         "N",
+         ModeBit(BatchOnlyMode::Attractor),
+         HelpSection::ModeOptions,
+         "точек отрезка, оба конца включительно (по умолчанию " + std::to_string(extra.columns) +
+             ")"},
+        {"--size",
+         {},
+         TakesParsed{SetSize},
+         "ШxВ",
+         ModeBit(BatchOnlyMode::Attractor),
+         HelpSection::ModeOptions,
+         "ширина и высота рисунка --image, столбцы x строки (по умолчанию\n--columns x " +
+             std::to_string(AttractorDiagramOptions{}.densityRows) + "), не больше " +
+             Thousands(kMaxRunPoints) + " пикселей"},
+        {"--lambda0-to",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.lambda0To = text; }},
+         "ТЕКСТ",
+         ModeBit(BatchOnlyMode::Basins),
+         HelpSection::ModeOptions,
+         "верхний предел λ0"},
+        {"--lambda1-to",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.lambda1To = text; }},
+         "ТЕКСТ",
+         ModeBit(BatchOnlyMode::Basins),
+         HelpSection::ModeOptions,
+         "верхний предел λ1"},
+        {"--multistability",
+         {},
+         TakesCount{1, kMostSteps, [](BatchOptions& o, unsigned n) { o.extra.multistability = n; }},
+         "K",
+         ModeBit(kSolutionRegion),
+         HelpSection::ModeOptions,
+         "столбец attractors — число аттракторов из K x K начальных\nзначений в "
+         "[λ0 − R; λ0 + R] x [λ1 − R; λ1 + R]"},
+        {"--ics-radius",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.icsRadius = text; }},
+         "R",
+         ModeBit(kSolutionRegion),
+         HelpSection::ModeOptions,
+         "R для --multistability (по умолчанию " + extra.icsRadius + ")"},
+        {"--exact-axes",
+         {},
+         TakesNothing{[](BatchOptions& o) { o.exactAxes = true; }},
+         {},
+         ModeBit(kSolutionRegion),
+         HelpSection::ModeOptions,
+         "a1 и a2 клетки в CSV (x, y) всеми цифрами их 80-битных\nзначений, "
+         "которые читаются обратно точно; без него — округлёнными до double"},
+
+        {"--points",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.pointsFile = path; }},
+         "ФАЙЛ",
+         kEveryMode,
+         HelpSection::Output,
+         "писать точки в ФАЙЛ, а не в стандартный вывод"},
+        {"--results",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.resultsFile = path; }},
+         "ФАЙЛ",
+         kEveryMode,
+         HelpSection::Output,
+         "писать список результатов в ФАЙЛ, по строке на строку (UTF-8)"},
+        {"--threads",
+         {},
+         TakesCount{1, kMostThreads,
+                    [](BatchOptions& o, unsigned n) { o.threads = static_cast<int>(n); }},
+         "N",
+         kEveryMode,
+         HelpSection::Output,
+         "потоков для перебора области (по умолчанию — по числу ядер)",
+         true},
+        {"--lyapunov",
+         {},
+         TakesNothing{[](BatchOptions& o) { o.analyses.lyapunov = true; }},
+         {},
+         kAnalysed,
+         HelpSection::Output,
+         "добавить показатели Ляпунова: столбцы lambda1,lambda2 в CSV области,\nстроку в список "
+         "результатов конкретного решения"},
+        {"--cycles",
+         {},
+         TakesNothing{[](BatchOptions& o) { o.analyses.cycles = true; }},
+         {},
+         kAnalysed,
+         HelpSection::Output,
+         "добавить истинный период и мультипликаторы цикла: столбцы\n"
+         "period,mu1_re,mu1_im,mu2_re,mu2_im (по модулю, больший первым)"},
+        {"--transient",
+         {},
+         TakesCount{0, kMostSteps, [](BatchOptions& o, unsigned n) { o.analyses.transient = n; }},
+         "N",
+         kAnalysed | ModeBit(BatchOnlyMode::Attractor),
+         HelpSection::Output,
+         "шагов орбиты до начала анализа (по умолчанию " + std::to_string(analyses.transient) +
+             ")"},
+        {"--length",
+         {},
+         TakesCount{1, kMostSteps,
+                    [](BatchOptions& o, unsigned n) {
+                        o.analyses.length = n;
+                        o.lengthGiven = true;
+                    }},
+         "N",
+         kAnalysed | ModeBit(BatchOnlyMode::Attractor),
+         HelpSection::Output,
+         "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
+             std::to_string(analyses.length) +
+             ")\nПустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞."},
+        {"--image",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.imageFile = path; }},
+         "ФАЙЛ",
+         ModeBit(kSolutionRegion) | ModeBit(BatchOnlyMode::Attractor),
+         HelpSection::Output,
+         "записать карту периодов области в PNG: пиксель на клетку, a2 вверх,\nцвета вердиктов, "
+         "прозрачный — клетка без вердикта; в тексте рисунка —\nвсе входные данные и SHA-256 "
+         "карты. Без --points CSV не пишется"},
+        {"--replay",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.replayFile = path; }},
+         "ФАЙЛ",
+         kEveryMode,
+         HelpSection::Output,
+         "повторить расчёт карты из PNG (можно добавить --threads) и сравнить:\nкод 0 и "
+         "«совпадает», 1 — карта другая, 2 — в файле нет данных расчёта",
+         true},
+        {"--help",
+         "-h",
+         TakesNothing{[](BatchOptions& o) { o.help = true; }},
+         {},
+         kEveryMode,
+         HelpSection::Output,
+         "показать эту справку и выйти"},
+        {"--version",
+         {},
+         TakesNothing{[](BatchOptions& o) { o.version = true; }},
+         {},
+         kEveryMode,
+         HelpSection::Output,
+         "показать версию и выйти"},
+    };
+}
+
+}  // namespace
+
+int ChosenMode(const BatchOptions& options) {
+    return options.extra.mode ? kWorkModeCount + static_cast<int>(*options.extra.mode)
+                              : options.inputs.workMode;
+}
+
+std::string ModeNames(ModeSet modes) {
+    std::vector<std::string_view> names;
+    for (const WorkModeEntry& mode : kWorkModes) {
+        if ((modes.bits & ModeBit(mode.mode).bits) != 0) names.push_back(mode.batchName);
+    }
+    for (const BatchOnlyModeEntry& mode : kBatchOnlyModes) {
+        if ((modes.bits & ModeBit(mode.mode).bits) != 0) names.push_back(mode.batchName);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " и " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+std::span<const OptionRow> OptionRows() {
+    static const std::vector<OptionRow> rows = MakeRows();
+    return rows;
+}
+
+const OptionRow* OptionNamed(std::string_view name) {
+    for (const OptionRow& row : OptionRows()) {
+        if (name == row.name || (!row.alias.empty() && name == row.alias)) return &row;
+    }
+    return nullptr;
+}
+
+void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string& value) {
+    if (const auto* flag = std::get_if<TakesNothing>(&row.value)) {
+        flag->set(options);
+    } else if (const auto* box = std::get_if<TakesBox>(&row.value)) {
+        options.inputs.Text(box->box) = value;
+    } else if (const auto* text = std::get_if<TakesText>(&row.value)) {
+        text->set(options, value);
+    } else if (const auto* count = std::get_if<TakesCount>(&row.value)) {
+        count->set(options, CountOf(row.name, value, count->least, count->most));
+    } else {
+        std::get<TakesParsed>(row.value).set(options, row.name, value);
+    }
+}
+
+}  // namespace orbitscope
