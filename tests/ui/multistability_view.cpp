@@ -51,17 +51,22 @@ class MultistabilityViewTest : public QObject {
         menu->hide();
     }
 
-    // The cells with two or more attractors, counted here on one thread.
-    std::vector<std::uint64_t> Multistable() const {
+    // The first `count` cells in grid order that have two or more attractors, each counted
+    // here on its own, on one thread, from the same lattice the view lays.
+    std::vector<std::uint64_t> Multistable(std::uint64_t count) const {
         OrbitInputs orbit(form->RunInputs());
-        RunOptions one;
-        one.threads = 1;
-        const MultistabilityMap map =
-            ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
-                               GridOf(form->State().sweep), MultistabilityOptions{}, one);
+        const MapParameters parameters = ParametersOf(orbit, 0, 0);
+        const MultistabilityOptions options;
+        const StartLattice lattice{StartOf(orbit), options.side, options.radius};
+        const ScanGrid grid = GridOf(form->State().sweep);
         std::vector<std::uint64_t> cells;
-        for (std::size_t i = 0; i < map.cells.size(); ++i) {
-            if (map.cells[i].attractors.size() >= 2) cells.push_back(i);
+        for (std::uint64_t cell = 0; cell < count; ++cell) {
+            MapParameters at = parameters;
+            at.A1 = grid.A1Of(cell);
+            at.A2 = grid.A2Of(cell);
+            if (FindCoexisting(at, lattice, options.attractors).attractors.size() >= 2) {
+                cells.push_back(cell);
+            }
         }
         return cells;
     }
@@ -84,8 +89,8 @@ class MultistabilityViewTest : public QObject {
         QVERIFY(View()->isChecked());
         QVERIFY(ended.wait(60000));
 
-        const std::vector<std::uint64_t> expected = Multistable();
         const std::uint64_t total = GridOf(form->State().sweep).PointCount();
+        const std::vector<std::uint64_t> expected = Multistable(total);
         QVERIFY(!expected.empty() && expected.size() < total / 4);
         QCOMPARE(Hatch().Cells(), expected);
         QCOMPARE(form->RunStatus->text(),
@@ -157,9 +162,7 @@ class MultistabilityViewTest : public QObject {
                  QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
                      .arg(Hatch().Cells().size())
                      .arg(drawn));
-        std::vector<std::uint64_t> expected = Multistable();
-        std::erase_if(expected, [drawn](std::uint64_t cell) { return cell >= drawn; });
-        QCOMPARE(Hatch().Cells(), expected);
+        QCOMPARE(Hatch().Cells(), Multistable(drawn));
     }
 
     void escapeStopsTheCount() {
