@@ -340,7 +340,7 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
     if (!StartImage(png)) reading.Raise();
     const auto band = static_cast<png_uint_32>(std::max<std::uint64_t>(1, kBandBytes / width));
     for (png_uint_32 first = 0; first < height;) {
-        const png_uint_32 end = std::min(height, first + std::min(band, height - first));
+        const png_uint_32 end = first + std::min(band, height - first);
         if (!ReadRows(png, pixels, width, height, first, end)) reading.Raise();
         IndicesToCodes(pixels + (std::size_t{height - end} * width),
                        std::size_t{end - first} * width);
