@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,15 @@ inline std::string Slurp(const std::string& path) {
 
 inline std::string TempPath(const char* name) {
     return ::testing::TempDir() + "/orbitscope-" + name;
+}
+
+// The running test's name, fit for a file's: tests may run at once, each its own process, and
+// each keeps to files of its own.
+inline std::string OwnName() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
 }
 
 }  // namespace orbitscope::testing

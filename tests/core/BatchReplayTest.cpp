@@ -47,13 +47,14 @@ PeriodMap MapOf(const std::string& path) {
     return map.value_or(PeriodMap{});
 }
 
+std::string OwnPath(const std::string& name) {
+    return TempPath((testing::OwnName() + "-" + name).c_str());
+}
+
 // The tool's own map of the default scan at step 0,5: 20 × 20 cells.
-const std::string& SmallMapFile() {
-    static const std::string path = [] {
-        const std::string made = TempPath("replay-small.png");
-        EXPECT_EQ(RunBatch("--step 0,5 --image " + made).status, 0);
-        return made;
-    }();
+std::string SmallMapFile() {
+    const std::string path = OwnPath("small.png");
+    EXPECT_EQ(RunBatch("--step 0,5 --image " + path).status, 0);
     return path;
 }
 
@@ -103,13 +104,13 @@ TEST(BatchReplay, AnImageWhoseCellsAreNotItsSumsIsAnEditedMap) {
     VerdictRaster twoChanged = map.raster;
     twoChanged.cells[5] = twoChanged.cells[5] == 0 ? 1 : 0;
     twoChanged.cells[321] = VerdictRaster::kNone;
-    const std::string changed = TempPath("two-cells.png");
+    const std::string changed = OwnPath("two-cells.png");
     Put(changed, Encoded(twoChanged, map.texts));
     const Ran cells = RunBatch("--replay " + changed);
     EXPECT_EQ(cells.status, 1);
     EXPECT_EQ(cells.out, std::string(kEdited) + "\n");
 
-    const std::string small = TempPath("one-cell.png");
+    const std::string small = OwnPath("one-cell.png");
     Put(small, Encoded(VerdictRaster{1, 1, {0}}, map.texts));
     const Ran size = RunBatch("--replay " + small);
     EXPECT_EQ(size.status, 1);
@@ -131,7 +132,7 @@ class StoredRuns : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredRuns, ThatNoScanCouldHaveAreNotSuchMaps) {
     const PeriodMap map = MapOf(SmallMapFile());
-    const std::string path = TempPath("stored.png");
+    const std::string path = OwnPath("stored.png");
     Put(path, Encoded(map.raster, GetParam().edit(map.texts)));
     const Ran ran = RunBatch("--replay " + path);
     EXPECT_EQ(ran.status, 2) << ran.out;
@@ -168,19 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "дважды записано \"orbitscope grid\""}),
     [](const auto& test) { return std::string(test.param.what); });
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-
 // An address space that holds the tool and a small map, and not one of the hostile files'
 // claimed pixels or row pointers: a refusal that came only after taking the memory fails.
-constexpr int kAddressSpaceKiB = 256 << 10;
+// AddressSanitizer's shadow needs far more, so its build checks the rest without the limit.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kLittleMemory;
+#else
+const std::string kLittleMemory = "ulimit -v " + std::to_string(256 << 10) + " && ";
+#endif
 
 Ran ReplayInLittleMemory(const std::string& path) {
-    return Capture("ulimit -v " + std::to_string(kAddressSpaceKiB) + " && exec " +
-                   ORBITSCOPE_BATCH_BINARY + " --threads 1 --replay " + path + " 2>&1");
+    return Capture(kLittleMemory + "exec " + ORBITSCOPE_BATCH_BINARY + " --threads 1 --replay " +
+                   path + " 2>&1");
 }
 
 struct HostileCase {
@@ -198,11 +198,10 @@ void PrintTo(const HostileCase& hostile, std::ostream* out) {
 class HostileFiles : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFiles, EndWithAMessageInLittleMemory) {
-    if (kUnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs a far larger space";
     const HostileCase& hostile = GetParam();
     std::string path = hostile.path != nullptr ? hostile.path : "";
     if (hostile.bytes) {
-        path = TempPath((std::string("hostile-") + hostile.what + ".png").c_str());
+        path = OwnPath("hostile.png");
         Put(path, hostile.bytes(Slurp(SmallMapFile())));
     }
     const Ran ran = ReplayInLittleMemory(path);
@@ -282,7 +281,7 @@ std::string LongScanMap() {
     raster.columns = 5120;
     raster.rows = 2560;
     raster.cells.assign(raster.columns * raster.rows, VerdictRaster::kNone);
-    const std::string path = TempPath("replay-long.png");
+    const std::string path = OwnPath("long.png");
     Put(path, Encoded(raster, ProvenanceOf(kBatchProgram, inputs, raster)));
     return path;
 }
@@ -304,7 +303,7 @@ class ReplayStop : public ::testing::TestWithParam<int> {};
 // is under way.
 TEST_P(ReplayStop, StopsTheScanAsEveryRunStops) {
     const std::string map = LongScanMap();
-    const std::string errors = TempPath("replay-stop-errors.txt");
+    const std::string errors = OwnPath("errors.txt");
     const pid_t child = fork();
     if (child == 0) {
         const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

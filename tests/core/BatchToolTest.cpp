@@ -35,13 +35,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A fresh folder for the running test, so that stray temporary files show; tests may run at
-// once, each its own process.
+// A fresh folder for the running test, so that stray temporary files show.
 std::filesystem::path FreshFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    const std::filesystem::path folder = TempPath(name.c_str());
+    const std::filesystem::path folder = TempPath(orbitscope::testing::OwnName().c_str());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
