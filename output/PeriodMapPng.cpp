@@ -364,10 +364,18 @@ class BytesBuffer : public std::streambuf {
 }  // namespace
 
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {
+    // Deflate makes at most 1032 bytes of one: a header claiming more rows than the bytes could
+    // give is refused before its cells are taken.
+    constexpr std::uint64_t kMostInflation = 1032;
+    const auto accept = [&bytes](const PeriodMapHead& head) {
+        if ((std::uint64_t{head.columns} + 1) * head.rows > kMostInflation * bytes.size()) {
+            throw MapFileError("рисунок больше, чем могут дать его байты");
+        }
+    };
     BytesBuffer buffer(bytes);
     std::istream in(&buffer);
     try {
-        return ReadPeriodMap(in, [](const PeriodMapHead&) {});
+        return ReadPeriodMap(in, accept);
     } catch (const MapFileError&) {
         return std::nullopt;
     }

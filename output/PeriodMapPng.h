@@ -62,7 +62,8 @@ using AcceptHead = std::function<void(const PeriodMapHead&)>;
 PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
                         const std::atomic<bool>* stopRequested = nullptr);
 
-// The same over bytes in memory, taking any head; none where ReadPeriodMap raises.
+// The same over bytes in memory, taking any head whose rows the bytes could hold; none where
+// ReadPeriodMap raises.
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes);
 
 }  // namespace orbitscope
