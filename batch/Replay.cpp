@@ -14,6 +14,7 @@
 #include "modes/StartCommand.h"
 #include "modes/VerdictRaster.h"
 #include "output/Provenance.h"
+#include "output/RasterDigest.h"
 #include "platform/Collected.h"
 #include "platform/MessageText.h"
 #include "platform/NumberText.h"
@@ -162,14 +163,22 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     const StoredRun& stored = read.stored;
     if (RasterHash(image) != stored.hash) return Say(std::cout, kEdited, kDiffers);
 
+    // The new raster's hash is taken as the scan hands its pieces over; the raster is gathered
+    // only to find where it differs, so a map that is made again holds two copies, not three.
     RunSetup setup(stored.inputs, threads, stopRequested);
+    RasterDigest digest;
+    DigestingSeries digesting(setup.collected.series, digest);
     try {
-        RunStart(setup.state, setup.collected.FormOf(stored.inputs), setup.run);
-        const ScanGrid grid = GridOf(setup.state.sweep);
+        RunStart(setup.state, Form{stored.inputs, setup.collected.memo, digesting}, setup.run);
+        if (digest.Finish(image.cells.size()) == stored.hash) {
+            return Say(std::cout, "совпадает", 0);
+        }
         const VerdictRaster made =
             RasterOf(setup.state.sweep, setup.collected.series.raster, setup.run.pool);
         if (RasterHash(made) == stored.hash) return Say(std::cout, "совпадает", 0);
-        return Say(std::cout, "не совпадает: " + FirstDifference(made, image, grid), kDiffers);
+        return Say(std::cout,
+                   "не совпадает: " + FirstDifference(made, image, GridOf(setup.state.sweep)),
+                   kDiffers);
     } catch (const Exception& error) {
         return Say(std::cerr, error.what(), kDiffers);
     }
