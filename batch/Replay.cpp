@@ -1,16 +1,20 @@
 #include "batch/Replay.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
 
+#include "batch/BatchOptions.h"
 #include "batch/RunSetup.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
+#include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
 #include "modes/VerdictRaster.h"
 #include "output/Provenance.h"
+#include "output/RasterDigest.h"
 #include "platform/Collected.h"
 #include "platform/MessageText.h"
 #include "platform/NumberText.h"
@@ -22,9 +26,98 @@ namespace {
 constexpr int kDiffers = 1;
 constexpr int kNotAMap = 2;
 
+// A work mode outside the table: Start converts the boxes and runs nothing.
+constexpr int kConvertOnly = -1;
+static_assert(!IsWorkMode(kConvertOnly));
+
+constexpr const char* kEdited = "карта в файле не совпадает со своей суммой";
+
 int Say(std::ostream& out, const std::string& text, int status) {
     out << "orbitscope-batch: " << text << '\n';
     return status;
+}
+
+// A replay ended by what the file holds, with what it says and its status.
+class ReplayEnd : public Exception {
+  public:
+    ReplayEnd(const std::string& message, int status) : Exception(message), status_(status) {}
+    int Status() const { return status_; }
+
+  private:
+    int status_;
+};
+
+std::string SizeText(std::uint64_t columns, std::uint64_t rows) {
+    return std::to_string(columns) + " × " + std::to_string(rows);
+}
+
+std::string GridDifference(std::uint64_t columns, std::uint64_t rows, std::uint64_t imageColumns,
+                           std::uint64_t imageRows) {
+    return "сетка " + SizeText(columns, rows) + ", а в рисунке " +
+           SizeText(imageColumns, imageRows);
+}
+
+std::string OptionPart(const Exception& error) {
+    const std::optional<Box> box = error.FromBox();
+    return box ? std::string(OptionOf(*box)) + ": " : std::string();
+}
+
+// The size of the grid that the stored inputs give, as the scan finds it before its first
+// orbit. Raises what converting the boxes and the scan's guards raise.
+std::pair<std::uint64_t, std::uint64_t> GridSizeOf(const FormInputs& inputs) {
+    FormInputs converted = inputs;
+    converted.workMode = kConvertOnly;
+    ComputationState state;
+    CollectedRun collected;
+    RunStart(state, collected.FormOf(converted));
+    const SweepValues& sweep = state.sweep;
+    RequirePositiveStep(sweep.Step);
+    const SweepCount columns = CountSweep(sweep.A1From, sweep.A1To, sweep.Step);
+    const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step);
+    RequireWithinCap(Times(rows.values, columns.values), kMaxScanCells);
+    return {columns.values.value, rows.values.value};
+}
+
+// The run a map's texts keep, taken only when the image has the grid they keep and their
+// inputs give that grid: the pixels of any other file are never decoded.
+StoredRun AcceptedRun(const PeriodMapHead& head) {
+    StoredRun stored = StoredRunOf(head.texts);
+    if (head.columns != stored.columns || head.rows != stored.rows) {
+        throw ReplayEnd(std::string(kEdited) + ": рисунок " + SizeText(head.columns, head.rows) +
+                            ", а в его тексте сетка " + SizeText(stored.columns, stored.rows),
+                        kDiffers);
+    }
+    std::pair<std::uint64_t, std::uint64_t> size;
+    try {
+        size = GridSizeOf(stored.inputs);
+    } catch (const Exception& error) {
+        throw ReplayEnd("входные данные не задают перебор: " + OptionPart(error) + error.what(),
+                        kNotAMap);
+    }
+    if (size != std::pair(stored.columns, stored.rows)) {
+        throw ReplayEnd(
+            "не совпадает: " + GridDifference(size.first, size.second, head.columns, head.rows),
+            kDiffers);
+    }
+    return stored;
+}
+
+// The map in the file and the run its texts keep.
+struct ReadMap {
+    PeriodMap map;
+    StoredRun stored;
+};
+
+ReadMap ReadStoredMap(const std::string& path, const std::atomic<bool>* stopRequested) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw MapFileError("папка, а не рисунок");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw MapFileError("файл не открывается");
+    ReadMap read;
+    read.map = ReadPeriodMap(
+        file, [&read](const PeriodMapHead& head) { read.stored = AcceptedRun(head); },
+        stopRequested);
+    return read;
 }
 
 std::string VerdictName(std::int8_t code) {
@@ -36,9 +129,7 @@ std::string VerdictName(std::int8_t code) {
 std::string FirstDifference(const VerdictRaster& made, const VerdictRaster& image,
                             const ScanGrid& grid) {
     if (made.columns != image.columns || made.rows != image.rows) {
-        return "сетка " + std::to_string(made.columns) + " × " + std::to_string(made.rows) +
-               ", а в рисунке " + std::to_string(image.columns) + " × " +
-               std::to_string(image.rows);
+        return GridDifference(made.columns, made.rows, image.columns, image.rows);
     }
     for (std::size_t i = 0; i < made.cells.size(); ++i) {
         if (made.cells[i] == image.cells[i]) continue;
@@ -53,27 +144,40 @@ std::string FirstDifference(const VerdictRaster& made, const VerdictRaster& imag
 
 }  // namespace
 
-int ReplayBatch(const BatchOptions& options, int threads) {
+int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested) {
     const std::string& path = *options.replayFile;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Say(std::cerr, "не удалось прочитать " + Quoted(path), kNotAMap);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    const std::optional<PeriodMap> map = ReadPeriodMapPng(bytes);
-    if (!map) return Say(std::cerr, Quoted(path) + " — не рисунок PNG с палитрой", kNotAMap);
-    const std::optional<StoredRun> stored = StoredRunOf(map->texts);
-    if (!stored) {
-        return Say(std::cerr, "в рисунке " + Quoted(path) + " нет входных данных расчёта",
-                   kNotAMap);
-    }
-
-    RunSetup setup(stored->inputs, threads, nullptr);
+    ReadMap read;
     try {
-        RunStart(setup.state, setup.collected.FormOf(stored->inputs), setup.run);
-        const ScanGrid grid = GridOf(setup.state.sweep);
+        read = ReadStoredMap(path, stopRequested);
+    } catch (const ReplayEnd& end) {
+        if (end.Status() == kDiffers) return Say(std::cout, end.what(), kDiffers);
+        return Say(std::cerr, "в рисунке " + Quoted(path) + " " + end.what(), end.Status());
+    } catch (const MapFileError& error) {
+        return Say(std::cerr, Quoted(path) + " — " + error.what(), kNotAMap);
+    } catch (const std::bad_alloc&) {
+        return Say(std::cerr, Quoted(path) + " — не хватает памяти для карты", kNotAMap);
+    } catch (const RunStopped& error) {
+        return Say(std::cerr, error.what(), kDiffers);
+    }
+    const VerdictRaster& image = read.map.raster;
+    const StoredRun& stored = read.stored;
+    if (RasterHash(image) != stored.hash) return Say(std::cout, kEdited, kDiffers);
+
+    // The new raster's hash is taken as the scan hands its pieces over; the raster is gathered
+    // only to find where it differs, so a map that is made again holds two copies, not three.
+    RunSetup setup(stored.inputs, threads, stopRequested);
+    RasterDigest digest;
+    DigestingSeries digesting(setup.collected.series, digest);
+    try {
+        RunStart(setup.state, Form{stored.inputs, setup.collected.memo, digesting}, setup.run);
+        if (digest.Finish(image.cells.size()) == stored.hash) {
+            return Say(std::cout, "совпадает", 0);
+        }
         const VerdictRaster made =
             RasterOf(setup.state.sweep, setup.collected.series.raster, setup.run.pool);
-        if (RasterHash(made) == stored->hash) return Say(std::cout, "совпадает", 0);
-        return Say(std::cout, "не совпадает: " + FirstDifference(made, map->raster, grid),
+        if (RasterHash(made) == stored.hash) return Say(std::cout, "совпадает", 0);
+        return Say(std::cout,
+                   "не совпадает: " + FirstDifference(made, image, GridOf(setup.state.sweep)),
                    kDiffers);
     } catch (const Exception& error) {
         return Say(std::cerr, error.what(), kDiffers);

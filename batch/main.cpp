@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (options.replayFile) return ReplayBatch(options, threads);
-    const int status = options.extra.mode
+    const int status = options.replayFile ? ReplayBatch(options, threads, &stopRequested)
+                       : options.extra.mode
                            ? RunBatchOnly(options, threads, &stopRequested)
                            : RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
     // As a shell reports a command ended by the signal.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Verdict.h"
@@ -33,14 +34,6 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void NoFlush(png_structp) {}
-
-// Rows top to bottom: the raster's last row first.
-std::vector<png_bytep> RowsTopDown(std::vector<png_byte>& pixels, std::uint64_t columns,
-                                   std::uint64_t rows) {
-    std::vector<png_bytep> pointers(rows);
-    for (std::uint64_t r = 0; r < rows; ++r) pointers[rows - 1 - r] = pixels.data() + r * columns;
-    return pointers;
-}
 
 // Row `r` from the top of an image whose bytes run row by row upward; with a palette the
 // raster's codes become its indices. A code is 0 to kNoneIndex - 1, or -1, a byte of 255, for
@@ -80,37 +73,155 @@ bool EncodeHeader(png_structp png, png_infop info, Sink* sink, png_uint_32 width
     return true;
 }
 
-struct Source {
-    const std::string& bytes;
-    std::size_t at = 0;
+// Bounds on what reading a map takes besides its pixels: a text chunk's size once inflated, the
+// text and unknown chunks kept (a map has fourteen), and the bytes of everything but the image
+// data, skipped chunks included.
+constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
+constexpr png_uint_32 kMostKeptChunks = 64;
+constexpr std::uint64_t kMostOtherBytes = std::uint64_t{64} << 20;
+// Rows are decoded a band of about this many bytes at a time, their indices checked after each.
+constexpr std::uint64_t kBandBytes = std::uint64_t{1} << 20;
+
+// The file as libpng reads it, and why a read ended in error.
+struct Reading {
+    enum class End { kDamaged, kShort, kUnreadable, kTooLong, kStopped };
+
+    std::istream& in;
+    const std::atomic<bool>* stopRequested;
+    std::uint64_t left;  // bytes the file may still give
+    End end = End::kDamaged;
+    std::array<char, 160> message{};  // libpng's, for a damaged file
+
+    // Null, or why `length` bytes could not be read. Nothing escapes into libpng's frames.
+    const char* Read(png_bytep data, std::size_t length) noexcept {
+        if (stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed)) {
+            return Ended(End::kStopped);
+        }
+        if (length > left) return Ended(End::kTooLong);
+        left -= length;
+        try {
+            in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(length));
+        } catch (...) {
+            return Ended(End::kUnreadable);
+        }
+        if (static_cast<std::size_t>(in.gcount()) == length) return nullptr;
+        return Ended(in.bad() ? End::kUnreadable : End::kShort);
+    }
+
+    const char* Ended(End why) noexcept {
+        end = why;
+        return "read ended";
+    }
+
+    [[noreturn]] void Raise() const {
+        switch (end) {
+            case End::kStopped:
+                throw RunStopped();
+            case End::kTooLong:
+                throw MapFileError("файл длиннее, чем бывает карта такого размера");
+            case End::kUnreadable:
+                throw MapFileError("файл не читается");
+            case End::kShort:
+                throw MapFileError("файл обрывается раньше, чем кончается рисунок");
+            case End::kDamaged:
+                break;
+        }
+        throw MapFileError("рисунок PNG повреждён (libpng: " + std::string(message.data()) + ")");
+    }
 };
 
 void Take(png_structp png, png_bytep data, png_size_t length) {
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (source->bytes.size() - source->at < length) png_error(png, "truncated");
-    std::memcpy(data, source->bytes.data() + source->at, length);
-    source->at += length;
+    if (const char* failure = static_cast<Reading*>(png_get_io_ptr(png))->Read(data, length)) {
+        png_error(png, failure);
+    }
 }
 
-// Reads the header; false for anything but an 8-bit palette image, and for one larger than any
-// scan's raster.
-bool ReadHeader(png_structp png, png_infop info, Source* source, png_uint_32* width,
-                png_uint_32* height) {
+void KeepError(png_structp png, png_const_charp message) {
+    auto* reading = static_cast<Reading*>(png_get_error_ptr(png));
+    std::snprintf(reading->message.data(), reading->message.size(), "%s", message);
+    png_longjmp(png, 1);
+}
+
+// The reader's warnings (a text chunk skipped, say) change nothing it reads.
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// libpng's read and info structures, destroyed however the reading ends.
+class PngReader {
+  public:
+    explicit PngReader(Reading* reading)
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, reading, KeepError, IgnoreWarning)),
+          info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {
+        if (info_ == nullptr) {
+            png_destroy_read_struct(&png_, &info_, nullptr);
+            throw MapFileError("не хватает памяти, чтобы читать PNG");
+        }
+        png_set_sig_bytes(png_, 8);
+        png_set_read_fn(png_, reading, Take);
+        png_set_user_limits(png_, kMostSide, kMostSide);
+        png_set_chunk_malloc_max(png_, kMostChunkBytes);
+        png_set_chunk_cache_max(png_, kMostKeptChunks);
+    }
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+  private:
+    // No side of a map is longer than a scan has cells.
+    static constexpr png_uint_32 kMostSide = kMaxScanCells;
+    static_assert(kMaxScanCells <= PNG_UINT_31_MAX);
+
+    png_structp png_;
+    png_infop info_;
+};
+
+// The chunks up to the image data: the header, the palette, the texts.
+bool ReadHead(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, source, Take);
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
-    int depth = 0, colour = 0;
-    png_get_IHDR(png, info, width, height, &depth, &colour, nullptr, nullptr, nullptr);
-    return depth == 8 && colour == PNG_COLOR_TYPE_PALETTE &&
-           std::uint64_t{*width} * *height <= kMaxScanCells;
+    return true;
 }
 
-bool ReadImage(png_structp png, png_infop info, png_bytepp rows) {
+// libpng's row buffers, a row or two long, are taken here, once the head is accepted.
+bool StartImage(png_structp png) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
-    png_read_end(png, info);
+    png_start_read_image(png);
     return true;
+}
+
+// Rows `first` to `end` counted from the top, each straight into its place in `cells`, which
+// run upward.
+bool ReadRows(png_structp png, png_bytep cells, png_uint_32 width, png_uint_32 height,
+              png_uint_32 first, png_uint_32 end) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (png_uint_32 r = first; r < end; ++r) {
+        png_read_row(png, cells + (static_cast<std::size_t>(height - 1 - r) * width), nullptr);
+    }
+    return true;
+}
+
+// The rest of the image data, checked, and the chunks after it, read past.
+bool ReadEnd(png_structp png) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Palette indices become verdict codes in place, the none entry kNone; an index past the
+// palette is no cell of a map.
+void IndicesToCodes(png_bytep cells, std::size_t count) {
+    png_byte most = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const png_byte index = cells[i];
+        most = std::max(most, index);
+        cells[i] = index == kNoneIndex ? static_cast<png_byte>(VerdictRaster::kNone) : index;
+    }
+    if (most > kNoneIndex) {
+        throw MapFileError("в рисунке пиксель с индексом палитры " + std::to_string(most) +
+                           ", а у карты их " + std::to_string(kPaletteSize));
+    }
 }
 
 PngTexts TextsOf(png_structp png, png_infop info) {
@@ -188,34 +299,86 @@ void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
     WritePng(out, columns, rows, levels.data(), nullptr, nullptr, texts, pool);
 }
 
+PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
+                        const std::atomic<bool>* stopRequested) {
+    Reading reading{in, stopRequested, kMostOtherBytes};
+    std::array<png_byte, 8> signature{};
+    if (reading.Read(signature.data(), signature.size()) != nullptr &&
+        reading.end != Reading::End::kShort) {
+        reading.Raise();
+    }
+    if (png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
+        throw MapFileError("не рисунок PNG");
+    }
+    PngReader reader(&reading);
+    png_structp png = reader.png();
+    if (!ReadHead(png, reader.info())) reading.Raise();
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, reader.info(), &width, &height, &depth, &colour, &interlace, nullptr,
+                 nullptr);
+    if (depth != 8 || colour != PNG_COLOR_TYPE_PALETTE || interlace != PNG_INTERLACE_NONE) {
+        throw MapFileError("не рисунок PNG с палитрой из 8 бит без чересстрочности");
+    }
+    const std::uint64_t cells = std::uint64_t{width} * height;
+    if (cells > kMaxScanCells) {
+        throw MapFileError("рисунок " + std::to_string(width) + " × " + std::to_string(height) +
+                           " больше любой карты: в ней не больше " + Thousands(kMaxScanCells) +
+                           " клеток");
+    }
+    PeriodMap map;
+    map.texts = TextsOf(png, reader.info());
+    accept({width, height, map.texts});
+
+    // Deflated rows take a little more than the rows at worst; twice that leaves room for
+    // small chunks.
+    reading.left += 2 * (cells + height);
+    map.raster.columns = width;
+    map.raster.rows = height;
+    map.raster.cells.resize(cells);
+    auto* pixels = reinterpret_cast<png_bytep>(map.raster.cells.data());
+    if (!StartImage(png)) reading.Raise();
+    const auto band = static_cast<png_uint_32>(std::max<std::uint64_t>(1, kBandBytes / width));
+    for (png_uint_32 first = 0; first < height;) {
+        const png_uint_32 end = first + std::min(band, height - first);
+        if (!ReadRows(png, pixels, width, height, first, end)) reading.Raise();
+        IndicesToCodes(pixels + (std::size_t{height - end} * width),
+                       std::size_t{end - first} * width);
+        first = end;
+    }
+    if (!ReadEnd(png)) reading.Raise();
+    return map;
+}
+
+namespace {
+
+// Bytes in memory as a stream, not copied.
+class BytesBuffer : public std::streambuf {
+  public:
+    explicit BytesBuffer(const std::string& bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+}  // namespace
+
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes) {
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8)) {
+    // Deflate makes at most 1032 bytes of one: a header claiming more rows than the bytes could
+    // give is refused before its cells are taken.
+    constexpr std::uint64_t kMostInflation = 1032;
+    const auto accept = [&bytes](const PeriodMapHead& head) {
+        if ((std::uint64_t{head.columns} + 1) * head.rows > kMostInflation * bytes.size()) {
+            throw MapFileError("рисунок больше, чем могут дать его байты");
+        }
+    };
+    BytesBuffer buffer(bytes);
+    std::istream in(&buffer);
+    try {
+        return ReadPeriodMap(in, accept);
+    } catch (const MapFileError&) {
         return std::nullopt;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    Source source{bytes};
-    png_uint_32 width = 0, height = 0;
-    std::optional<PeriodMap> map;
-    if (info != nullptr && ReadHeader(png, info, &source, &width, &height)) {
-        map.emplace();
-        map->raster.columns = width;
-        map->raster.rows = height;
-        std::vector<png_byte> pixels(static_cast<std::size_t>(width) * height);
-        std::vector<png_bytep> rows = RowsTopDown(pixels, width, height);
-        if (ReadImage(png, info, rows.data())) {
-            map->raster.cells.reserve(pixels.size());
-            for (const png_byte index : pixels) {
-                map->raster.cells.push_back(index == kNoneIndex ? VerdictRaster::kNone
-                                                                : static_cast<std::int8_t>(index));
-            }
-            map->texts = TextsOf(png, info);
-        } else {
-            map.reset();
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return map;
 }
 
 }  // namespace orbitscope

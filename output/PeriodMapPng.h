@@ -3,6 +3,9 @@
 // transparent entry for a cell without a verdict; text chunks carry what the writer adds.
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "modes/VerdictRaster.h"
 #include "output/RasterDigest.h"
+#include "platform/Errors.h"
 #include "platform/WorkerPool.h"
 
 namespace orbitscope {
@@ -28,11 +32,38 @@ void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                   WorkerPool* pool = nullptr);
 
 struct PeriodMap {
-    VerdictRaster raster;  // the pixels' palette indices
+    VerdictRaster raster;  // the pixels' verdict codes
     PngTexts texts;
 };
 
-// None for bytes that are not an 8-bit palette PNG.
+// A file that is not a period map, or one that could not be read; the message says why.
+class MapFileError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// What a map's file gives before its pixels: the image's size and the texts ahead of the image
+// data, where the writer puts them.
+struct PeriodMapHead {
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+    const PngTexts& texts;
+};
+
+// Sees a map's head before any pixel is decoded; raises to refuse it.
+using AcceptHead = std::function<void(const PeriodMapHead&)>;
+
+// Reads a period map from `in`: its head, then, once `accept` has taken it, the rows one by one
+// straight into the raster, so that reading takes a byte a cell of the size accepted, its pages
+// taken as the rows arrive, and a row of libpng's. Raises MapFileError for a file that is not an
+// 8-bit palette PNG, has more cells than a scan may have, a pixel whose index is no verdict's
+// and not the none entry, or is damaged, cut short or unreadable; RunStopped once
+// `stopRequested` is set.
+PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
+                        const std::atomic<bool>* stopRequested = nullptr);
+
+// The same over bytes in memory, taking any head whose rows the bytes could hold; none where
+// ReadPeriodMap raises.
 std::optional<PeriodMap> ReadPeriodMapPng(const std::string& bytes);
 
 }  // namespace orbitscope

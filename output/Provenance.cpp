@@ -1,10 +1,14 @@
 // The text chunks of a run's pictures, written and read back.
 #include "output/Provenance.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "engine/Equations.h"
+#include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
+#include "platform/MessageText.h"
 
 namespace orbitscope {
 
@@ -25,6 +29,33 @@ std::optional<int> IndexNamed(const Table& table, std::string_view Table::value_
     return std::nullopt;
 }
 
+std::string GridText(std::uint64_t columns, std::uint64_t rows) {
+    return std::to_string(columns) + "x" + std::to_string(rows);
+}
+
+// A side as GridText writes it: decimal digits without a leading zero.
+bool SideOfText(std::string_view text, std::uint64_t& side) {
+    if (text.empty() || text.front() == '0') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The sides of a grid GridText wrote, for a grid a scan may have.
+bool GridOfText(std::string_view text, std::uint64_t& columns, std::uint64_t& rows) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos || !SideOfText(text.substr(0, x), columns) ||
+        !SideOfText(text.substr(x + 1), rows)) {
+        return false;
+    }
+    return columns <= kMaxScanCells / rows;
+}
+
+bool IsSha256Hex(std::string_view text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 }  // namespace
 
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
@@ -42,34 +73,47 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
     texts.emplace_back(kPrefix + std::string("equation"),
                        std::string(kEquations[inputs.equation].batchName));
     texts.emplace_back(kPrefix + std::string("mode"), std::string(mode));
-    texts.emplace_back(kPrefix + std::string("grid"),
-                       std::to_string(columns) + "x" + std::to_string(rows));
+    texts.emplace_back(kPrefix + std::string("grid"), GridText(columns, rows));
     texts.emplace_back(kPrefix + std::string("raster-sha256"), hash);
     return texts;
 }
 
-std::optional<StoredRun> StoredRunOf(const PngTexts& texts) {
-    const std::map<std::string, std::string> found(texts.begin(), texts.end());
-    const auto text = [&found](const std::string& key) -> const std::string* {
+StoredRun StoredRunOf(const PngTexts& texts) {
+    std::map<std::string, std::string> found;
+    for (const auto& [key, text] : texts) {
+        if (key.starts_with(kPrefix) && !found.emplace(key, text).second) {
+            throw MapFileError("в рисунке дважды записано " + Quoted(key));
+        }
+    }
+    const auto text = [&found](const std::string& key) -> const std::string& {
         const auto at = found.find(kPrefix + key);
-        return at == found.end() ? nullptr : &at->second;
+        if (at == found.end()) {
+            throw MapFileError("в рисунке нет входных данных расчёта: нет " +
+                               Quoted(kPrefix + key));
+        }
+        return at->second;
     };
     StoredRun run;
     for (std::size_t i = 0; i < run.inputs.texts.size(); ++i) {
-        const std::string* box = text("Edit" + std::to_string(i + 1));
-        if (box == nullptr) return std::nullopt;
-        run.inputs.texts[i] = *box;
+        run.inputs.texts[i] = text("Edit" + std::to_string(i + 1));
     }
-    const std::string* equation = text("equation");
-    const std::string* mode = text("mode");
-    const std::string* hash = text("raster-sha256");
-    if (equation == nullptr || mode == nullptr || hash == nullptr) return std::nullopt;
-    const std::optional<int> e = IndexNamed(kEquations, &Equation::batchName, *equation);
-    const std::optional<int> m = IndexNamed(kWorkModes, &WorkModeEntry::batchName, *mode);
-    if (!e || !m) return std::nullopt;
+    const std::string& equation = text("equation");
+    const std::optional<int> e = IndexNamed(kEquations, &Equation::batchName, equation);
+    if (!e) throw MapFileError("в рисунке неизвестное уравнение " + Quoted(equation));
+    const std::string& mode = text("mode");
+    if (mode != kWorkModes[kSolutionRegion].batchName) {
+        throw MapFileError("в рисунке не карта перебора области, а режим " + Quoted(mode));
+    }
     run.inputs.equation = *e;
-    run.inputs.workMode = *m;
-    run.hash = *hash;
+    run.inputs.workMode = kSolutionRegion;
+    const std::string& grid = text("grid");
+    if (!GridOfText(grid, run.columns, run.rows)) {
+        throw MapFileError("в рисунке испорчена сетка " + Quoted(grid));
+    }
+    run.hash = text("raster-sha256");
+    if (!IsSha256Hex(run.hash)) {
+        throw MapFileError("в рисунке испорчена сумма SHA-256 " + Quoted(run.hash));
+    }
     return run;
 }
 

@@ -4,7 +4,6 @@
 // export write the same chunks.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,12 +25,16 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::string_view mode,
                       std::uint64_t columns, std::uint64_t rows, const std::string& hash);
 
+// The region scan a period map's texts keep, and what it made.
 struct StoredRun {
     FormInputs inputs;
-    std::string hash;
+    std::uint64_t columns = 0;  // the grid, each side at least 1
+    std::uint64_t rows = 0;
+    std::string hash;  // 64 lowercase hexadecimal digits
 };
 
-// None when the texts lack any input or the hash.
-std::optional<StoredRun> StoredRunOf(const PngTexts& texts);
+// Raises MapFileError when the texts lack an input, the equation, the mode, the grid or the
+// hash, give one twice or in a form the writer does not write, or keep a run of another mode.
+StoredRun StoredRunOf(const PngTexts& texts);
 
 }  // namespace orbitscope

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "BatchProcess.h"
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
 #include "output/PeriodMapPng.h"
@@ -23,25 +24,11 @@
 
 namespace {
 
-struct Ran {
-    int status;
-    std::string out;
-};
-
-// Runs a shell command and captures its standard output.
-Ran Capture(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    Ran ran{-1, {}};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) ran.out.append(buffer, n);
-    const int status = pclose(pipe);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
-
-Ran RunBatch(const std::string& arguments) {
-    return Capture(std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1");
-}
+using orbitscope::testing::Capture;
+using orbitscope::testing::Ran;
+using orbitscope::testing::RunBatch;
+using orbitscope::testing::Slurp;
+using orbitscope::testing::TempPath;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -50,22 +37,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string TempPath(const char* name) {
-    return ::testing::TempDir() + "/orbitscope-" + name;
-}
-
-// A fresh folder for the running test, so that stray temporary files show; tests may run at
-// once, each its own process.
+// A fresh folder for the running test, so that stray temporary files show.
 std::filesystem::path FreshFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    const std::filesystem::path folder = TempPath(name.c_str());
+    const std::filesystem::path folder = TempPath(orbitscope::testing::OwnName().c_str());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -615,41 +589,6 @@ TEST(BatchImage, AnErrorPartWayLeavesTheCellsAfterItEmpty) {
     for (std::size_t i = 0; i < map.raster.cells.size(); ++i) {
         EXPECT_EQ(map.raster.cells[i] != VerdictRaster::kNone, i < 484) << i;
     }
-}
-
-TEST(BatchReplay, SaysWhetherTheMapIsMadeAgain) {
-    const std::string image = TempPath("replayed.png");
-    ASSERT_EQ(RunBatch("--step 0,25 --image " + image).status, 0);
-    const Ran same = RunBatch("--replay " + image + " --threads 3");
-    EXPECT_EQ(same.status, 0) << same.out;
-    EXPECT_EQ(same.out, "orbitscope-batch: совпадает\n");
-
-    // The same picture with another tolerance stored: the run made again differs.
-    PeriodMap map = MapOf(image);
-    for (auto& [key, text] : map.texts) {
-        if (key == "orbitscope Edit8") text = "0,5";
-    }
-    const std::string tampered = TempPath("tampered.png");
-    {
-        std::ofstream out(tampered, std::ios::binary);
-        WritePeriodMapPng(out, map.raster, map.texts);
-    }
-    const Ran differs = RunBatch("--replay " + tampered);
-    EXPECT_EQ(differs.status, 1);
-    EXPECT_NE(differs.out.find("не совпадает: первая другая клетка — столбец"), std::string::npos)
-        << differs.out;
-
-    // Not one of ours: a palette PNG without the run's texts, and a file that is no PNG.
-    const std::string bare = TempPath("bare.png");
-    {
-        std::ofstream out(bare, std::ios::binary);
-        WritePeriodMapPng(out, map.raster, {{"Software", "another"}});
-    }
-    EXPECT_EQ(RunBatch("--replay " + bare).status, 2);
-    EXPECT_EQ(RunBatch("--replay " + TempPath("replayed-missing.png")).status, 2);
-    const std::string text = TempPath("not-a-png.txt");
-    std::ofstream(text) << "x,y\n";
-    EXPECT_EQ(RunBatch("--replay " + text).status, 2);
 }
 
 // The attractor diagram along the logistic diagonal a1 = -a2: a column per parameter point,

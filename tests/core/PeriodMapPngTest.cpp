@@ -1,11 +1,14 @@
 // The period map: its raster gathered from a scan's pieces on several threads is the one the
 // pieces paint in order; its PNG, the image data deflated in bands on several threads, reads
 // back as the raster it was made of, with its texts, and the file's bytes do not depend on the
-// threads.
+// threads. Reading checks every pixel and shows the head before it decodes any.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 
+#include "PngSurgery.h"
+#include "ThrowsWith.h"
 #include "engine/Verdict.h"
 #include "modes/VerdictRaster.h"
 #include "output/PeriodMapPng.h"
@@ -114,6 +117,65 @@ TEST(GatheredRaster, IsThePiecesPaintedInOrderOnAnyThreads) {
         EXPECT_EQ(RasterOf(SweepValues{}, pieces), expected) << handed;
         EXPECT_EQ(RasterOf(SweepValues{}, pieces, &pool), expected) << handed;
     }
+}
+
+const PngTexts kTexts{{"Software", "orbitscope-batch"}, {"a1", "−5…5"}};
+
+// A map of 20 × 20 cells whose top row begins with the palette index `index`.
+std::string FirstPixel(std::uint8_t index) {
+    return testing::WithPixels(Encoded(Mixed(20, 20), nullptr), 20, 20,
+                               [index](std::uint32_t row, std::uint8_t* out) {
+                                   std::fill(out, out + 20, std::uint8_t{3});
+                                   if (row == 0) out[0] = index;
+                               });
+}
+
+TEST(PeriodMapReading, TakesTheVerdictsAndNoneAndRefusesAnyIndexPastThePalette) {
+    const std::optional<PeriodMap> verdict = ReadPeriodMapPng(FirstPixel(kVerdictCount - 1));
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(verdict->raster.cells[19 * 20], kVerdictCount - 1);  // the top row, leftmost
+    EXPECT_EQ(verdict->raster.cells[19 * 20 + 1], 3);
+    const std::optional<PeriodMap> none = ReadPeriodMapPng(FirstPixel(kVerdictCount));
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->raster.cells[19 * 20], VerdictRaster::kNone);
+    for (const int index : {kVerdictCount + 1, 127, 128, 255}) {
+        std::istringstream in(FirstPixel(static_cast<std::uint8_t>(index)));
+        EXPECT_THROW_MSG(ReadPeriodMap(in, [](const PeriodMapHead&) {}), MapFileError,
+                         "индексом палитры " + std::to_string(index));
+    }
+}
+
+// The caller sees the size and the texts before any pixel is decoded, and a refusal there
+// leaves the claimed cells untaken.
+TEST(PeriodMapReading, ShowsTheHeadBeforeAnyPixel) {
+    std::istringstream in(testing::Resized(Encoded(Mixed(20, 20), nullptr), 1, 1'000'000'000));
+    struct Refused {};
+    std::uint64_t columns = 0, rows = 0;
+    PngTexts texts;
+    EXPECT_THROW(ReadPeriodMap(in,
+                               [&](const PeriodMapHead& head) {
+                                   columns = head.columns;
+                                   rows = head.rows;
+                                   texts = head.texts;
+                                   throw Refused{};
+                               }),
+                 Refused);
+    EXPECT_EQ(columns, 1u);
+    EXPECT_EQ(rows, 1'000'000'000u);
+    EXPECT_EQ(texts, kTexts);
+}
+
+TEST(PeriodMapReading, RefusesEveryCutOfAMapAndStopsWhenAsked) {
+    const std::string whole = Encoded(Mixed(30, 20), nullptr);
+    ASSERT_TRUE(ReadPeriodMapPng(whole).has_value());
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        EXPECT_FALSE(ReadPeriodMapPng(whole.substr(0, length)).has_value()) << length;
+    }
+    const std::atomic<bool> stop{true};
+    std::istringstream in(whole);
+    EXPECT_THROW(ReadPeriodMap(
+                     in, [](const PeriodMapHead&) {}, &stop),
+                 RunStopped);
 }
 
 TEST(RasterDigest, IsTheGatheredRastersHashPieceByPiece) {

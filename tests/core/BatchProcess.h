@@ -1,0 +1,55 @@
+// The batch binary run from a test: its exit status and what it writes, and the files around it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace orbitscope::testing {
+
+struct Ran {
+    int status;  // -1: ended by a signal
+    std::string out;
+};
+
+// Runs a shell command and captures its standard output.
+inline Ran Capture(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    Ran ran{-1, {}};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) ran.out.append(buffer, n);
+    const int status = pclose(pipe);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+// The tool with `arguments`, its standard error captured after its output.
+inline Ran RunBatch(const std::string& arguments) {
+    return Capture(std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1");
+}
+
+inline std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "/orbitscope-" + name;
+}
+
+// The running test's name, fit for a file's: tests may run at once, each its own process, and
+// each keeps to files of its own.
+inline std::string OwnName() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
+}  // namespace orbitscope::testing
