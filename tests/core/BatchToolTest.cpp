@@ -694,5 +694,20 @@ TEST(BatchBasins, TellTheCoexistingAttractorsApart) {
                                                             "-0.9,4.694638,#000000,Cycle3,2"}));
 }
 
+// Control equation 2 at (-0,998; 4,4) spirals into its stable fixed point, the roots of modulus
+// 0,999: after 1000 steps the orbit has not settled and counts nothing; --transient gives it the
+// steps to arrive.
+TEST(BatchMultistability, CountsWithTheTransientGiven) {
+    const std::string cell =
+        "--equation control2 --a1 -0,998 --a1-to -0,99 --a2 4,4 --a2-to 4,41 --step 0,1 "
+        "--lambda0 -3 --lambda1 -3 --multistability 4 --ics-radius 3";
+    const Ran unsettled = RunBatch(cell);
+    ASSERT_EQ(unsettled.status, 0) << unsettled.out;
+    EXPECT_EQ(Lines(unsettled.out).back(), "-0.998,4.4,#C0C0C0,Diverging,0");
+    const Ran arrived = RunBatch(cell + " --cycles --transient 20000");
+    ASSERT_EQ(arrived.status, 0) << arrived.out;
+    EXPECT_EQ(Lines(arrived.out).back(), "-0.998,4.4,#C0C0C0,Diverging,,,,,,1");
+}
+
 }  // namespace
 }  // namespace orbitscope
