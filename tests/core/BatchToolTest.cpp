@@ -436,6 +436,22 @@ TEST(BatchAnalyses, FollowTheOrbitsVerdictInTheResults) {
     EXPECT_TRUE(lines.back().starts_with("Точки цикла: 0,45196324762615")) << lines.back();
 }
 
+// The test equation at (-0,96; -1,93) settles on its stable fixed point 0, with the roots of
+// modulus √0,96; the verdict, which stays as it is, calls the orbit diverging.
+TEST(BatchAnalyses, SayWhenTheVerdictCallsAConvergingOrbitDiverging) {
+    const std::string results = TempPath("diverging-verdict.txt");
+    const Ran ran = RunBatch("--mode orbit --a1 -0,96 --a2 -1,93 --cycles --results " + results);
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(Lines(ran.out), (std::vector<std::string>{"x,y,colour,verdict",
+                                                        "-0.96,-1.93,#C0C0C0,LateDiverging"}));
+    const std::vector<std::string> lines = Lines(Slurp(results));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "Расходящиеся");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Истинный период 1 (вердикт: Расходящиеся), мультипликаторы -0,965 + "
+              "0,169631954536874i и -0,965 − 0,169631954536874i, цикл устойчив");
+}
+
 // The logistic region with a short analysis: its CSV is the plain one with the columns added,
 // every point of a cell (an orbit that plots twice has two) carries its cell's values, and the
 // text is the same for any thread count.
