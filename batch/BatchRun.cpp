@@ -138,6 +138,7 @@ class Analyses {
             MultistabilityOptions lattice;
             lattice.side = options_.extra.multistability;
             lattice.radius = StrToFloat(options_.extra.icsRadius);
+            lattice.attractors.transient = options_.analyses.transient;
             counted = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
                                          GridOf(state.sweep), lattice, run);
         }

@@ -26,19 +26,8 @@ unsigned OrderedPeriod(const Attractor& a) {
     return a.period == 0 ? kLongestTruePeriod + 1 : a.period;
 }
 
-}  // namespace
-
-std::optional<Attractor> IdentifyAttractor(const MapParameters& map, MapPoint start,
-                                           const AttractorOptions& options) {
-    if (const std::optional<TrueCycle> cycle = FindTrueCycle(map, start, options.transient)) {
-        const auto [smallest, largest] =
-            std::minmax_element(cycle->points.begin(), cycle->points.end());
-        return Attractor{cycle->period, *smallest, *largest, cycle->stable};
-    }
-    std::vector<Extended> x;
-    if (!SampleOrbit(map, start, options.transient, options.sampled, x) || x.empty()) {
-        return std::nullopt;
-    }
+// An orbit without a period with the extent of x over `x`.
+Attractor ExtentOf(std::span<const Extended> x) {
     const auto [smallest, largest] = std::minmax_element(x.begin(), x.end());
     return Attractor{0, *smallest, *largest, false};
 }
@@ -49,18 +38,48 @@ bool Within(const Attractor& inner, const Attractor& outer) {
     return inner.smallest >= outer.smallest - margin && inner.largest <= outer.largest + margin;
 }
 
+// Whether two extents agree at both ends, to the tolerance.
+bool SameExtent(const Attractor& a, const Attractor& b) {
+    const Extended margin = kSameSet * SizeOf(a, b);
+    return std::fabs(a.smallest - b.smallest) <= margin &&
+           std::fabs(a.largest - b.largest) <= margin;
+}
+
+// An orbit without a period still approaching a stable cycle spans the cycle's extent.
+bool Approaches(const Attractor& aperiodic, const Attractor& cycle) {
+    return aperiodic.period == 0 && cycle.period != 0 && cycle.stable &&
+           SameExtent(aperiodic, cycle);
+}
+
+}  // namespace
+
+std::optional<Attractor> IdentifyAttractor(const MapParameters& map, MapPoint start,
+                                           const AttractorOptions& options) {
+    if (const std::optional<TrueCycle> cycle = FindTrueCycle(map, start, options.transient)) {
+        const auto [smallest, largest] =
+            std::minmax_element(cycle->points.begin(), cycle->points.end());
+        return Attractor{cycle->period, *smallest, *largest, cycle->stable};
+    }
+    // The first stretch gives the extent; the second, when followed, shows whether it stays.
+    const unsigned stretches = options.secondStretch ? 2 : 1;
+    std::vector<Extended> x;
+    if (!SampleOrbit(map, start, options.transient, stretches * options.sampled, x) || x.empty()) {
+        return std::nullopt;
+    }
+    const std::span<const Extended> all(x);
+    Attractor first = ExtentOf(all.first(options.sampled));
+    if (options.secondStretch) {
+        first.settled = SameExtent(first, ExtentOf(all.subspan(options.sampled)));
+    }
+    return first;
+}
+
 bool SameAttractor(const Attractor& a, const Attractor& b) {
     if (a.period != b.period) return false;
     if (a.period != 0) return std::fabs(a.smallest - b.smallest) <= kSameCycle * SizeOf(a, b);
     // An orbit that approaches its attractor slowly leaves the transient at a distance that
     // depends on its start: the extents of two such orbits nest rather than agree.
     return Within(a, b) || Within(b, a);
-}
-
-bool Approaches(const Attractor& aperiodic, const Attractor& cycle) {
-    const Extended margin = kSameSet * SizeOf(aperiodic, cycle);
-    return std::fabs(aperiodic.smallest - cycle.smallest) <= margin &&
-           std::fabs(aperiodic.largest - cycle.largest) <= margin;
 }
 
 bool LabelledBefore(const Attractor& a, const Attractor& b) {
@@ -80,10 +99,13 @@ AttractorLabels LabelAttractors(std::span<const std::optional<Attractor>> reache
     });
     AttractorLabels result;
     result.labels.assign(reached.size(), -1);
+    // Cycles come first in the label order: they are all known before the first orbit without
+    // a period is matched against them.
     for (const std::size_t i : order) {
         const auto known = std::find_if(
-            result.attractors.begin(), result.attractors.end(),
-            [&](const Attractor& attractor) { return SameAttractor(attractor, *reached[i]); });
+            result.attractors.begin(), result.attractors.end(), [&](const Attractor& attractor) {
+                return SameAttractor(attractor, *reached[i]) || Approaches(*reached[i], attractor);
+            });
         result.labels[i] = static_cast<int>(known - result.attractors.begin());
         if (known == result.attractors.end()) result.attractors.push_back(*reached[i]);
     }

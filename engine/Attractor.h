@@ -12,8 +12,9 @@
 namespace orbitscope {
 
 struct AttractorOptions {
-    unsigned transient = 1000;  // steps dropped before the cycle is looked for
-    unsigned sampled = 1000;    // points that give the extent of an orbit without a period
+    unsigned transient = 1000;   // steps dropped before the cycle is looked for
+    unsigned sampled = 1000;     // points that give the extent of an orbit without a period
+    bool secondStretch = false;  // follow such an orbit as far again, to see it has settled
 };
 
 struct Attractor {
@@ -21,6 +22,9 @@ struct Attractor {
     Extended smallest = 0;  // the least x of the cycle's points, or of the sampled points
     Extended largest = 0;   // the greatest
     bool stable = false;    // a cycle with both multipliers inside the unit circle
+    // False for an orbit without a period whose extent moved over the second stretch, when one
+    // was followed: it still grows, or still approaches its attractor.
+    bool settled = true;
 
     bool operator==(const Attractor&) const = default;
 };
@@ -34,10 +38,6 @@ std::optional<Attractor> IdentifyAttractor(const MapParameters& map, MapPoint st
 // 10^-2 of the size of x.
 bool SameAttractor(const Attractor& a, const Attractor& b);
 
-// Whether an orbit without a period spans the cycle's extent, to 10^-2 of the size of x at both
-// ends: it is still approaching the cycle.
-bool Approaches(const Attractor& aperiodic, const Attractor& cycle);
-
 // The label order: cycles by period, then orbits without a period; within each, by smallest x.
 bool LabelledBefore(const Attractor& a, const Attractor& b);
 
@@ -47,7 +47,9 @@ struct AttractorLabels {
 };
 
 // Gives each orbit the label of its attractor. Each attractor stands for the orbits that share
-// it, taken in the label order; the first of them, in that order, stands for them all.
+// it, taken in the label order; the first of them, in that order, stands for them all. An orbit
+// without a period whose extent matches a stable cycle's at both ends, to 10^-2 of the size of
+// x, is still approaching that cycle and takes its label.
 AttractorLabels LabelAttractors(std::span<const std::optional<Attractor>> reached);
 
 }  // namespace orbitscope

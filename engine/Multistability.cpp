@@ -1,7 +1,5 @@
 #include "engine/Multistability.h"
 
-#include <algorithm>
-
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
 
@@ -17,12 +15,6 @@ Extended OffsetOf(unsigned i, unsigned side, Extended radius) {
     return Checked(radius * steps) / (side - 1);
 }
 
-bool ApproachesACycle(const Attractor& aperiodic, const std::vector<Attractor>& found) {
-    return std::any_of(found.begin(), found.end(), [&](const Attractor& cycle) {
-        return cycle.period != 0 && Approaches(aperiodic, cycle);
-    });
-}
-
 }  // namespace
 
 MapPoint StartLattice::At(unsigned i0, unsigned i1) const {
@@ -36,14 +28,19 @@ Coexisting FindCoexisting(const MapParameters& map, const StartLattice& lattice,
         throw RunRefusedError(
             "Мультистабильность: сторона решётки должна быть больше нуля, а радиус не меньше нуля");
     }
+    // Only what the orbits are shown to settle on counts.
+    AttractorOptions followed = options;
+    followed.secondStretch = true;
     Coexisting result;
     std::vector<std::optional<Attractor>> counted;
     for (unsigned i1 = 0; i1 < lattice.side; ++i1) {
         for (unsigned i0 = 0; i0 < lattice.side; ++i0) {
             const std::optional<Attractor> reached =
-                IdentifyAttractor(map, lattice.At(i0, i1), options);
+                IdentifyAttractor(map, lattice.At(i0, i1), followed);
             if (!reached) {
                 ++result.diverging;
+            } else if (!reached->settled) {
+                ++result.unsettled;
             } else if (reached->period != 0 && !reached->stable) {
                 ++result.unstable;
             } else {
@@ -51,13 +48,7 @@ Coexisting FindCoexisting(const MapParameters& map, const StartLattice& lattice,
             }
         }
     }
-    // Cycles come first in the label order: they are all known before the first orbit
-    // without a period is matched against them.
-    for (const Attractor& attractor : LabelAttractors(counted).attractors) {
-        if (attractor.period != 0 || !ApproachesACycle(attractor, result.attractors)) {
-            result.attractors.push_back(attractor);
-        }
-    }
+    result.attractors = LabelAttractors(counted).attractors;
     return result;
 }
 

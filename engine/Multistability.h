@@ -19,10 +19,11 @@ struct StartLattice {
 };
 
 struct Coexisting {
-    // Stable cycles and bounded orbits without a period, in the label order. An orbit without
-    // a period whose extent matches a stable cycle's is taken as still approaching that cycle.
+    // Stable cycles and settled bounded orbits without a period, in the label order. An orbit
+    // without a period whose extent matches a stable cycle's is taken as still approaching it.
     std::vector<Attractor> attractors;
     unsigned diverging = 0;  // starts whose orbits diverge
+    unsigned unsettled = 0;  // starts whose orbits still grow or approach their attractor
     unsigned unstable = 0;   // starts that land on an unstable cycle, counted nowhere else
 
     bool operator==(const Coexisting&) const = default;

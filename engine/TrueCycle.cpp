@@ -16,6 +16,11 @@ constexpr Extended kRepeats = 1e-6L;
 // A refined cycle closes to about Extended's precision; Newton's method stops at this.
 constexpr Extended kCloses = 0x1p-56L;
 constexpr int kNewtonSteps = 40;
+// A refined cycle of period p is one of period d when every one of its points comes back this
+// close after d steps. The rounding of those steps, grown along the cycle, leaves some 10^-14
+// (about a thousand times the precision Newton's method closes to); the two halves of a cycle
+// just after a doubling pass within 10^-7 at some points but stay 10^-5 apart at others.
+constexpr Extended kClosesSooner = 1e-10L;
 
 struct Matrix {
     Extended a = 1, b = 0, c = 0, d = 1;  // [[a, b], [c, d]]
@@ -83,6 +88,15 @@ bool Refine(const MapParameters& map, MapPoint& z, unsigned p) {
     return false;
 }
 
+// Newton's method may settle on a cycle of a period d that divides p; `around` goes round the
+// refined cycle twice.
+bool ClosesSooner(const std::vector<MapPoint>& around, unsigned p, unsigned d) {
+    for (unsigned i = 0; i < p; ++i) {
+        if (Distance(around[i + d], around[i]) > kClosesSooner * Size(around[i])) return false;
+    }
+    return true;
+}
+
 template <int k>
 std::optional<TrueCycle> Find(const MapParameters& map, MapPoint z, unsigned transient) {
     for (unsigned n = 0; n < transient; ++n) {
@@ -108,12 +122,10 @@ std::optional<TrueCycle> Find(const MapParameters& map, MapPoint z, unsigned tra
         // The orbit must end near the cycle it proposed.
         if (Distance(point, end[last]) > kRepeats * Size(point)) return std::nullopt;
         std::vector<MapPoint> around{point};
-        for (unsigned i = 1; i < p; ++i) around.push_back(StepMap<k>(map, around.back()));
-        // Newton's method may settle on a cycle of a period that divides p.
+        for (unsigned i = 1; i < 2 * p; ++i) around.push_back(StepMap<k>(map, around.back()));
         unsigned least = p;
         for (unsigned d = 1; d < p && least == p; ++d) {
-            if (p % d == 0 && Distance(around[d], around[0]) <= kRepeats * Size(around[0]))
-                least = d;
+            if (p % d == 0 && ClosesSooner(around, p, d)) least = d;
         }
         TrueCycle cycle;
         cycle.period = least;

@@ -30,16 +30,39 @@ std::string ExponentText(const Exponent& exponent) {
     return exponent.minusInfinity ? "−∞" : FloatToStr(exponent.value);
 }
 
-std::string MultiplierText(const Multiplier& mu) {
-    if (mu.im == 0) return FloatToStr(mu.re);
-    return FloatToStr(mu.re) + (mu.im < 0 ? " − " : " + ") + FloatToStr(std::fabs(mu.im)) + "i";
+// A zero multiplier is written 0 whatever its sign: −0 would read as a negative multiplier.
+std::string MultiplierPartText(Extended part) {
+    return FloatToStr(part == 0 ? 0 : part);
 }
 
-// A verdict that names a cycle of another period, or calls a cycle chaotic.
-bool Disagree(Verdict verdict, unsigned truePeriod) {
-    const unsigned named = InfoOf(verdict).period;
-    if (named != 0) return named != truePeriod;
-    return verdict == Verdict::Chaotic && truePeriod != 0;
+std::string MultiplierText(const Multiplier& mu) {
+    if (mu.im == 0) return MultiplierPartText(mu.re);
+    return MultiplierPartText(mu.re) + (mu.im < 0 ? " − " : " + ") +
+           MultiplierPartText(std::fabs(mu.im)) + "i";
+}
+
+// Whether λ1 < 0: the orbit settles on a stable cycle or point. An orbit that stays below the
+// bound with λ1 >= 0 may still grow, only too slowly to pass it within the steps followed.
+bool Contracts(const LyapunovExponents& e) {
+    return !e.diverges && (e.largest.minusInfinity || e.largest.value < 0);
+}
+
+// Whether the analyses contradict the verdict: a bounded orbit called diverging or a diverging
+// one called anything else, a cycle called chaotic, another period than the verdict's own, or a
+// converging orbit that settles on a longer cycle than a fixed point. A limit approached too
+// slowly for the search, or one of a line of fixed points, has no period and still converges.
+bool Disagree(Verdict verdict, const AnalysisChoice& choice, const OrbitAnalysis& analysis) {
+    const bool bounded =
+        analysis.cycle.has_value() || (choice.lyapunov && Contracts(analysis.lyapunov));
+    if (verdict == Verdict::Diverging || verdict == Verdict::LateDiverging) {
+        return bounded;
+    }
+    if (choice.lyapunov && analysis.lyapunov.diverges) return true;
+    if (!choice.cycles) return false;
+    const unsigned period = analysis.cycle ? analysis.cycle->period : 0;
+    if (verdict == Verdict::Chaotic) return period != 0;
+    if (verdict == Verdict::Converging) return period > 1;
+    return InfoOf(verdict).period != period;
 }
 
 }  // namespace
@@ -84,20 +107,24 @@ std::string AnalysisCells(const AnalysisChoice& choice, const OrbitAnalysis& ana
 
 std::vector<std::string> AnalysisLines(const AnalysisChoice& choice, const OrbitAnalysis& analysis,
                                        std::optional<Verdict> verdict) {
+    // The verdict is named where the analyses contradict it, on the true period's line when
+    // there is one.
+    const std::string note = verdict && Disagree(*verdict, choice, analysis)
+                                 ? " (вердикт: " + std::string(InfoOf(*verdict).text) + ")"
+                                 : "";
     std::vector<std::string> lines;
     if (choice.lyapunov) {
         const LyapunovExponents& e = analysis.lyapunov;
-        lines.push_back(e.diverges ? "Показатели Ляпунова: орбита расходится"
-                                   : "Показатели Ляпунова: λ1 = " + ExponentText(e.largest) +
-                                         ", λ2 = " + ExponentText(e.smallest));
+        lines.push_back((e.diverges ? "Показатели Ляпунова: орбита расходится"
+                                    : "Показатели Ляпунова: λ1 = " + ExponentText(e.largest) +
+                                          ", λ2 = " + ExponentText(e.smallest)) +
+                        (choice.cycles ? "" : note));
     }
     if (choice.cycles) {
         const unsigned period = analysis.cycle ? analysis.cycle->period : 0;
         std::string line =
             period != 0 ? "Истинный период " + std::to_string(period) : "Истинный период не найден";
-        if (verdict && Disagree(*verdict, period)) {
-            line += " (вердикт: " + std::string(InfoOf(*verdict).text) + ")";
-        }
+        line += note;
         if (!analysis.cycle) {
             lines.push_back(line);
         } else {

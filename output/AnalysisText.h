@@ -21,8 +21,9 @@ std::string AnalysisCells(const AnalysisChoice& choice, const OrbitAnalysis& ana
 // The most characters AnalysisCells writes.
 std::size_t LongestAnalysisCells(const AnalysisChoice& choice);
 
-// The lines after an orbit's verdict, in Russian, numbers as the results list writes them; the
-// true period says when the verdict names another.
+// The lines after an orbit's verdict, in Russian, numbers as the results list writes them; they
+// name the verdict where the analyses contradict it: another period, a cycle called chaotic, a
+// bounded orbit called diverging or a diverging one called bounded.
 std::vector<std::string> AnalysisLines(const AnalysisChoice& choice, const OrbitAnalysis& analysis,
                                        std::optional<Verdict> verdict);
 

@@ -172,6 +172,81 @@ TEST(TrueCycle, TheLogisticTwoCycleHasItsKnownMultiplier) {
     EXPECT_EQ(cycle->multipliers[0].im, 0);
 }
 
+// Cycles whose orbit repeats first with a multiple of their period, or whose halves pass close.
+// Just after a doubling the two halves of the long cycle come within 10^-6 of each other at some
+// points: the cycle is the long one, stable, and not the half, whose points do not close. A
+// cycle refined at twice its period is still found at its own, though its points come back only
+// to the rounding of its steps. The periods and multipliers were checked at 40 digits from the
+// same parameters.
+struct LongCycleCase {
+    const char* name;
+    MapParameters map;
+    MapPoint start;
+    unsigned transient;
+    unsigned period;
+    double multiplier;
+};
+
+void PrintTo(const LongCycleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LongCycle : public ::testing::TestWithParam<LongCycleCase> {};
+
+TEST_P(LongCycle, HasItsOwnPeriodAndMultiplier) {
+    const LongCycleCase& c = GetParam();
+    const std::optional<TrueCycle> cycle = FindTrueCycle(c.map, c.start, c.transient);
+    ASSERT_TRUE(cycle.has_value());
+    EXPECT_EQ(cycle->period, c.period);
+    EXPECT_TRUE(cycle->stable);
+    // The points of a long cycle are known to some 10^-11: its steps stretch the rounding.
+    EXPECT_NEAR(D(cycle->multipliers[0].re), c.multiplier, 1e-9);
+    EXPECT_EQ(cycle->multipliers[0].im, 0);
+    // Each point follows from the two before it; a half of a longer cycle would not close.
+    ASSERT_EQ(cycle->points.size(), c.period);
+    const std::vector<Extended>& x = cycle->points;
+    const NextIterate next = kEquations[c.map.equation].next;
+    for (unsigned i = 0; i < c.period; ++i) {
+        const Extended image =
+            next(c.map.A1, c.map.A2, c.map.coefficient, x[(i + c.period - 1) % c.period], x[i]);
+        EXPECT_NEAR(D(image), D(x[(i + 1) % c.period]), 1e-9) << "point " << i;
+    }
+}
+
+// The parameters as the boxes give them, rounded to double; the start values as they read.
+INSTANTIATE_TEST_SUITE_P(
+    AfterADoubling, LongCycle,
+    ::testing::Values(
+        LongCycleCase{
+            "SixtyNotThirty", Logistic(3.937685333333333), {0.2L, 0.2L}, 1000, 60, 0.766520044777},
+        LongCycleCase{"FiftyTwoNotTwentySix",
+                      Logistic(3.684084084084084),
+                      {0.2L, 0.2L},
+                      1000,
+                      52,
+                      0.57868458467},
+        LongCycleCase{"FiftySixNotTwentyEight",
+                      {kControl1, -1, 3.62198, 0},
+                      {0.2L, 0.2L},
+                      3000,
+                      56,
+                      -0.438974484128},
+        LongCycleCase{"SixtyFourNotThirtyTwo",
+                      {kControl1, -1, 3.65329, 0},
+                      {0.2L, 0.2L},
+                      3000,
+                      64,
+                      0.653472895214},
+        // The orbit's end repeats with 42 first; its refined points come back after 21 steps
+        // only to a few times the precision Newton's method closes to.
+        LongCycleCase{"Control2TwentyOneFoundAtFortyTwo",
+                      {kControl2, 0.26, -1.62, 1},
+                      kDefaultStart,
+                      1000,
+                      21,
+                      -0.868340585677}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // At r = 3,4 from the default start the verdict is an 8-cycle: a 2-cycle approached with a
 // negative multiplier closes x(n+1) - x(n-7) first. The true period says what it is.
 TEST(TrueCycle, DisagreesWithTheVerdictWhereTheVerdictMisleads) {

@@ -17,7 +17,7 @@ double D(long double value) {
     return static_cast<double>(value);
 }
 
-constexpr int kTest = 0, kControl1 = 1, kControl2 = 2;
+constexpr int kTest = 0, kControl1 = 1, kControl2 = 2, kControl3 = 3;
 
 MapParameters Logistic(Extended r) {
     return {kControl1, -r, r, 0};
@@ -81,6 +81,32 @@ TEST(Identify, AnOrbitWithoutAPeriodSpansItsAttractor) {
     ASSERT_TRUE(chaos.has_value());
     EXPECT_LT(D(chaos->smallest), 0.01);
     EXPECT_GT(D(chaos->largest), 0.99);
+}
+
+// Chaos and an invariant circle keep their extent over a second stretch; an orbit that grows
+// too slowly to pass the bound does not. Without the second stretch nothing is told.
+TEST(Identify, TellsSettledSetsFromGrowingOrbits) {
+    constexpr AttractorOptions kTwoStretches{1000, 1000, true};
+    const std::optional<Attractor> chaos =
+        IdentifyAttractor(Logistic(4), {0.2L, 0.2L}, kTwoStretches);
+    const std::optional<Attractor> circle =
+        IdentifyAttractor({kControl3, 0.5L, 1.28L, 1}, {-0.75L, -0.7L}, kTwoStretches);
+    for (const std::optional<Attractor>& set : {chaos, circle}) {
+        ASSERT_TRUE(set.has_value());
+        EXPECT_EQ(set->period, 0u);
+        EXPECT_TRUE(set->settled);
+    }
+    // The roots of z^2 - 0,55 z + 1,002 have the modulus 1,001.
+    const MapParameters slowGrowth{kTest, -1.002L, 0.55L, 0};
+    const std::optional<Attractor> growing =
+        IdentifyAttractor(slowGrowth, {0.6L, 0.5L}, kTwoStretches);
+    ASSERT_TRUE(growing.has_value());
+    EXPECT_EQ(growing->period, 0u);
+    EXPECT_FALSE(growing->settled);
+    const std::optional<Attractor> once = IdentifyAttractor(slowGrowth, {0.6L, 0.5L});
+    ASSERT_TRUE(once.has_value());
+    EXPECT_EQ(once->smallest, growing->smallest);
+    EXPECT_TRUE(once->settled);
 }
 
 Attractor Cycle(unsigned period, Extended smallest) {
@@ -161,6 +187,59 @@ TEST(FindCoexisting, TheLinearMapsEdgeCyclesAreNotStable) {
     EXPECT_EQ(found.unstable, 9u);
     EXPECT_EQ(found.diverging, 0u);
 }
+
+// Only what the orbits are shown to settle on counts: a closed cycle, or a bounded set whose
+// extent stays put. Orbits that grow, or still approach their attractor after the transient,
+// count nothing, and a longer transient lets them arrive.
+struct CountCase {
+    const char* name;
+    MapParameters map;
+    StartLattice lattice;
+    unsigned transient;
+    std::vector<unsigned> periods;  // of the attractors counted, in the label order
+    unsigned unsettled;
+};
+
+void PrintTo(const CountCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CountSettled : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountSettled, CountsOnlyTheAttractorsReached) {
+    const CountCase& c = GetParam();
+    const Coexisting found = FindCoexisting(c.map, c.lattice, {c.transient, 1000});
+    std::vector<unsigned> periods;
+    for (const Attractor& attractor : found.attractors) {
+        periods.push_back(attractor.period);
+        EXPECT_TRUE(attractor.stable && attractor.settled);
+    }
+    EXPECT_EQ(periods, c.periods);
+    EXPECT_EQ(found.unsettled, c.unsettled);
+}
+
+constexpr StartLattice kAboutTheDefaults{{0.6L, 0.5L}, 4, 1};
+constexpr MapParameters kSlowSpiral{kControl2, -0.998L, 4.4L, 1};  // |roots| = 0,999 at -2,402
+
+INSTANTIATE_TEST_SUITE_P(
+    Orbits, CountSettled,
+    ::testing::Values(
+        // Root moduli 1,001 and 1 (double): every orbit grows.
+        CountCase{"SlowGrowth", {kTest, -1.002L, 0.55L, 0}, kAboutTheDefaults, 1000, {}, 16},
+        CountCase{"GrowthAtADoubleRoot", {kTest, -1, 2, 0}, kAboutTheDefaults, 1000, {}, 16},
+        // One start is still on its way to the 13-cycle after the transient.
+        CountCase{"Control3ThirteenCycle",
+                  {kControl3, -1.5625L, 0.6875L, 1},
+                  {{0.6L, 0.5L}, 5, 1},
+                  1000,
+                  {13},
+                  1},
+        // The logistic map's one attractor, a 60-cycle that some starts approach slowly.
+        CountCase{
+            "LogisticSixtyCycle", Logistic(3.647346666666667), kAboutTheDefaults, 1000, {60}, 0},
+        CountCase{"SpiralStillApproaching", kSlowSpiral, {{-3, -3}, 4, 3}, 1000, {}, 1},
+        CountCase{"SpiralArrived", kSlowSpiral, {{-3, -3}, 4, 3}, 20000, {1}, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FindCoexisting, RefusesAnEmptyLatticeAndANegativeRadius) {
     EXPECT_THROW_MSG(FindCoexisting(kBistable, {{-3, -3}, 0, 3}), RunRefusedError, "решётки");

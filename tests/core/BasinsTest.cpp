@@ -21,7 +21,7 @@ using testing::OnThreads;
 using testing::Recorder;
 using testing::StoppedBy;
 
-constexpr int kTest = 0, kControl2 = 2;
+constexpr int kTest = 0, kControl1 = 1, kControl2 = 2;
 
 // Control equation 2 at its bistable parameters, as the window's boxes give them.
 FormInputs Bistable() {
@@ -54,6 +54,20 @@ TEST(Basins, Control2SplitsIntoTheFixedPointsAndTheThreeCyclesBasins) {
     EXPECT_EQ(basins.lambda0.size(), 24u);
     EXPECT_EQ(basins.lambda0.front(), -5.875L);
     EXPECT_EQ(basins.lambda1.back(), -0.125L);
+}
+
+// The logistic map has one attractor at r = 3,647346666666667, a stable 60-cycle that some
+// starts still approach after the transient: their orbits have no period yet, span the cycle,
+// and are in its basin.
+TEST(Basins, OrbitsStillApproachingACycleAreInItsBasin) {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.equation = kControl1;
+    const Extended r = 3.647346666666667;
+    const BasinMap basins = ScanBasins(inputs, -r, r, {0, 1, 0, 1, 10, 10}, OnThreads(4));
+    ASSERT_EQ(basins.attractors.size(), 1u);
+    EXPECT_EQ(basins.attractors[0].period, 60u);
+    EXPECT_TRUE(basins.attractors[0].stable);
+    for (const BasinCell& cell : basins.cells) EXPECT_EQ(cell.attractor, 0);
 }
 
 TEST(Basins, EachVerdictIsTheStartsWithTheCellsValuesTyped) {

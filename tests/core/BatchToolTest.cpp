@@ -444,6 +444,22 @@ TEST(BatchAnalyses, FollowTheOrbitsVerdictInTheResults) {
     EXPECT_TRUE(lines.back().starts_with("Точки цикла: 0,45196324762615")) << lines.back();
 }
 
+// The test equation at (-0,96; -1,93) settles on its stable fixed point 0, with the roots of
+// modulus √0,96; the verdict, which stays as it is, calls the orbit diverging.
+TEST(BatchAnalyses, SayWhenTheVerdictCallsAConvergingOrbitDiverging) {
+    const std::string results = TempPath("diverging-verdict.txt");
+    const Ran ran = RunBatch("--mode orbit --a1 -0,96 --a2 -1,93 --cycles --results " + results);
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(Lines(ran.out), (std::vector<std::string>{"x,y,colour,verdict",
+                                                        "-0.96,-1.93,#C0C0C0,LateDiverging"}));
+    const std::vector<std::string> lines = Lines(Slurp(results));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "Расходящиеся");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Истинный период 1 (вердикт: Расходящиеся), мультипликаторы -0,965 + "
+              "0,169631954536874i и -0,965 − 0,169631954536874i, цикл устойчив");
+}
+
 // The logistic region with a short analysis: its CSV is the plain one with the columns added,
 // every point of a cell (an orbit that plots twice has two) carries its cell's values, and the
 // text is the same for any thread count.
@@ -665,6 +681,21 @@ TEST(BatchBasins, TellTheCoexistingAttractorsApart) {
     ASSERT_EQ(counted.status, 0) << counted.out;
     EXPECT_EQ(Lines(counted.out), (std::vector<std::string>{"x,y,colour,verdict,attractors",
                                                             "-0.9,4.694638,#000000,Cycle3,2"}));
+}
+
+// Control equation 2 at (-0,998; 4,4) spirals into its stable fixed point, the roots of modulus
+// 0,999: after 1000 steps the orbit has not settled and counts nothing; --transient gives it the
+// steps to arrive.
+TEST(BatchMultistability, CountsWithTheTransientGiven) {
+    const std::string cell =
+        "--equation control2 --a1 -0,998 --a1-to -0,99 --a2 4,4 --a2-to 4,41 --step 0,1 "
+        "--lambda0 -3 --lambda1 -3 --multistability 4 --ics-radius 3";
+    const Ran unsettled = RunBatch(cell);
+    ASSERT_EQ(unsettled.status, 0) << unsettled.out;
+    EXPECT_EQ(Lines(unsettled.out).back(), "-0.998,4.4,#C0C0C0,Diverging,0");
+    const Ran arrived = RunBatch(cell + " --cycles --transient 20000");
+    ASSERT_EQ(arrived.status, 0) << arrived.out;
+    EXPECT_EQ(Lines(arrived.out).back(), "-0.998,4.4,#C0C0C0,Diverging,,,,,,1");
 }
 
 }  // namespace

@@ -143,6 +143,25 @@ class OrbitWindowTest : public QObject {
         QVERIFY(form->Explore().Orbit()->VerdictLabel()->text().endsWith(QStringLiteral("8 цикл")));
     }
 
+    // The test equation at (-0,96; -1,93): the scan says diverging, the orbit settles on the
+    // stable fixed point 0, and the window says so beside the verdict.
+    void saysWhenAConvergingOrbitIsCalledDiverging() {
+        form->Edit3->setText(QStringLiteral("-0,96"));
+        form->Edit10->setText(QStringLiteral("-0,9"));
+        form->Edit5->setText(QStringLiteral("-1,93"));
+        form->Edit11->setText(QStringLiteral("-1,9"));
+        form->Edit9->setText(QStringLiteral("1"));
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        QCOMPARE(points.size(), std::size_t{1});
+        QCOMPARE(points[0].verdict, static_cast<int>(Verdict::LateDiverging));
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, PixelOf(points[0]));
+        QVERIFY(form->Explore().Orbit() != nullptr);
+        const QString analyses = form->Explore().Orbit()->Analyses()->text();
+        QVERIFY2(analyses.contains(QStringLiteral("Истинный период 1 (вердикт: Расходящиеся)")),
+                 qPrintable(analyses));
+    }
+
     void diagramPointsHaveNoOrbit() {
         Select(form->Group2(), 2);  // the bifurcation diagram
         QVERIFY(StartAndWait(*form));
