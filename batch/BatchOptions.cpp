@@ -27,11 +27,13 @@ void RequireModesOf(const BatchOptions& options, const std::set<const OptionRow*
     }
 }
 
-// The analyses' step counts are read only with an analysis or by the attractor diagram.
+// The analyses' step counts are read only with an analysis or by the attractor diagram; the
+// multistability count drops the transient too.
 void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow*>& given) {
-    const bool stepsGiven =
-        given.contains(OptionNamed("--transient")) || given.contains(OptionNamed("--length"));
-    if (stepsGiven && !options.analyses.Any() && options.extra.mode != BatchOnlyMode::Attractor) {
+    const bool read = options.analyses.Any() || options.extra.mode == BatchOnlyMode::Attractor;
+    const bool transientRead = read || options.extra.multistability > 0;
+    if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
+        (given.contains(OptionNamed("--length")) && !read)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
     }
 }

@@ -696,6 +696,10 @@ TEST(BatchMultistability, CountsWithTheTransientGiven) {
     const Ran arrived = RunBatch(cell + " --cycles --transient 20000");
     ASSERT_EQ(arrived.status, 0) << arrived.out;
     EXPECT_EQ(Lines(arrived.out).back(), "-0.998,4.4,#C0C0C0,Diverging,,,,,,1");
+    // The count reads the transient without an analysis beside it.
+    const Ran alone = RunBatch(cell + " --transient 20000");
+    ASSERT_EQ(alone.status, 0) << alone.out;
+    EXPECT_EQ(Lines(alone.out).back(), "-0.998,4.4,#C0C0C0,Diverging,1");
 }
 
 }  // namespace
