@@ -110,7 +110,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     menuPixel_ = chartPixel;
     menuPoint_ = RegionPointAt(chartPixel);
     orbit_->setEnabled(menuPoint_ >= 0);
-    basins_->setEnabled(host_.Shows(kSolutionRegion) && host_.Series().Count() > 0 &&
+    basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());

@@ -59,6 +59,18 @@ bool SaveShot(TForm1& form, const char* name) {
            form.grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/") + name);
 }
 
+// The (a2, λ1) the strip's pieces draw, left to right.
+std::vector<std::pair<double, double>> PointsOf(const ExponentStrip& strip) {
+    std::vector<std::pair<double, double>> drawn;
+    for (const QCPGraph* piece : strip.Pieces()) {
+        for (auto point = piece->data()->constBegin(); point != piece->data()->constEnd();
+             ++point) {
+            drawn.emplace_back(point->key, point->value);
+        }
+    }
+    return drawn;
+}
+
 }  // namespace
 
 class LyapunovViewsTest : public QObject {
@@ -289,13 +301,7 @@ class LyapunovViewsTest : public QObject {
         const std::vector<Extended> a2 = A2Line(range.lower, range.upper, plot.width());
         const std::vector<LargestExponent> expected =
             LargestExponentsAlongA2(a2, form->Runs().RunInputs(), {}, AllThreads());
-        std::vector<std::pair<double, double>> drawn;
-        for (const QCPGraph* piece : strip.Pieces()) {
-            for (auto point = piece->data()->constBegin(); point != piece->data()->constEnd();
-                 ++point) {
-                drawn.emplace_back(point->key, point->value);
-            }
-        }
+        const std::vector<std::pair<double, double>> drawn = PointsOf(strip);
         std::size_t next = 0, gaps = 0;
         bool inGap = false;
         for (std::size_t k = 0; k < a2.size(); ++k) {
@@ -348,13 +354,7 @@ class LyapunovViewsTest : public QObject {
         const QCPRange range = form->Chart1->xAxis->range();
         const std::vector<Extended> a2 =
             A2Line(range.lower, range.upper, form->Chart1->axisRect()->width());
-        std::vector<std::pair<double, double>> drawn;
-        for (const QCPGraph* piece : Strip().Pieces()) {
-            for (auto point = piece->data()->constBegin(); point != piece->data()->constEnd();
-                 ++point) {
-                drawn.emplace_back(point->key, point->value);
-            }
-        }
+        const std::vector<std::pair<double, double>> drawn = PointsOf(Strip());
         AnalysisChoice lyapunov;
         lyapunov.lyapunov = true;
         OrbitInputs orbit(start);

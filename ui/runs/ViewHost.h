@@ -23,6 +23,8 @@ struct ViewHost {
     // Whether the chart shows a picture of `mode` whose run has ended, so that the inputs and
     // the state describe it.
     bool Shows(WorkMode mode) const { return !runs.Running() && runs.RunInputs().workMode == mode; }
+    // Whether it shows a region scan that has drawn points, whose cells can be looked into.
+    bool ShowsScannedPoints() const;
 };
 
 }  // namespace orbitscope

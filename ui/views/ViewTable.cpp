@@ -11,10 +11,6 @@ namespace orbitscope {
 
 namespace {
 
-bool ScanDrawn(const ViewHost& host) {
-    return host.Shows(kSolutionRegion) && host.Series().Count() > 0;
-}
-
 template <class View>
 std::unique_ptr<PictureView> Make(ViewHost& host) {
     return std::make_unique<View>(host);
@@ -34,7 +30,8 @@ constexpr std::array<ViewEntry, 4> kChartViews{{
     {ViewId::LyapunovStrip, "λ(a2)", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
      kEveryCause, Make<LyapunovStripView>},
-    {ViewId::Multistability, "Мультистабильность", 0, ScanDrawn, 0, Make<MultistabilityView>},
+    {ViewId::Multistability, "Мультистабильность", 0,
+     [](const ViewHost& host) { return host.ShowsScannedPoints(); }, 0, Make<MultistabilityView>},
     {ViewId::AttractorDiagram, "Диаграмма аттракторов", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation); }, kViewRecomputes,
      Make<BifurcationAttractors>},
