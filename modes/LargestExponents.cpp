@@ -68,13 +68,20 @@ std::vector<Extended> A2Line(double from, double to, int count) {
     return a2;
 }
 
+std::vector<LargestExponent> LargestExponentsAlongA2(Extended a1, std::span<const Extended> a2,
+                                                     const FormInputs& inputs,
+                                                     const LyapunovOptions& lyapunov,
+                                                     const RunOptions& options) {
+    const auto at = [a1, a2](std::uint64_t k) { return std::pair{a1, a2[k]}; };
+    return LargestExponentsAt(a2.size(), at, inputs, lyapunov, options);
+}
+
 std::vector<LargestExponent> LargestExponentsAlongA2(std::span<const Extended> a2,
                                                      const FormInputs& inputs,
                                                      const LyapunovOptions& lyapunov,
                                                      const RunOptions& options) {
-    const Extended a1 = BoxToFloat(inputs, kWorkModes[kBifurcation].a1.from);
-    const auto at = [a1, a2](std::uint64_t k) { return std::pair{a1, a2[k]}; };
-    return LargestExponentsAt(a2.size(), at, inputs, lyapunov, options);
+    return LargestExponentsAlongA2(BoxToFloat(inputs, kWorkModes[kBifurcation].a1.from), a2, inputs,
+                                   lyapunov, options);
 }
 
 }  // namespace orbitscope

@@ -32,8 +32,12 @@ std::vector<LargestExponent> LargestExponentsOver(const ScanGrid& grid, const Fo
 // a chart that shows the range.
 std::vector<Extended> A2Line(double from, double to, int count);
 
-// λ1 at each a2 of `a2`, a1 being the bifurcation diagram's (from its box); spread and stopped
-// as above.
+// λ1 at (`a1`, each a2 of `a2`); spread and stopped as above.
+std::vector<LargestExponent> LargestExponentsAlongA2(Extended a1, std::span<const Extended> a2,
+                                                     const FormInputs& inputs,
+                                                     const LyapunovOptions& lyapunov,
+                                                     const RunOptions& options);
+// The same at the bifurcation diagram's a1 from its box.
 std::vector<LargestExponent> LargestExponentsAlongA2(std::span<const Extended> a2,
                                                      const FormInputs& inputs,
                                                      const LyapunovOptions& lyapunov,

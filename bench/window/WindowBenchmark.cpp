@@ -27,12 +27,15 @@
 #include "platform/Collected.h"
 #include "platform/FloatingPoint.h"
 #include "platform/PointChunks.h"
+#include "ui/ExploreActions.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 #include "ui/chart/Chart.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/runs/RunCarrier.h"
+#include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
+#include "ui/views/ViewTable.h"
 
 namespace {
 
@@ -71,19 +74,20 @@ PointChunks ScanPoints(const FormInputs& inputs) {
 template <class Signal, class Act>
 void AndWait(TForm1& form, Signal ended, Act act) {
     QEventLoop loop;
-    QObject::connect(&form, ended, &loop, &QEventLoop::quit);
+    QObject::connect(&form.Runs(), ended, &loop, &QEventLoop::quit);
     act();
     loop.exec();
 }
 
 // Presses Start and returns once the run has ended and its last points are drawn.
 void StartAndWait(TForm1& form) {
-    AndWait(form, &TForm1::RunFinished, [&form] { form.Button1Click(); });
+    AndWait(form, &RunCarrier::RunFinished, [&form] { form.Button1Click(); });
 }
 
 // Triggers F5 and returns once the recompute has ended and is drawn.
 void RecomputeAndWait(TForm1& form) {
-    AndWait(form, &TForm1::RunFinished, [&form] { form.Explore().RecomputeAction()->trigger(); });
+    AndWait(form, &RunCarrier::RunFinished,
+            [&form] { form.Explore().RecomputeAction()->trigger(); });
 }
 
 std::unique_ptr<TForm1> ShownWindow() {
@@ -166,7 +170,7 @@ BENCHMARK(BM_DefaultScanFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime(
 // the action the key triggers until the run has ended and its cells are drawn.
 void BM_RecomputeView(benchmark::State& state) {
     auto form = ShownWindow();
-    form->SetRunThreads(Threads());
+    form->Runs().SetRunThreads(Threads());
     StartAndWait(*form);
     for (auto _ : state) RecomputeAndWait(*form);
     state.counters["cells"] = static_cast<double>(form->Series1->CellCount());
@@ -190,16 +194,17 @@ void BM_LyapunovMap(benchmark::State& state) {
                                                                        {form->Edit11, "4"}}};
         for (const auto& [edit, text] : boxes) edit->setText(QString::fromUtf8(text));
     }
-    form->SetRunThreads(Threads());
+    form->Runs().SetRunThreads(Threads());
     StartAndWait(*form);
-    const LyapunovViews& views = *form->Explore().Lyapunov();
+    const ChartViews& views = form->Explore().Views();
+    QAction* shade = views.Action(ViewId::LyapunovMap);
     std::size_t cells = 0;
     for (auto _ : state) {
-        AndWait(*form, &TForm1::AnalysisEnded, [&views] { views.MapAction()->trigger(); });
+        AndWait(*form, &RunCarrier::AnalysisEnded, [shade] { shade->trigger(); });
         form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
         state.PauseTiming();
-        cells = views.Map().Values().size();
-        views.MapAction()->trigger();
+        cells = views.Of<LyapunovMapView>(ViewId::LyapunovMap).Map().Values().size();
+        shade->trigger();
         state.ResumeTiming();
     }
     state.counters["cells"] = static_cast<double>(cells);
@@ -221,7 +226,7 @@ void BM_FineScanFromWindow(benchmark::State& state) {
     auto form = ShownWindow();
     form->Edit9->setText(QStringLiteral("0,01"));
     if (state.range(0) == 1) form->Group1().Item(1)->click();
-    form->SetRunThreads(Threads());
+    form->Runs().SetRunThreads(Threads());
     for (auto _ : state) StartAndWait(*form);
     state.counters["points"] = static_cast<double>(form->Series1->Count());
     state.counters["threads"] = Threads();
@@ -245,7 +250,7 @@ void BM_StopRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto form = ShownWindow();
-        form->SetRunThreads(1);
+        form->Runs().SetRunThreads(1);
         form->Edit9->setText(QStringLiteral("0,005"));
         form->Button1Click();
         QEventLoop wait;
@@ -255,7 +260,7 @@ void BM_StopRun(benchmark::State& state) {
         if (close) {
             form->close();
         } else {
-            AndWait(*form, &TForm1::RunFinished, [&form] { form->StopRun(); });
+            AndWait(*form, &RunCarrier::RunFinished, [&form] { form->Runs().StopRun(); });
         }
         state.PauseTiming();
         form.reset();
@@ -270,14 +275,14 @@ BENCHMARK(BM_StopRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_StartUntilFirstPointsThenStop(benchmark::State& state) {
     auto form = ShownWindow();
     form->Edit9->setText(QStringLiteral("0,01"));
-    form->SetRunThreads(Threads());
+    form->Runs().SetRunThreads(Threads());
     for (auto _ : state) {
         form->Button1Click();
-        while (form->Series1->Count() == 0 && form->Running()) {
+        while (form->Series1->Count() == 0 && form->Runs().Running()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
-        form->StopRun();
-        while (form->Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        form->Runs().StopRun();
+        while (form->Runs().Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     state.counters["threads"] = Threads();
     state.counters["resident_MB"] = ResidentMegabytes();

@@ -18,6 +18,7 @@
 #include "ui/chart/Chart.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/runs/RunCarrier.h"
 
 namespace orbitscope::test {
 
@@ -50,7 +51,7 @@ inline void Select(RadioGroup& group, int item) {
 
 // Presses Start and waits until the run has ended and everything it added is shown.
 inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
-    QSignalSpy finished(&form, &TForm1::RunFinished);
+    QSignalSpy finished(&form.Runs(), &RunCarrier::RunFinished);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     return finished.wait(timeoutMs);
 }
@@ -58,7 +59,7 @@ inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
 // Presses F5 with the focus in a box (the shortcut is window-wide) and waits for the
 // recompute of the view to end.
 inline bool RecomputeAndWait(TForm1& form, int timeoutMs = 120000) {
-    QSignalSpy finished(&form, &TForm1::RunFinished);
+    QSignalSpy finished(&form.Runs(), &RunCarrier::RunFinished);
     QTest::keyClick(form.Edit1, Qt::Key_F5);
     return finished.wait(timeoutMs);
 }

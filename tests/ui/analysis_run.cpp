@@ -26,9 +26,9 @@ class AnalysisRun : public QObject {
     // Starts `job` and waits until it has ended.
     Ending RunAnalysis(const BackgroundRun::Job& job) {
         Ending ending;
-        form->StartAnalysis(
+        form->Runs().StartAnalysis(
             job, [&ending] { ending.done = true; }, [&ending] { ending.failed = true; });
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         if (!ended.wait(60000)) qFatal("the analysis did not end");
         return ending;
     }
@@ -49,13 +49,13 @@ class AnalysisRun : public QObject {
         auto threads = std::make_shared<int>(0);
         auto equation = std::make_shared<int>(-1);
         Ending ending;
-        form->StartAnalysis(
+        form->Runs().StartAnalysis(
             [threads, equation](ComputationState&, const Form& inputs, const RunOptions& run) {
                 *threads = run.Threads();
                 *equation = inputs.inputs.equation;
             },
             [&ending] { ending.done = true; }, [&ending] { ending.failed = true; });
-        QVERIFY(form->Running());
+        QVERIFY(form->Runs().Running());
         QVERIFY(form->Edit1->isReadOnly());
         QVERIFY(!form->Button1->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(ending.done, 60000);
@@ -63,23 +63,23 @@ class AnalysisRun : public QObject {
         QVERIFY(!form->Edit1->isReadOnly());
         QVERIFY(form->Button1->isEnabled());
         QCOMPARE(*threads, std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
-        QCOMPARE(*equation, form->RunInputs().equation);
+        QCOMPARE(*equation, form->Runs().RunInputs().equation);
         QVERIFY(SamePoints(PointsOf(*form), before, before.size()));
         QCOMPARE(PointsOf(*form).size(), before.size());
         QCOMPARE(LinesOf(*form), lines);
         // The history holds the Start's picture alone: there is nothing to go back to.
-        form->ViewBack();
+        form->Runs().ViewBack();
         QCOMPARE(PointsOf(*form).size(), before.size());
     }
 
     void escapeStopsIt() {
         Ending ending;
-        form->StartAnalysis(
+        form->Runs().StartAnalysis(
             [](ComputationState&, const Form&, const RunOptions& run) {
                 for (;;) run.ThrowIfStopped();
             },
             [&ending] { ending.done = true; }, [&ending] { ending.failed = true; });
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(60000));
         QVERIFY(!ending.done);

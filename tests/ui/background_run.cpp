@@ -56,10 +56,10 @@ class BackgroundRunTest : public QObject {
     std::vector<PlotPoint> fullRun;
 
     void StartLongRun() {
-        form->SetRunThreads(1);
+        form->Runs().SetRunThreads(1);
         form->Edit9->setText(QString::fromLatin1(kFineStep));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QVERIFY(form->Running());
+        QVERIFY(form->Runs().Running());
     }
 
     void Wheel(QPoint pos, int angle) {
@@ -100,7 +100,7 @@ class BackgroundRunTest : public QObject {
         Select(form->Group1(), 2);
         QCOMPARE(form->Equation(), 0);
         QVERIFY(!form->Edit4->isEnabled());
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::mouseClick(form->StopButton, Qt::LeftButton);
         QVERIFY(finished.wait(5000));
         // Unlocked with the enabled states the selectors had set.
@@ -122,7 +122,7 @@ class BackgroundRunTest : public QObject {
         QFETCH(bool, escape);
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         if (escape) {
             // From a box that has the focus too: the key is the window's while a run is on.
             form->Edit1->setFocus();
@@ -151,14 +151,14 @@ class BackgroundRunTest : public QObject {
             fullRun.begin(), fullRun.end(), [](auto& a, auto& b) { return a.y < b.y; });
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
-        QVERIFY(form->Running());
+        QVERIFY(form->Runs().Running());
         const QCPRange running = form->Chart1->yAxis->range();
         QVERIFY(running.lower < lowest->y);
         QVERIFY(running.upper > highest->y);
         QVERIFY(form->Series1->Point(form->Series1->Count() - 1).y < highest->y);
 
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
-        form->StopRun();
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        form->Runs().StopRun();
         QVERIFY(finished.wait(5000));
         const std::vector<PlotPoint> shown = PointsOf(*form);
         const double drawnTop = std::max_element(shown.begin(), shown.end(), [](auto& a, auto& b) {
@@ -171,20 +171,20 @@ class BackgroundRunTest : public QObject {
     // The run computes on a copy of the state: the window's stays as it was until the run ends
     // and hands its copy back.
     void runOwnsItsState() {
-        const ComputationState before = form->State();
+        const ComputationState before = form->Runs().State();
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 1000, 20000);
-        QVERIFY(form->Running());
-        QVERIFY(form->State().sweep.Step == before.sweep.Step);
-        QVERIFY(form->State().engine.A1 == before.engine.A1);
-        QVERIFY(form->State().engine.History == before.engine.History);
+        QVERIFY(form->Runs().Running());
+        QVERIFY(form->Runs().State().sweep.Step == before.sweep.Step);
+        QVERIFY(form->Runs().State().engine.A1 == before.engine.A1);
+        QVERIFY(form->Runs().State().engine.History == before.engine.History);
 
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
-        form->StopRun();
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        form->Runs().StopRun();
         QVERIFY(finished.wait(5000));
-        QCOMPARE(form->State().sweep.Step, 0.007);
-        QVERIFY(form->State().engine.A2 >= -5 && form->State().engine.A2 < 5);
-        QVERIFY(form->State().engine.History != before.engine.History);
+        QCOMPARE(form->Runs().State().sweep.Step, 0.007);
+        QVERIFY(form->Runs().State().engine.A2 >= -5 && form->Runs().State().engine.A2 < 5);
+        QVERIFY(form->Runs().State().engine.History != before.engine.History);
     }
 
     void longRunShowsProgress() {
@@ -193,23 +193,23 @@ class BackgroundRunTest : public QObject {
                                  20000);
         QVERIFY(form->RunStatus->text().contains(QStringLiteral("осталось")));
         QVERIFY(form->RunStatus->isVisible());
-        form->StopRun();
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        form->Runs().StopRun();
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QVERIFY(finished.wait(5000));
     }
 
     // The scan's threads are the window's, kept from run to run: a run adds only its own.
     void runsShareOneWorkerPool() {
-        form->SetRunThreads(4);
+        form->Runs().SetRunThreads(4);
         form->Edit9->setText(QString::fromLatin1(kFineStep));
         for (int run = 0; run < 2; ++run) {
             const int before = ThreadCount();
-            QSignalSpy finished(form.get(), &TForm1::RunFinished);
+            QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
             QTest::mouseClick(form->Button1, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 0, 20000);
-            QVERIFY(form->Running());
+            QVERIFY(form->Runs().Running());
             QCOMPARE(ThreadCount(), before + 1);
-            form->StopRun();
+            form->Runs().StopRun();
             QVERIFY(finished.wait(5000));
         }
     }
@@ -218,7 +218,7 @@ class BackgroundRunTest : public QObject {
         StartLongRun();
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->Count() > 0, 20000);
         QVERIFY(form->close());
-        QVERIFY(!form->Running());
+        QVERIFY(!form->Runs().Running());
         QVERIFY(!form->isVisible());
         QVERIFY(errors->messages.isEmpty());
     }

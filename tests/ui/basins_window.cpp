@@ -18,12 +18,13 @@
 #include "modes/Basins.h"
 #include "modes/GridCells.h"
 #include "platform/Errors.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/chart/Colours.h"
 #include "ui/export/DrawnPoints.h"
 #include "ui/tools/BasinsWindow.h"
-#include "ui/views/AttractorActions.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
+#include "ui/views/MultistabilityView.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -43,7 +44,7 @@ class BasinsWindowTest : public QObject {
                       static_cast<int>(std::lround(form->Chart1->yAxis->coordToPixel(p.y))));
     }
 
-    QAction* Basins() const { return form->Explore().Attractors().BasinsAction(); }
+    QAction* Basins() const { return form->Explore().BasinsAction(); }
 
     // Opens the menu at `pixel` and says whether «Бассейны притяжения» is enabled there.
     bool MenuOffersBasinsAt(QPoint pixel) {
@@ -58,12 +59,12 @@ class BasinsWindowTest : public QObject {
     // The menu's entry at `pixel`, and the window's first scan waited for.
     BasinsWindow* OpenBasinsAt(QPoint pixel) {
         if (!MenuOffersBasinsAt(pixel)) return nullptr;
-        BasinsWindow* window = form->Explore().Attractors().Basins();
+        BasinsWindow* window = form->Explore().Basins();
         std::unique_ptr<QSignalSpy> ended;
         if (window != nullptr)
             ended = std::make_unique<QSignalSpy>(window, &BasinsWindow::ScanEnded);
         Basins()->trigger();
-        window = form->Explore().Attractors().Basins();
+        window = form->Explore().Basins();
         if (window == nullptr) return nullptr;
         if (!ended) ended = std::make_unique<QSignalSpy>(window, &BasinsWindow::ScanEnded);
         return ended->wait(60000) ? window : nullptr;
@@ -191,7 +192,7 @@ class BasinsWindowTest : public QObject {
         BasinsWindow* first = OpenBasinsAt(PixelOf(points.front()));
         QVERIFY(first != nullptr);
         // A cell whose running sum a1 is not the double it is plotted at.
-        const ScanGrid grid = GridOf(form->State().sweep);
+        const ScanGrid grid = GridOf(form->Runs().State().sweep);
         const std::vector<std::uint64_t> cells = CellOfEachPoint(grid, DrawnPoints(*form->Series1));
         std::size_t index = points.size() / 2;
         while (index < points.size() && grid.A1Of(cells[index]) == points[index].x) ++index;

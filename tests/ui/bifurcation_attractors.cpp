@@ -11,9 +11,10 @@
 #include "WindowTest.h"
 #include "modes/WorkModes.h"
 #include "platform/NumberText.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/views/BifurcationAttractors.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -26,7 +27,7 @@ void ClickEntry(TForm1& form) {
     QMenu* menu = form.Explore().Menu();
     QVERIFY(menu != nullptr);
     QTRY_VERIFY(menu->isVisible());
-    QAction* action = form.Explore().AttractorDiagram()->Action();
+    QAction* action = form.Explore().Views().Action(ViewId::AttractorDiagram);
     QVERIFY(menu->actions().contains(action));
     QVERIFY(action->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -48,11 +49,14 @@ class BifurcationAttractorsTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    BifurcationAttractors& Attractors() { return *form->Explore().AttractorDiagram(); }
+    BifurcationAttractors& Attractors() {
+        return form->Explore().Views().Of<BifurcationAttractors>(ViewId::AttractorDiagram);
+    }
+    QAction* Entry() { return form->Explore().Views().Action(ViewId::AttractorDiagram); }
 
     // Checks the entry and waits for its diagram.
     bool Draw() {
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         ClickEntry(*form);
         if (QTest::currentTestFailed()) return false;
         return ended.wait(60000) && Attractors().Shown() != nullptr;
@@ -105,10 +109,10 @@ class BifurcationAttractorsTest : public QObject {
 
         QVERIFY(Draw());
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
-        QVERIFY(Attractors().Action()->isChecked());
-        const AttractorDiagram direct =
-            DirectDiagram(form->RunInputs(),
-                          BifurcationSegment(form->RunInputs(), x.lower, x.upper), *form->Chart1);
+        QVERIFY(Entry()->isChecked());
+        const AttractorDiagram direct = DirectDiagram(
+            form->Runs().RunInputs(),
+            BifurcationSegment(form->Runs().RunInputs(), x.lower, x.upper), *form->Chart1);
         CompareDiagrams(*Attractors().Shown(), direct);
         QCOMPARE(direct.columns.front().a1, StrToFloat(a1.toStdString()));
         CheckMapShows(*Attractors().Map(), direct, x);
@@ -127,7 +131,7 @@ class BifurcationAttractorsTest : public QObject {
         }
 
         ClickEntry(*form);
-        QTRY_VERIFY(!Attractors().Action()->isChecked());
+        QTRY_VERIFY(!Entry()->isChecked());
         QVERIFY(Attractors().Shown() == nullptr);
         QVERIFY(Attractors().Map() == nullptr);
         QCOMPARE(form->Chart1->plottableCount(), 1);
@@ -146,35 +150,53 @@ class BifurcationAttractorsTest : public QObject {
                           form->Chart1->axisRect()->rect().center());
         QMenu* menu = form->Explore().Menu();
         QTRY_VERIFY(menu->isVisible());
-        QVERIFY(!Attractors().Action()->isEnabled());
+        QVERIFY(!Entry()->isEnabled());
         menu->hide();
     }
 
-    void theNextPictureTakesItAway_data() {
-        QTest::addColumn<bool>("recompute");
-        QTest::newRow("Start") << false;
-        QTest::newRow("F5") << true;
-    }
-    void theNextPictureTakesItAway() {
-        QFETCH(bool, recompute);
+    void aNewStartTakesItAway() {
         Select(form->Group1(), 1);
         form->Edit5->setText(QStringLiteral("-1"));
         form->Edit11->setText(QStringLiteral("4"));
         QVERIFY(StartAndWait(*form));
         QVERIFY(Draw());
-        if (recompute) {
-            // The action itself: offscreen, a key right after the menu closed may not arrive.
-            QSignalSpy finished(form.get(), &TForm1::RunFinished);
-            form->Explore().RecomputeAction()->trigger();
-            QVERIFY(finished.wait(60000));
-        } else {
-            QVERIFY(StartAndWait(*form));
-        }
-        QVERIFY(!Attractors().Action()->isChecked());
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!Entry()->isChecked());
         QVERIFY(Attractors().Map() == nullptr);
         QVERIFY(form->Series1->visible());
         form->Chart1->replot();
         QVERIFY(HasRed(form->Chart1->grab().toImage(), form->Chart1->axisRect()->rect()));
+    }
+
+    // F5 recomputes the diagram over the view it recomputes, at the diagram's own a1 and not at
+    // the a1 box, which the recompute fills with the lower end of the visible a2 range.
+    void aRecomputeOfTheViewRecomputesIt() {
+        Select(form->Group1(), 1);
+        form->Edit5->setText(QStringLiteral("-1"));
+        form->Edit11->setText(QStringLiteral("4"));
+        form->Edit9->setText(QStringLiteral("0,005"));
+        QVERIFY(StartAndWait(*form));
+        const FormInputs start = form->Runs().RunInputs();
+        form->Chart().ZoomTo(QRect(300, 60, 200, 300));
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(Draw());
+
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        form->Explore().RecomputeAction()->trigger();
+        QVERIFY(finished.wait(60000));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60000);
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        QVERIFY(Entry()->isChecked());
+        QVERIFY(Attractors().Shown() != nullptr);
+        QVERIFY(!form->Series1->visible());
+        const QCPRange x = form->Chart1->xAxis->range();
+        QVERIFY(form->Runs().RunInputs().texts != start.texts);
+        const AttractorDiagram direct =
+            DirectDiagram(start, BifurcationSegment(start, x.lower, x.upper), *form->Chart1);
+        QCOMPARE(direct.columns.front().a1, Extended(-1));
+        CompareDiagrams(*Attractors().Shown(), direct);
+        CheckMapShows(*Attractors().Map(), direct, x);
     }
 };
 

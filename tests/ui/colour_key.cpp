@@ -12,8 +12,9 @@
 #include <qcustomplot.h>
 
 #include "WindowTest.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -14,9 +14,10 @@
 
 #include "WindowTest.h"
 #include "output/PeriodMapPng.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/export/SaveTarget.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
 
 using namespace orbitscope;
@@ -119,8 +120,8 @@ class Export : public QObject {
 
     void aViewOverTheRunIsNamed() {
         QVERIFY(StartAndWait(*form));
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
-        form->Explore().Lyapunov()->MapAction()->trigger();
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        form->Explore().Views().Action(ViewId::LyapunovMap)->trigger();
         QVERIFY(ended.wait(60000));
         const QString path = dir.filePath(QStringLiteral("lyapunov.png"));
         ChosenFile chosen(path, 0);

@@ -15,13 +15,16 @@
 #include <thread>
 
 #include "WindowTest.h"
+#include "engine/MapOrbit.h"
+#include "engine/OrbitAnalysis.h"
 #include "modes/LargestExponents.h"
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/runs/ViewScan.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 #include "ui/views/ExponentValues.h"
 #include "ui/views/LyapunovViews.h"
 
@@ -56,6 +59,18 @@ bool SaveShot(TForm1& form, const char* name) {
            form.grab().save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/") + name);
 }
 
+// The (a2, λ1) the strip's pieces draw, left to right.
+std::vector<std::pair<double, double>> PointsOf(const ExponentStrip& strip) {
+    std::vector<std::pair<double, double>> drawn;
+    for (const QCPGraph* piece : strip.Pieces()) {
+        for (auto point = piece->data()->constBegin(); point != piece->data()->constEnd();
+             ++point) {
+            drawn.emplace_back(point->key, point->value);
+        }
+    }
+    return drawn;
+}
+
 }  // namespace
 
 class LyapunovViewsTest : public QObject {
@@ -63,13 +78,20 @@ class LyapunovViewsTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    LyapunovViews& Views() { return *form->Explore().Lyapunov(); }
+    QAction* MapAction() { return form->Explore().Views().Action(ViewId::LyapunovMap); }
+    QAction* StripAction() { return form->Explore().Views().Action(ViewId::LyapunovStrip); }
+    const ExponentMap& Map() {
+        return form->Explore().Views().Of<LyapunovMapView>(ViewId::LyapunovMap).Map();
+    }
+    const ExponentStrip& Strip() {
+        return form->Explore().Views().Of<LyapunovStripView>(ViewId::LyapunovStrip).Strip();
+    }
 
     // The key L with the focus on the Start button, and the analysis waited for.
     bool PressLAndWait() {
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         QTest::keyClick(form->Button1, Qt::Key_L);
-        return form->Running() && ended.wait(120000);
+        return form->Runs().Running() && ended.wait(120000);
     }
 
   private slots:
@@ -106,14 +128,14 @@ class LyapunovViewsTest : public QObject {
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
         const std::optional<ViewRecompute> view =
-            ViewRecomputeOf(form->RunInputs(), form->State(), *form->Chart1);
+            ViewRecomputeOf(form->Runs().RunInputs(), form->Runs().State(), *form->Chart1);
         QVERIFY(view.has_value());
         const std::optional<FormInputs> inputs = view->inputs;
 
         QVERIFY(PressLAndWait());
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
-        QVERIFY(Views().MapAction()->isChecked());
-        const ExponentMap& map = Views().Map();
+        QVERIFY(MapAction()->isChecked());
+        const ExponentMap& map = Map();
         QVERIFY(map.Shown());
         QVERIFY(!form->Series1->visible());
 
@@ -171,8 +193,8 @@ class LyapunovViewsTest : public QObject {
                  qPrintable(readout));
 
         // Off: the verdicts exactly as they were.
-        Views().MapAction()->trigger();
-        QVERIFY(!Views().MapAction()->isChecked());
+        MapAction()->trigger();
+        QVERIFY(!MapAction()->isChecked());
         QVERIFY(!map.Shown());
         QVERIFY(form->Series1->visible());
         QVERIFY(ChartImage(*form) == verdicts);
@@ -201,22 +223,22 @@ class LyapunovViewsTest : public QObject {
         form->Edit1->end(false);
         QTest::keyClick(form->Edit1, Qt::Key_L);
         QCOMPARE(form->Edit1->text(), QStringLiteral("0,5l"));
-        QVERIFY(!form->Running());
-        QVERIFY(!Views().MapAction()->isChecked());
+        QVERIFY(!form->Runs().Running());
+        QVERIFY(!MapAction()->isChecked());
     }
 
     void escapeStopsItAndTheVerdictsStay() {
-        form->SetRunThreads(1);  // so that the key comes well before the end
+        form->Runs().SetRunThreads(1);  // so that the key comes well before the end
         QVERIFY(StartAndWait(*form));
         const QImage verdicts = ChartImage(*form);
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         QTest::keyClick(form->Button1, Qt::Key_L);
-        QVERIFY(form->Running());
+        QVERIFY(form->Runs().Running());
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(120000));
         QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
-        QVERIFY(!Views().MapAction()->isChecked());
-        QVERIFY(!Views().Map().Shown());
+        QVERIFY(!MapAction()->isChecked());
+        QVERIFY(!Map().Shown());
         QVERIFY(form->Series1->visible());
         QVERIFY(ChartImage(*form) == verdicts);
         QVERIFY(errors->messages.isEmpty());
@@ -229,23 +251,23 @@ class LyapunovViewsTest : public QObject {
         form->Chart().ZoomTo(QRect(200, 100, 150, 120));
         QTRY_VERIFY(!form->Chart().ZoomAnimating());
         // The map stays as computed until F5, which scans the verdicts, then shades anew.
-        QVERIFY(Views().Map().Shown());
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QVERIFY(Map().Shown());
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         QVERIFY(RecomputeAndWait(*form));
         QVERIFY(ended.wait(120000));
-        QVERIFY(Views().MapAction()->isChecked());
-        const ScanGrid grid = GridOfBoxes(form->RunInputs());
-        QCOMPARE(Views().Map().Map()->data()->keySize(), int(grid.columns.values.size()));
-        QCOMPARE(Views().Map().Map()->data()->keyRange().lower,
+        QVERIFY(MapAction()->isChecked());
+        const ScanGrid grid = GridOfBoxes(form->Runs().RunInputs());
+        QCOMPARE(Map().Map()->data()->keySize(), int(grid.columns.values.size()));
+        QCOMPARE(Map().Map()->data()->keyRange().lower,
                  NarrowToDouble(grid.columns.values.front()));
         QVERIFY(!form->Series1->visible());
 
         Select(form->Group2(), kBifurcation);
         QVERIFY(StartAndWait(*form));
-        QTRY_VERIFY(!Views().MapAction()->isChecked());
-        QVERIFY(!Views().Map().Shown());
+        QTRY_VERIFY(!MapAction()->isChecked());
+        QVERIFY(!Map().Shown());
         QVERIFY(form->Series1->visible());
-        QVERIFY(!form->Running());
+        QVERIFY(!form->Runs().Running());
     }
 
     void stripDrawsLambdaAlongA2AndGoes() {
@@ -259,11 +281,11 @@ class LyapunovViewsTest : public QObject {
         const QRect legend = form->Chart1->legend->outerRect();
         const QCPRange range = form->Chart1->xAxis->range();
 
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
-        Views().StripAction()->trigger();
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        StripAction()->trigger();
         QVERIFY(ended.wait(120000));
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
-        const ExponentStrip& strip = Views().Strip();
+        const ExponentStrip& strip = Strip();
         QVERIFY(strip.Shown());
         form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
         QCOMPARE(form->Chart1->axisRectCount(), 2);
@@ -278,14 +300,8 @@ class LyapunovViewsTest : public QObject {
         // gaps between the curve's pieces.
         const std::vector<Extended> a2 = A2Line(range.lower, range.upper, plot.width());
         const std::vector<LargestExponent> expected =
-            LargestExponentsAlongA2(a2, form->RunInputs(), {}, AllThreads());
-        std::vector<std::pair<double, double>> drawn;
-        for (const QCPGraph* piece : strip.Pieces()) {
-            for (auto point = piece->data()->constBegin(); point != piece->data()->constEnd();
-                 ++point) {
-                drawn.emplace_back(point->key, point->value);
-            }
-        }
+            LargestExponentsAlongA2(a2, form->Runs().RunInputs(), {}, AllThreads());
+        const std::vector<std::pair<double, double>> drawn = PointsOf(strip);
         std::size_t next = 0, gaps = 0;
         bool inGap = false;
         for (std::size_t k = 0; k < a2.size(); ++k) {
@@ -307,11 +323,55 @@ class LyapunovViewsTest : public QObject {
         QVERIFY(strip.Pieces().size() >= gaps);
         QVERIFY(SaveShot(*form, "lyapunov-strip.png"));
 
-        Views().StripAction()->trigger();
+        StripAction()->trigger();
         QVERIFY(!strip.Shown());
         QCOMPARE(form->Chart1->axisRectCount(), 1);
         QVERIFY(ChartImage(*form) == diagram);
         QCOMPARE(form->Chart1->axisRect()->rect(), plot);
+    }
+
+    // After F5 the a1 box holds the lower end of the visible a2 range; the strip stays at the
+    // diagram's own a1, and each value is the batch tool's --lyapunov one at that point.
+    void stripAfterARecomputeIsAtTheDiagramsA1() {
+        Select(form->Group1(), 1);
+        Select(form->Group2(), kBifurcation);
+        SetBoxes(*form, {"0,2", "0,2", "", "", "-1", "", "", "", "0,005", "", "4"});
+        QVERIFY(StartAndWait(*form));
+        const FormInputs start = form->Runs().RunInputs();
+        form->Chart().SetZoomDuration(1);
+        form->Chart().ZoomTo(QRect(300, 60, 200, 300));
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QVERIFY(RecomputeAndWait(*form));
+        const Box a1Box = kWorkModes[kBifurcation].a1.from;
+        QVERIFY(form->Runs().RunInputs().Text(a1Box) != start.Text(a1Box));
+
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        StripAction()->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        QVERIFY(Strip().Shown());
+        QVERIFY(form->RunStatus->text().startsWith(QStringLiteral("a1 -1; ")));
+        const QCPRange range = form->Chart1->xAxis->range();
+        const std::vector<Extended> a2 =
+            A2Line(range.lower, range.upper, form->Chart1->axisRect()->width());
+        const std::vector<std::pair<double, double>> drawn = PointsOf(Strip());
+        AnalysisChoice lyapunov;
+        lyapunov.lyapunov = true;
+        OrbitInputs orbit(start);
+        std::size_t next = 0;
+        for (const Extended at : a2) {
+            const LyapunovExponents expected =
+                AnalyseOrbit(lyapunov, ParametersOf(orbit, -1, at), StartOf(orbit)).lyapunov;
+            if (expected.diverges) continue;
+            QVERIFY(next < drawn.size());
+            QCOMPARE(drawn[next].first, NarrowToDouble(at));
+            if (!expected.largest.minusInfinity) {
+                QCOMPARE(drawn[next].second, NarrowToDouble(expected.largest.value));
+            }
+            ++next;
+        }
+        QCOMPARE(next, drawn.size());
+        QVERIFY(drawn.size() > a2.size() / 2);
     }
 };
 

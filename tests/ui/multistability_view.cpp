@@ -15,9 +15,10 @@
 #include "modes/MultistabilityMap.h"
 #include "modes/ScanRaster.h"
 #include "platform/Errors.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Colours.h"
-#include "ui/views/AttractorActions.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
+#include "ui/views/MultistabilityView.h"
 #include "ui/views/MultistableHatch.h"
 
 using namespace orbitscope;
@@ -32,8 +33,10 @@ class MultistabilityViewTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    QAction* View() const { return form->Explore().Attractors().MultistabilityAction(); }
-    const MultistableHatch& Hatch() const { return *form->Explore().Attractors().Hatch(); }
+    QAction* View() const { return form->Explore().Views().Action(ViewId::Multistability); }
+    const MultistableHatch& Hatch() const {
+        return form->Explore().Views().Of<MultistabilityView>(ViewId::Multistability).Hatch();
+    }
 
     // 30 × 30 cells about the bistable parameters.
     bool ScanBistablePlane() {
@@ -54,11 +57,11 @@ class MultistabilityViewTest : public QObject {
     // The first `count` cells in grid order that have two or more attractors, each counted
     // here on its own, on one thread, from the same lattice the view lays.
     std::vector<std::uint64_t> Multistable(std::uint64_t count) const {
-        OrbitInputs orbit(form->RunInputs());
+        OrbitInputs orbit(form->Runs().RunInputs());
         const MapParameters parameters = ParametersOf(orbit, 0, 0);
         const MultistabilityOptions options;
         const StartLattice lattice{StartOf(orbit), options.side, options.radius};
-        const ScanGrid grid = GridOf(form->State().sweep);
+        const ScanGrid grid = GridOf(form->Runs().State().sweep);
         std::vector<std::uint64_t> cells;
         for (std::uint64_t cell = 0; cell < count; ++cell) {
             MapParameters at = parameters;
@@ -84,12 +87,12 @@ class MultistabilityViewTest : public QObject {
         QVERIFY(ScanBistablePlane());
         const QImage before = Picture();
         const QString status = form->RunStatus->text();
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         ChooseView();
         QVERIFY(View()->isChecked());
         QVERIFY(ended.wait(60000));
 
-        const std::uint64_t total = GridOf(form->State().sweep).PointCount();
+        const std::uint64_t total = GridOf(form->Runs().State().sweep).PointCount();
         const std::vector<std::uint64_t> expected = Multistable(total);
         QVERIFY(!expected.empty() && expected.size() < total / 4);
         QCOMPARE(Hatch().Cells(), expected);
@@ -101,8 +104,9 @@ class MultistabilityViewTest : public QObject {
         // Lines in each hatched cell, none inside the others, the verdicts still showing.
         QTRY_VERIFY(Picture() != before);
         const QImage hatched = Picture();
-        const std::shared_ptr<const RasterAxes> axes = RasterAxesOf(GridOf(form->State().sweep));
-        const double half = form->State().sweep.Step / 2;
+        const std::shared_ptr<const RasterAxes> axes =
+            RasterAxesOf(GridOf(form->Runs().State().sweep));
+        const double half = form->Runs().State().sweep.Step / 2;
         const QCPAxis* x = form->Chart1->xAxis;
         const QCPAxis* y = form->Chart1->yAxis;
         std::size_t next = 0;
@@ -143,19 +147,19 @@ class MultistabilityViewTest : public QObject {
     }
 
     void aStoppedScanIsCountedAsFarAsItWasDrawn() {
-        form->SetRunThreads(1);
+        form->Runs().SetRunThreads(1);
         TypeBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,002");
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(form->Series1->CellCount() > 0, 60000);
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(finished.wait(60000));
         const std::uint64_t drawn = form->Series1->CellCount();
-        const std::uint64_t total = GridOf(form->State().sweep).PointCount();
+        const std::uint64_t total = GridOf(form->Runs().State().sweep).PointCount();
         QVERIFY(drawn > 0 && drawn < total);
 
-        form->SetRunThreads(static_cast<int>(std::thread::hardware_concurrency()));
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        form->Runs().SetRunThreads(static_cast<int>(std::thread::hardware_concurrency()));
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         ChooseView();
         QVERIFY(ended.wait(60000));
         QCOMPARE(form->RunStatus->text(),
@@ -167,7 +171,7 @@ class MultistabilityViewTest : public QObject {
 
     void escapeStopsTheCount() {
         QVERIFY(ScanBistablePlane());
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         ChooseView();
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(60000));
@@ -179,11 +183,11 @@ class MultistabilityViewTest : public QObject {
 
     void aNewPictureTakesTheViewAway() {
         QVERIFY(ScanBistablePlane());
-        QSignalSpy ended(form.get(), &TForm1::AnalysisEnded);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         ChooseView();
         QVERIFY(ended.wait(60000));
         QVERIFY(!Hatch().Cells().empty());
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         form->Explore().RecomputeAction()->trigger();
         QVERIFY(finished.wait(60000));
         QVERIFY(!View()->isChecked());

@@ -15,9 +15,10 @@
 #include "WindowTest.h"
 #include "engine/Verdict.h"
 #include "platform/NumberText.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/tools/OrbitWindow.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;

@@ -18,8 +18,9 @@
 #include "modes/WorkModes.h"
 #include "platform/BoxText.h"
 #include "platform/NumberText.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -66,7 +67,7 @@ class RecomputeViewTest : public QObject {
         QCOMPARE(form->Chart1->yAxis->range(), y);
 
         // Only the limits and the step differ from the Start's inputs.
-        const FormInputs scan = form->RunInputs();
+        const FormInputs scan = form->Runs().RunInputs();
         QCOMPARE(scan.equation, equation);
         for (const Box box : {kLambda0Box, kLambda1Box, kA11Box, kA22Box, kEpsBox, kZeroBox})
             QCOMPARE(scan.Text(box), boxes.Text(box));
@@ -82,7 +83,7 @@ class RecomputeViewTest : public QObject {
         QCOMPARE(Value(scan, kA2ToBox), y.upper);
 
         const std::vector<PlotPoint> shown = PointsOf(*form);
-        const DirectRun direct(scan, form->State().engine.MemoSilent);
+        const DirectRun direct(scan, form->Runs().State().engine.MemoSilent);
         QVERIFY(direct.error.isEmpty());
         QCOMPARE(shown.size(), direct.points.size());
         QVERIFY(SamePoints(shown, direct.points, shown.size()));
@@ -129,8 +130,8 @@ class RecomputeViewTest : public QObject {
         QAction* automatic = form->Explore().AutoRecomputeAction();
         QVERIFY(automatic->isCheckable() && !automatic->isChecked());
         QVERIFY(StartAndWait(*form));
-        const FormInputs start = form->RunInputs();
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        const FormInputs start = form->Runs().RunInputs();
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         form->Chart().SetZoomDuration(1);
         form->Chart().ZoomTo(QRect(150, 80, 220, 140));
         QTest::qWait(400);
@@ -138,35 +139,35 @@ class RecomputeViewTest : public QObject {
 
         automatic->setChecked(true);
         QStringList statuses;
-        connect(form.get(), &TForm1::RunFinished, this,
+        connect(&form->Runs(), &RunCarrier::RunFinished, this,
                 [&] { statuses << form->RunStatus->text(); });
         form->Chart().ZoomTo(QRect(100, 60, 200, 160));
-        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1 && !form->Running(), 60000);
-        QCOMPARE(Value(form->RunInputs(), kA1ToBox), form->Chart1->xAxis->range().upper);
-        const FormInputs first = form->RunInputs();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1 && !form->Runs().Running(), 60000);
+        QCOMPARE(Value(form->Runs().RunInputs(), kA1ToBox), form->Chart1->xAxis->range().upper);
+        const FormInputs first = form->Runs().RunInputs();
 
         // A newer request stops the recompute under way and scans the view as it is then.
-        form->RequestRecompute();
-        QVERIFY(form->Running());
+        form->Runs().RequestRecompute();
+        QVERIFY(form->Runs().Running());
         form->Chart1->xAxis->setRange(form->Chart1->xAxis->range().lower + 0.1,
                                       form->Chart1->xAxis->range().upper + 0.1);
-        form->RequestRecompute();
-        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 3 && !form->Running(), 60000);
+        form->Runs().RequestRecompute();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 3 && !form->Runs().Running(), 60000);
         QVERIFY2(!statuses[1].contains(QStringLiteral("ячеек")), qPrintable(statuses[1]));
         QVERIFY2(statuses[2].contains(QStringLiteral("ячеек")), qPrintable(statuses[2]));
 
-        const FormInputs scan = form->RunInputs();
+        const FormInputs scan = form->Runs().RunInputs();
         QCOMPARE(Value(scan, kA1ToBox), form->Chart1->xAxis->range().upper);
         QCOMPARE(Value(scan, kA2ToBox), form->Chart1->yAxis->range().upper);
         QCOMPARE(scan.Text(kLambda0Box), start.Text(kLambda0Box));
-        const DirectRun direct(scan, form->State().engine.MemoSilent);
+        const DirectRun direct(scan, form->Runs().State().engine.MemoSilent);
         const std::vector<PlotPoint> shown = PointsOf(*form);
         QCOMPARE(shown.size(), direct.points.size());
         QVERIFY(SamePoints(shown, direct.points, shown.size()));
 
         // The recompute that a newer one stopped is not kept: Back is the one before it.
         QTest::keyClick(form->Edit1, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(form->RunInputs().texts, first.texts);
+        QCOMPARE(form->Runs().RunInputs().texts, first.texts);
     }
 
     void drawsTheDiagramsVisibleA2Range_data() {
@@ -191,7 +192,7 @@ class RecomputeViewTest : public QObject {
             form->Edit9->setText(sweep[2]);
         }
         QVERIFY(StartAndWait(*form));
-        const FormInputs start = form->RunInputs();
+        const FormInputs start = form->Runs().RunInputs();
         const std::vector<PlotPoint> started = PointsOf(*form);
         if (!zoom.isEmpty()) QVERIFY(DragZoom(*form, zoom));
         const QCPRange x = form->Chart1->xAxis->range(), y = form->Chart1->yAxis->range();
@@ -202,7 +203,7 @@ class RecomputeViewTest : public QObject {
         QCOMPARE(form->Chart1->yAxis->range(), y);
 
         // Only a2's limits and the step differ from the Start's inputs.
-        const FormInputs scan = form->RunInputs();
+        const FormInputs scan = form->Runs().RunInputs();
         QCOMPARE(scan.workMode, int{kBifurcation});
         for (std::size_t i = 0; i < scan.texts.size(); ++i) {
             const Box box = static_cast<Box>(i + 1);
@@ -241,20 +242,20 @@ class RecomputeViewTest : public QObject {
         QVERIFY(SamePoints(PointsOf(*form), started, started.size()));
         QTest::keyClick(form->Edit1, Qt::Key_Right, Qt::AltModifier);
         QVERIFY(SamePoints(PointsOf(*form), shown, shown.size()));
-        QCOMPARE(form->RunInputs().texts, scan.texts);
+        QCOMPARE(form->Runs().RunInputs().texts, scan.texts);
     }
 
     void aDiagramsRecomputeIsAStartWhereItsA1BeginsTheView() {
         Select(form->Group2(), kBifurcation);
         QVERIFY(StartAndWait(*form));
-        const FormInputs start = form->RunInputs();
+        const FormInputs start = form->Runs().RunInputs();
         // A view from half a step of 0,01 below the Start's a1, 0,01 a pixel (a hair less, so
         // that rounded up it is 0,01).
         const double a1 = Value(start, kA2FromBox);
         const int pixels = form->Chart1->axisRect()->width();
         form->Chart1->xAxis->setRange(a1 - 0.005, a1 - 0.005 + 0.00999 * pixels);
         QVERIFY(RecomputeAndWait(*form));
-        const FormInputs scan = form->RunInputs();
+        const FormInputs scan = form->Runs().RunInputs();
         QCOMPARE(scan.Text(kStepBox), std::string("0,01"));
         QCOMPARE(scan.Text(kA2FromBox), start.Text(kA2FromBox));
         const std::vector<PlotPoint> shown = PointsOf(*form);
@@ -265,7 +266,7 @@ class RecomputeViewTest : public QObject {
             QTest::keyClicks(edit, QString::fromStdString(scan.Text(box)));
         }
         QVERIFY(StartAndWait(*form));
-        QCOMPARE(form->RunInputs().texts, scan.texts);
+        QCOMPARE(form->Runs().RunInputs().texts, scan.texts);
         const std::vector<PlotPoint> started = PointsOf(*form);
         QVERIFY(started.size() > 500);
         QCOMPARE(started.size(), shown.size());
@@ -275,15 +276,15 @@ class RecomputeViewTest : public QObject {
     void recomputesTheDiagramAfterAPanWhenChecked() {
         Select(form->Group2(), kBifurcation);
         QVERIFY(StartAndWait(*form));
-        const FormInputs start = form->RunInputs();
+        const FormInputs start = form->Runs().RunInputs();
         form->Explore().AutoRecomputeAction()->setChecked(true);
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         const QPoint from = form->Chart1->axisRect()->rect().center();
         QTest::mousePress(form->Chart1, Qt::RightButton, {}, from);
         QTest::mouseMove(form->Chart1, from + QPoint(80, 0));
         QTest::mouseRelease(form->Chart1, Qt::RightButton, {}, from + QPoint(80, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1 && !form->Running(), 60000);
-        const FormInputs scan = form->RunInputs();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1 && !form->Runs().Running(), 60000);
+        const FormInputs scan = form->Runs().RunInputs();
         QCOMPARE(Value(scan, kA2ToBox), form->Chart1->xAxis->range().upper);
         QVERIFY(Value(scan, kA2ToBox) < Value(start, kA2ToBox));
         QVERIFY(form->RunStatus->text().contains(QStringLiteral("точек")));
@@ -316,9 +317,9 @@ class RecomputeViewTest : public QObject {
         QVERIFY(!menu->isVisible());
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::keyClick(form->Edit1, Qt::Key_F5);
-        QVERIFY(!form->Running());
+        QVERIFY(!form->Runs().Running());
         QCOMPARE(finished.count(), 0);
         QCOMPARE(PointsOf(*form).size(), before.size());
     }

@@ -15,12 +15,13 @@
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/SegmentDiagramWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -121,7 +122,8 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(form->Chart1->xAxis->range(), x);
         QCOMPARE(form->Chart1->yAxis->range(), y);
 
-        const AttractorDiagram direct = DirectDiagram(form->RunInputs(), segment, *window->Chart());
+        const AttractorDiagram direct =
+            DirectDiagram(form->Runs().RunInputs(), segment, *window->Chart());
         CompareDiagrams(*window->Diagram(), direct);
         CheckMapShows(*window->Map(), direct, QCPRange(0, 1));
         QCOMPARE(window->Chart()->xAxis->range(), QCPRange(0, 1));
@@ -151,6 +153,31 @@ class SegmentDiagramTest : public QObject {
         // The next picture takes the segment off the chart.
         QVERIFY(Segments().Drag()->LineShown());
         QVERIFY(StartAndWait(*form));
+        QVERIFY(!Segments().Drag()->LineShown());
+        QCOMPARE(form->Chart1->itemCount(), 0);
+    }
+
+    // Whatever makes the next picture, the segment drawn over the last one goes as it begins.
+    void everyNewPictureTakesTheSegmentAway_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("Start") << QStringLiteral("Start");
+        QTest::newRow("F5") << QStringLiteral("F5");
+        QTest::newRow("Alt+Left") << QStringLiteral("Alt+Left");
+    }
+    void everyNewPictureTakesTheSegmentAway() {
+        QFETCH(QString, picture);
+        if (picture == QStringLiteral("Alt+Left")) QVERIFY(RecomputeAndWait(*form));
+        QVERIFY(DragLogisticSegment() != nullptr);
+        QVERIFY(Segments().Drag()->LineShown());
+        if (picture == QStringLiteral("Start")) {
+            QVERIFY(StartAndWait(*form));
+        } else if (picture == QStringLiteral("F5")) {
+            QVERIFY(RecomputeAndWait(*form));
+        } else {
+            QVERIFY(form->Runs().CanGo(ViewMove::Back));
+            QTest::keyClick(form->Edit1, Qt::Key_Left, Qt::AltModifier);
+            QVERIFY(!form->Runs().CanGo(ViewMove::Back));
+        }
         QVERIFY(!Segments().Drag()->LineShown());
         QCOMPARE(form->Chart1->itemCount(), 0);
     }
@@ -204,8 +231,8 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(window->ShownFrom(), pFrom);
         QCOMPARE(window->ShownTo(), pTo);
         QCOMPARE(chart->xAxis->range(), QCPRange(pFrom, pTo));
-        const AttractorDiagram part =
-            DirectDiagram(form->RunInputs(), SubSegment(window->Segment(), pFrom, pTo), *chart);
+        const AttractorDiagram part = DirectDiagram(
+            form->Runs().RunInputs(), SubSegment(window->Segment(), pFrom, pTo), *chart);
         CompareDiagrams(*window->Diagram(), part);
         CheckMapShows(*window->Map(), part, QCPRange(pFrom, pTo));
 
@@ -221,7 +248,7 @@ class SegmentDiagramTest : public QObject {
         QVERIFY(window->ShownFrom() < under && under < window->ShownTo());
         CompareDiagrams(
             *window->Diagram(),
-            DirectDiagram(form->RunInputs(),
+            DirectDiagram(form->Runs().RunInputs(),
                           SubSegment(window->Segment(), window->ShownFrom(), window->ShownTo()),
                           *chart));
 

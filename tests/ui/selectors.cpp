@@ -46,7 +46,7 @@ class Selectors : public QObject {
         QCOMPARE(form->Edit4->isEnabled(), e.edit4);
         QCOMPARE(form->Edit6->isEnabled(), e.edit6);
         QCOMPARE(form->Memo1->isEnabled(), e.memo);
-        QCOMPARE(static_cast<int>(form->State().engine.MemoSilent), e.memoSilent);
+        QCOMPARE(static_cast<int>(form->Runs().State().engine.MemoSilent), e.memoSilent);
         QCOMPARE(form->Edit10->isVisibleTo(form.get()), e.upperShown);
         QCOMPARE(form->Edit11->isVisibleTo(form.get()), e.upperShown);
     }
@@ -110,7 +110,7 @@ class Selectors : public QObject {
         const QStringList texts{"λ0?", "1,5", "a1", "", "-7", "z", "eps", "0", "шаг", "x", "5,5"};
         const QList<QLineEdit*> boxes = Boxes();
         for (qsizetype i = 0; i < boxes.size(); ++i) boxes[i]->setText(texts[i]);
-        QSignalSpy runs(form.get(), &TForm1::RunFinished);
+        QSignalSpy runs(&form->Runs(), &RunCarrier::RunFinished);
 
         for (const QString& step : steps) {
             Apply(step);
@@ -131,7 +131,7 @@ class Selectors : public QObject {
         for (qsizetype i = 0; i < boxes.size(); ++i) QCOMPARE(boxes[i]->text(), texts[i]);
         QCoreApplication::processEvents();
         QCOMPARE(runs.count(), 0);
-        QVERIFY(!form->Running());
+        QVERIFY(!form->Runs().Running());
         QCOMPARE(form->Series1->Count(), std::size_t{0});
         QVERIFY(errors->messages.isEmpty());
     }
@@ -147,7 +147,7 @@ class Selectors : public QObject {
         QTest::keyClick(form->Group2().Item(0), Qt::Key_Down);
         QCOMPARE(form->WorkMode(), 1);
         QCOMPARE(form->Label4->text(), QStringLiteral("Задать a1"));
-        QCOMPARE(form->State().engine.MemoSilent, std::uint8_t{0});
+        QCOMPARE(form->Runs().State().engine.MemoSilent, std::uint8_t{0});
         QTest::keyClick(form->Group2().Item(1), Qt::Key_Up);
         QCOMPARE(form->WorkMode(), 0);
         Compare(kInitial);

@@ -16,6 +16,7 @@
 #include "platform/Errors.h"
 #include "ui/Unit1.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/runs/RunCarrier.h"
 
 using namespace orbitscope;
 
@@ -73,10 +74,10 @@ class Startup : public QObject {
         hooks.afterShow = [&](TForm1& form) {
             shown = Form1 == &form && form.isVisible();
             if (duringRun) {
-                form.SetRunThreads(1);
+                form.Runs().SetRunThreads(1);
                 form.Edit9->setText(QStringLiteral("0,007"));  // a run of seconds
                 form.Button1->click();
-                wasRunning = form.Running();
+                wasRunning = form.Runs().Running();
             }
             QTimer::singleShot(duringRun ? 100 : 0, &form, [&form, how] { Close(form, how); });
         };
@@ -108,7 +109,7 @@ class Startup : public QObject {
         });
         StartupHooks hooks;
         hooks.afterShow = [how](TForm1& form) {
-            QSignalSpy finished(&form, &TForm1::RunFinished);
+            QSignalSpy finished(&form.Runs(), &RunCarrier::RunFinished);
             form.Edit9->setText(QStringLiteral("0"));  // refused at once
             form.Button1->click();
             finished.wait(5000);

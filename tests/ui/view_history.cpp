@@ -16,9 +16,10 @@
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/runs/ViewHistory.h"
-#include "ui/views/ExploreActions.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -47,7 +48,7 @@ class ViewHistoryTest : public QObject {
         return {PointsOf(*form),
                 form->Chart1->xAxis->range(),
                 form->Chart1->yAxis->range(),
-                form->RunInputs(),
+                form->Runs().RunInputs(),
                 LinesOf(*form),
                 form->RunStatus->text()};
     }
@@ -61,9 +62,14 @@ class ViewHistoryTest : public QObject {
     }
     // Alt and `key` with the focus in a box; whether a picture came back.
     bool Press(Qt::Key key) {
-        QSignalSpy restored(form.get(), &TForm1::ViewRestored);
+        int restored = 0;
+        const QObject listening;
+        connect(&form->Runs(), &RunCarrier::PictureChanged, &listening,
+                [&restored](const NewPicture& picture) {
+                    restored += picture.drawn && picture.cause == PictureCause::History;
+                });
         QTest::keyClick(form->Edit1, key, Qt::AltModifier);
-        return restored.count() == 1;
+        return restored == 1;
     }
     // The entries of the chart's menu for the view that are not greyed out, opened with a right
     // click in the middle of the chart; `shot` names a screenshot of the menu.
@@ -202,12 +208,12 @@ class ViewHistoryTest : public QObject {
         QVERIFY(ZoomAndRecompute(
             QRect(area.left() + 5, area.top() + 3, area.width() - 10, area.height() / 10)));
         const Shown whole = Now();
-        form->SetRunThreads(1);
+        form->Runs().SetRunThreads(1);
         QVERIFY(DragZoom(*form, QRect(area.center().x(), area.top() + 20, area.width() / 10,
                                       area.height() - 40)));
-        QSignalSpy finished(form.get(), &TForm1::RunFinished);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::keyClick(form->Edit1, Qt::Key_F5);
-        QVERIFY(form->Running());
+        QVERIFY(form->Runs().Running());
         // Stopped once the status line shows its progress, when part of it is drawn.
         QTRY_VERIFY_WITH_TIMEOUT(form->RunStatus->text().contains(QStringLiteral("осталось")),
                                  30000);
@@ -241,7 +247,7 @@ class ViewHistoryTest : public QObject {
         // Nothing to recompute; the last whole picture is one step back, the Start's at Home.
         QCOMPARE(Offered(), QStringList({kBack, kHome}));
         QTest::keyClick(form->Edit1, Qt::Key_F5);
-        QVERIFY(!form->Running());
+        QVERIFY(!form->Runs().Running());
         QVERIFY(Press(Qt::Key_Left));
         QVERIFY(Same(Now(), whole));
         QVERIFY(Press(Qt::Key_Left));

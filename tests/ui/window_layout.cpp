@@ -152,7 +152,7 @@ class WindowLayout : public QObject {
         // No handler ran while the window was built: its state is the stored one.
         QCOMPARE(form->Equation(), 0);
         QCOMPARE(form->WorkMode(), 0);
-        QCOMPARE(form->State().engine.MemoSilent, std::uint8_t{1});
+        QCOMPARE(form->Runs().State().engine.MemoSilent, std::uint8_t{1});
         QCOMPARE(form->Series1->Count(), std::size_t{0});
         QVERIFY(form->Memo1->toPlainText().isEmpty());
         QVERIFY(form->RunStatus->text().isEmpty());

@@ -29,6 +29,7 @@ class ChartController : public QObject {
   public:
     explicit ChartController(QCustomPlot* chart);
 
+    QCustomPlot* Plot() const { return chart_; }
     TPointSeries* Series() const { return series_; }
     XValueLegendItem* Legend() const { return legendItem_; }
 

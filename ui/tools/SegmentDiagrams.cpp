@@ -1,23 +1,20 @@
 #include "ui/tools/SegmentDiagrams.h"
 
-#include "modes/WorkModes.h"
-#include "ui/Unit1.h"
 #include "ui/tools/SegmentDiagramWindow.h"
 #include "ui/tools/SegmentDrag.h"
 
 namespace orbitscope {
 
-SegmentDiagrams::SegmentDiagrams(TForm1* form) : QObject(form), form_(form) {
+SegmentDiagrams::SegmentDiagrams(const ViewHost& host) : QObject(&host.window), host_(host) {
     // The plane is the region scan's, and its inputs are known once the scan has ended.
-    drag_ = new SegmentDrag(form->Chart1, [form] {
-        return !form->Running() && form->RunInputs().workMode == kSolutionRegion;
-    });
+    drag_ = new SegmentDrag(&host.Plot(), [this] { return host_.Shows(kSolutionRegion); });
     connect(drag_, &SegmentDrag::Drawn, this, [this](const ParameterSegment& segment) {
-        if (window_ == nullptr) window_ = new SegmentDiagramWindow(form_);
-        window_->Show(form_->RunInputs(), segment);
+        if (window_ == nullptr) window_ = new SegmentDiagramWindow(&host_.window);
+        window_->Show(host_.runs.RunInputs(), segment);
     });
-    connect(form->Button1, &QPushButton::clicked, drag_, &SegmentDrag::Clear);
-    connect(form, &TForm1::ViewRestored, drag_, &SegmentDrag::Clear);
+    connect(&host.runs, &RunCarrier::PictureChanged, drag_, [this](const NewPicture& picture) {
+        if (!picture.drawn) drag_->Clear();
+    });
 }
 
 }  // namespace orbitscope

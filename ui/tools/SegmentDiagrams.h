@@ -1,11 +1,11 @@
 // After a region scan, Shift and a left drag draw a segment of the (a1, a2) plane on the chart;
 // on release the tool window «Диаграмма вдоль отрезка» shows the attractor diagram along it,
-// with the inputs of the scan. The segment stays drawn until the next picture.
+// with the inputs of the scan. The segment stays drawn until a new picture begins.
 #pragma once
 
 #include <QObject>
 
-class TForm1;
+#include "ui/runs/ViewHost.h"
 
 namespace orbitscope {
 
@@ -15,14 +15,14 @@ class SegmentDrag;
 class SegmentDiagrams : public QObject {
     Q_OBJECT
   public:
-    explicit SegmentDiagrams(TForm1* form);
+    explicit SegmentDiagrams(const ViewHost& host);
 
     SegmentDrag* Drag() const { return drag_; }
     // The tool window, once opened.
     SegmentDiagramWindow* Window() const { return window_; }
 
   private:
-    TForm1* form_;
+    ViewHost host_;
     SegmentDrag* drag_;
     SegmentDiagramWindow* window_ = nullptr;
 };

@@ -1,63 +1,40 @@
 #include "ui/views/BifurcationAttractors.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QLabel>
 
 #include <utility>
 
-#include "modes/WorkModes.h"
 #include "platform/NumberText.h"
-#include "ui/Unit1.h"
 #include "ui/chart/DensityMap.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ErrorReport.h"
 
 namespace orbitscope {
 
-BifurcationAttractors::BifurcationAttractors(TForm1* form) : QObject(form), form_(form) {
-    action_ = new QAction(QStringLiteral("Диаграмма аттракторов"), form);
-    action_->setCheckable(true);
-    connect(action_, &QAction::toggled, this, [this](bool on) {
-        if (on && !shown_) Compute();
-        if (!on) Hide();
-    });
-    // A new picture (a Start, F5, one from the history) replaces the iterates the diagram
-    // stood for.
-    connect(form->Button1, &QPushButton::clicked, this, [this] {
-        if (form_->Running()) action_->setChecked(false);
-    });
-    connect(form, &TForm1::RunFinished, this, [this] { action_->setChecked(false); });
-    connect(form, &TForm1::ViewRestored, this, [this] { action_->setChecked(false); });
-}
+BifurcationAttractors::BifurcationAttractors(ViewHost& host) : host_(host) {}
 
-void BifurcationAttractors::AddTo(QMenu& menu) {
-    menu.addAction(action_);
-    connect(&menu, &QMenu::aboutToShow, this, [this] {
-        action_->setEnabled(!form_->Running() && form_->RunInputs().workMode == kBifurcation);
-    });
-}
-
-void BifurcationAttractors::Compute() {
-    Guarded([this] {
-        if (form_->Running() || form_->RunInputs().workMode != kBifurcation) {
-            action_->setChecked(false);
-            return;
-        }
-        const QCPRange a2 = form_->Chart1->xAxis->range();
-        const QRect area = form_->Chart1->axisRect()->rect();
+void BifurcationAttractors::Compute(Ended ended) {
+    Guarded([this, &ended] {
+        const QCPRange a2 = host_.Plot().xAxis->range();
+        const QRect area = host_.Plot().axisRect()->rect();
         AttractorDiagramOptions options;
         options.columns = static_cast<unsigned>(area.width());
         options.densityRows = static_cast<unsigned>(area.height());
+        // The diagram's own a1: a recompute of its view replaces the box that gave it.
+        const Extended a1 = host_.runs.DiagramA1();
+        const ParameterSegment segment{a1, a2.lower, a1, a2.upper};
         auto diagram = std::make_shared<AttractorDiagram>();
-        form_->StartAnalysis(
-            [diagram, options, a2](ComputationState&, const Form& form, const RunOptions& run) {
-                const ParameterSegment segment =
-                    BifurcationSegment(form.inputs, a2.lower, a2.upper);
+        host_.runs.StartAnalysis(
+            [diagram, options, segment](ComputationState&, const Form& form,
+                                        const RunOptions& run) {
                 *diagram = ComputeAttractorDiagram(form.inputs, segment, options, run);
             },
-            [this, diagram, a2] { Show(diagram, a2.lower, a2.upper); },
+            [this, diagram, a2, ended] {
+                Show(diagram, a2.lower, a2.upper);
+                ended(true);
+            },
             // Stopped or failed: nothing was drawn.
-            [this] { action_->setChecked(false); });
+            [ended] { ended(false); });
     });
 }
 
@@ -65,24 +42,24 @@ void BifurcationAttractors::Show(std::shared_ptr<const AttractorDiagram> diagram
                                  double a2To) {
     shown_ = std::move(diagram);
     // Made for the diagram and taken away with it, so the chart holds only its series else.
-    if (map_ == nullptr) map_ = NewDensityMap(form_->Chart1->xAxis, form_->Chart1->yAxis);
+    if (map_ == nullptr) map_ = NewDensityMap(host_.Plot().xAxis, host_.Plot().yAxis);
     SetDensity(*map_, *shown_, QCPRange(a2From, a2To));
-    form_->Series1->setVisible(false);
-    form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
+    host_.Series().setVisible(false);
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
     status_ = QStringLiteral("Диаграмма аттракторов: a1 = %1; столбцов %2")
                   .arg(QString::fromStdString(FloatToStr(shown_->columns.front().a1)))
                   .arg(shown_->columns.size());
-    form_->RunStatus->setText(status_);
+    host_.status.setText(status_);
 }
 
-void BifurcationAttractors::Hide() {
+void BifurcationAttractors::Drop(bool) {
     if (!shown_) return;
     shown_.reset();
-    form_->Chart1->removePlottable(std::exchange(map_, nullptr));
-    form_->Series1->setVisible(true);
-    // A picture from the history brings its own status.
-    if (form_->RunStatus->text() == status_) form_->RunStatus->clear();
-    form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
+    host_.Plot().removePlottable(std::exchange(map_, nullptr));
+    host_.Series().setVisible(true);
+    // A new picture brings its own status.
+    if (host_.status.text() == status_) host_.status.clear();
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
 
 }  // namespace orbitscope

@@ -1,43 +1,37 @@
-// «Диаграмма аттракторов» in the chart's menu after a bifurcation diagram: checked, it
-// computes the attractor diagram for the visible a2 range at the mode's a1, a column per pixel
-// of the plot's width and a density row per pixel of its height, and draws it in place of the
-// iterates; unchecked, or at the next picture, the iterates are back as they were.
+// «Диаграмма аттракторов» in the chart's menu after a bifurcation diagram: it computes the
+// attractor diagram for the visible a2 range at the diagram's own a1, a column per pixel of the
+// plot's width and a density row per pixel of its height, and draws it in place of the
+// iterates; taken away, the iterates are back as they were.
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 #include <memory>
 
 #include "modes/AttractorDiagram.h"
+#include "ui/runs/ViewHost.h"
+#include "ui/views/PictureView.h"
 
-class QAction;
 class QCPColorMap;
-class QMenu;
-class TForm1;
 
 namespace orbitscope {
 
-class BifurcationAttractors : public QObject {
-    Q_OBJECT
+class BifurcationAttractors : public PictureView {
   public:
-    explicit BifurcationAttractors(TForm1* form);
+    explicit BifurcationAttractors(ViewHost& host);
 
-    QAction* Action() const { return action_; }
-    // Adds the action to the chart's menu, which enables it as it opens.
-    void AddTo(QMenu& menu);
     // The colour map, while the diagram is shown.
     QCPColorMap* Map() const { return map_; }
     // The diagram drawn, while it is shown.
     const AttractorDiagram* Shown() const { return shown_.get(); }
 
-  private:
-    void Compute();
-    void Show(std::shared_ptr<const AttractorDiagram> diagram, double a2From, double a2To);
-    void Hide();
+    void Compute(Ended ended) override;
+    void Drop(bool forNewPicture) override;
 
-    TForm1* form_;
-    QAction* action_;
+  private:
+    void Show(std::shared_ptr<const AttractorDiagram> diagram, double a2From, double a2To);
+
+    ViewHost& host_;
     QCPColorMap* map_ = nullptr;
     std::shared_ptr<const AttractorDiagram> shown_;
     QString status_;  // what the status line says of it

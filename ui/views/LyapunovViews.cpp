@@ -1,14 +1,13 @@
-// Which of the two views is on, what computes it, and what a new picture does to it.
+// What computes each of the two views and what takes it away.
 #include "ui/views/LyapunovViews.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QLabel>
 
+#include <memory>
 #include <utility>
 
-#include "modes/WorkModes.h"
-#include "ui/Unit1.h"
-#include "ui/chart/Chart.h"
+#include "modes/LargestExponents.h"
+#include "platform/NumberText.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ViewScan.h"
 #include "ui/views/ExponentValues.h"
@@ -34,156 +33,65 @@ struct StripResult {
 
 }  // namespace
 
-LyapunovViews::LyapunovViews(TForm1* form)
-    : QObject(form),
-      form_(form),
-      map_(std::make_unique<ExponentMap>(form->Chart1)),
-      strip_(std::make_unique<ExponentStrip>(form->Chart1)) {
-    mapAction_ = new QAction(QStringLiteral("Показатель Ляпунова"), form);
-    // A bare letter, window-wide: a box with the focus takes the printable keys before any
-    // shortcut is matched (QLineEdit accepts their ShortcutOverride), so L types an L there and
-    // switches the view anywhere else.
-    mapAction_->setShortcut(QKeySequence(Qt::Key_L));
-    mapAction_->setShortcutContext(Qt::WindowShortcut);
-    form->addAction(mapAction_);
-    stripAction_ = new QAction(QStringLiteral("λ(a2)"), form);
-    for (QAction* action : {mapAction_, stripAction_}) {
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, action](bool on) { Toggle(action, on); });
-    }
-    form->Chart().SetReadoutPart([this](double x, double y) { return map_->ReadoutAt(x, y); });
-
-    // Queued: a recompute that the run's end starts goes first, and this waits for its end.
-    connect(
-        form, &TForm1::RunFinished, this, [this] { Follow(form_->LastRunWhole()); },
-        Qt::QueuedConnection);
-    connect(
-        form, &TForm1::ViewRestored, this, [this] { Follow(true); }, Qt::QueuedConnection);
+LyapunovMapView::LyapunovMapView(ViewHost& host) : host_(host), map_(&host.Plot()) {
+    host.chart.SetReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
 }
 
-void LyapunovViews::AddTo(QMenu* menu) {
-    menu->addAction(mapAction_);
-    menu->addAction(stripAction_);
-    connect(menu, &QMenu::aboutToShow, this, [this] {
-        mapAction_->setEnabled(!form_->Running() && MapApplies());
-        stripAction_->setEnabled(!form_->Running() && StripApplies());
-    });
-    // The key works whenever there is a view to shade; the menu greys it out only while open.
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        mapAction_->setEnabled(true);
-        stripAction_->setEnabled(true);
-    });
-}
-
-bool LyapunovViews::MapApplies() const {
-    return form_->RunInputs().workMode == kSolutionRegion && form_->Series1->CellCount() > 0;
-}
-
-bool LyapunovViews::StripApplies() const {
-    return form_->RunInputs().workMode == kBifurcation && form_->Series1->Count() > 0;
-}
-
-void LyapunovViews::Toggle(QAction* action, bool on) {
-    if (form_->Running()) {
-        // Unchecking a view while it is computed stops it; anything else waits for the run.
-        if (!on && computing_ == action) {
-            form_->StopRun();
-        } else {
-            action->setChecked(!on);
-        }
-        return;
-    }
-    if (!on) {
-        Off(action);
-    } else if (action == mapAction_ ? MapApplies() : StripApplies()) {
-        Compute(action);
-    } else {
-        action->setChecked(false);
-    }
-}
-
-void LyapunovViews::Compute(QAction* action) {
-    if (action == mapAction_) {
-        ComputeMap();
-    } else {
-        ComputeStrip();
-    }
-    if (form_->Running()) {
-        computing_ = action;
-    } else {
-        Off(action);
-    }
-}
-
-void LyapunovViews::Failed() {
-    // Ended without a result: stopped, or an error that has been reported.
-    if (QAction* action = std::exchange(computing_, nullptr)) Off(action);
-}
-
-void LyapunovViews::ComputeMap() {
+void LyapunovMapView::Compute(Ended ended) {
     const std::optional<ViewRecompute> view =
-        ViewRecomputeOf(form_->RunInputs(), form_->State(), *form_->Chart1);
+        ViewRecomputeOf(host_.runs.RunInputs(), host_.runs.State(), host_.Plot());
     if (!view) return;
     auto result = std::make_shared<MapResult>();
-    form_->StartAnalysis(
+    host_.runs.StartAnalysis(
         [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
             result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
         },
-        [this, result] {
-            computing_ = nullptr;
-            form_->RunStatus->setText(ExponentsSummary(result->largest));
-            map_->Show(result->grid, std::move(result->largest));
-            form_->Series1->setVisible(false);
-            form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
+        [this, result, ended] {
+            host_.status.setText(ExponentsSummary(result->largest));
+            map_.Show(result->grid, std::move(result->largest));
+            host_.Series().setVisible(false);
+            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            ended(true);
         },
-        [this] { Failed(); });
+        [ended] { ended(false); });
 }
 
-void LyapunovViews::ComputeStrip() {
-    const QCPRange range = form_->Chart1->xAxis->range();
+void LyapunovMapView::Drop(bool) {
+    if (!map_.Shown()) return;
+    map_.Hide();
+    host_.Series().setVisible(true);
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+}
+
+LyapunovStripView::LyapunovStripView(ViewHost& host) : host_(host), strip_(&host.Plot()) {}
+
+void LyapunovStripView::Compute(Ended ended) {
+    const QCPRange range = host_.Plot().xAxis->range();
     auto result = std::make_shared<StripResult>();
-    result->a2 = A2Line(range.lower, range.upper, form_->Chart1->axisRect()->width());
-    form_->StartAnalysis(
-        [result](ComputationState&, const Form& form, const RunOptions& run) {
+    result->a2 = A2Line(range.lower, range.upper, host_.Plot().axisRect()->width());
+    // The diagram's own a1: a recompute of its view replaces the box that gave it.
+    const Extended a1 = host_.runs.DiagramA1();
+    host_.runs.StartAnalysis(
+        [result, a1](ComputationState&, const Form& form, const RunOptions& run) {
             result->largest =
-                LargestExponentsAlongA2(result->a2, form.inputs, kWindowLyapunov, run);
+                LargestExponentsAlongA2(a1, result->a2, form.inputs, kWindowLyapunov, run);
         },
-        [this, result] {
-            computing_ = nullptr;
-            const Box a1 = kWorkModes[kBifurcation].a1.from;
-            form_->RunStatus->setText(
-                QStringLiteral("a1 %1; ").arg(QString::fromStdString(form_->RunInputs().Text(a1))) +
+        [this, result, a1, ended] {
+            host_.status.setText(
+                QStringLiteral("a1 %1; ").arg(QString::fromStdString(FloatToStr(a1))) +
                 ExponentsSummary(result->largest));
-            strip_->Show(result->a2, result->largest);
-            form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
+            strip_.Show(result->a2, result->largest);
+            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            ended(true);
         },
-        [this] { Failed(); });
+        [ended] { ended(false); });
 }
 
-void LyapunovViews::Off(QAction* action) {
-    action->setChecked(false);
-    if (action == mapAction_ && map_->Shown()) {
-        map_->Hide();
-        form_->Series1->setVisible(true);
-        form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
-    }
-    if (action == stripAction_ && strip_->Shown()) {
-        strip_->Hide();
-        form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
-    }
-}
-
-void LyapunovViews::Follow(bool whole) {
-    if (form_->Running()) return;  // another run has started: its end comes here again
-    for (QAction* action : {mapAction_, stripAction_}) {
-        if (!action->isChecked()) continue;
-        if (whole && (action == mapAction_ ? MapApplies() : StripApplies())) {
-            Compute(action);
-            return;
-        }
-        Off(action);
-    }
+void LyapunovStripView::Drop(bool) {
+    if (!strip_.Shown()) return;
+    strip_.Hide();
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
 
 }  // namespace orbitscope

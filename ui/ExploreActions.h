@@ -1,32 +1,32 @@
 // What the window offers beyond its table: the chart's context menu (a right click without
-// dragging), the window-wide shortcuts and the saves they start.
+// dragging), the window-wide shortcuts and the saves they start, and the tool windows opened
+// from the chart.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
 
-#include <string>
+#include "ui/runs/ViewHost.h"
 
 class QAction;
 class QMenu;
-class TForm1;
 
 namespace orbitscope {
 
-class AttractorActions;
-class BifurcationAttractors;
+class BasinsWindow;
+class ChartViews;
 class ColourKey;
-class LyapunovViews;
 class OrbitWindow;
 class SegmentDiagrams;
 
 class ExploreActions : public QObject {
     Q_OBJECT
   public:
-    explicit ExploreActions(TForm1* form);
+    explicit ExploreActions(const ViewHost& host);
 
     QAction* OrbitAction() const { return orbit_; }
+    QAction* BasinsAction() const { return basins_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
     QAction* RecomputeAction() const { return recompute_; }
@@ -43,24 +43,24 @@ class ExploreActions : public QObject {
     // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
     void ShowOrbit(long index);
     ColourKey* Key() const { return key_; }
-    AttractorActions& Attractors() const { return *attractors_; }
-    // The orbit window, once opened.
+    ChartViews& Views() const { return *views_; }
+    // The tool windows, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
-    BifurcationAttractors* AttractorDiagram() const { return attractorDiagram_; }
+    BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
-    LyapunovViews* Lyapunov() const { return lyapunov_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
+    // The basins of the start values at the point the menu was opened on.
+    void ShowBasins();
     // The status line names the file a save wrote.
     void Saved(const QString& path);
-    // The names of the views checked in the menu, "; " between them; empty for none.
-    std::string ShownViews() const;
     // A point of the last region scan at `chartPixel`, -1 for none.
     long RegionPointAt(QPoint chartPixel) const;
 
-    TForm1* form_;
+    ViewHost host_;
     QAction* orbit_;
+    QAction* basins_;
     QAction* savePicture_;
     QAction* savePoints_;
     QAction* recompute_;
@@ -70,13 +70,13 @@ class ExploreActions : public QObject {
     QAction* autoRecompute_;
     QTimer settle_;  // the wheel turns in steps: recompute once they stop
     QMenu* menu_ = nullptr;
+    QPoint menuPixel_;     // where the menu was opened
     long menuPoint_ = -1;  // the point the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
+    BasinsWindow* basinsWindow_ = nullptr;
     ColourKey* key_;
-    AttractorActions* attractors_;
-    BifurcationAttractors* attractorDiagram_;
+    ChartViews* views_;
     SegmentDiagrams* segments_;
-    LyapunovViews* lyapunov_;
 };
 
 }  // namespace orbitscope

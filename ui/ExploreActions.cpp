@@ -1,0 +1,198 @@
+#include "ui/ExploreActions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+
+#include "modes/GridCells.h"
+#include "modes/PointOrbit.h"
+#include "platform/NumberText.h"
+#include "ui/chart/ChartGestures.h"
+#include "ui/chart/ColourKey.h"
+#include "ui/chart/PointSeries.h"
+#include "ui/export/DrawnPoints.h"
+#include "ui/export/Export.h"
+#include "ui/export/SaveTarget.h"
+#include "ui/runs/ErrorReport.h"
+#include "ui/tools/BasinsWindow.h"
+#include "ui/tools/OrbitWindow.h"
+#include "ui/tools/SegmentDiagrams.h"
+#include "ui/views/ChartViews.h"
+
+namespace orbitscope {
+
+ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), host_(host) {
+    QWidget* window = &host.window;
+    RunCarrier* runs = &host.runs;
+    orbit_ = new QAction(QStringLiteral("Орбита точки"), window);
+    connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuPoint_); });
+    connect(&host.chart, &ChartController::DoubleClickedAt, this,
+            [this](QPoint pos) { ShowOrbit(RegionPointAt(pos)); });
+    basins_ = new QAction(QStringLiteral("Бассейны притяжения"), window);
+    connect(basins_, &QAction::triggered, this, &ExploreActions::ShowBasins);
+    savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
+    savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), window);
+    savePoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    recompute_ = new QAction(QStringLiteral("Пересчитать видимую область"), window);
+    recompute_->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(recompute_, &QAction::triggered, runs, &RunCarrier::RecomputeView);
+    const auto viewAction = [window, runs](const char* text, QKeySequence keys,
+                                           void (RunCarrier::*go)()) {
+        auto* action = new QAction(QString::fromUtf8(text), window);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, runs, go);
+        return action;
+    };
+    back_ = viewAction("Назад", QKeySequence(Qt::ALT | Qt::Key_Left), &RunCarrier::ViewBack);
+    forward_ =
+        viewAction("Вперёд", QKeySequence(Qt::ALT | Qt::Key_Right), &RunCarrier::ViewForward);
+    home_ = viewAction("Исходный вид", QKeySequence(Qt::ALT | Qt::Key_Home), &RunCarrier::ViewHome);
+    autoRecompute_ = new QAction(QStringLiteral("Пересчитывать при увеличении"), window);
+    autoRecompute_->setCheckable(true);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMilliseconds);
+    connect(&settle_, &QTimer::timeout, runs, &RunCarrier::RequestRecompute);
+    connect(&host.chart, &ChartController::ViewChanged, this, [this] {
+        if (autoRecompute_->isChecked()) settle_.start();
+    });
+    for (QAction* action : {savePicture_, savePoints_, recompute_, back_, forward_, home_}) {
+        // Window-wide: whichever control has the focus.
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    }
+    connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
+    connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
+    connect(&host.chart, &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+    views_ = new ChartViews(host_);
+
+    key_ = new ColourKey(window, &host.Plot());
+    // Counted once a run has ended, when its points are all drawn.
+    connect(runs, &RunCarrier::PictureChanged, this, [this](const NewPicture& picture) {
+        if (!picture.drawn) {
+            if (picture.cause == PictureCause::Start) {
+                key_->Show(host_.runs.RunInputs().workMode, nullptr);
+            }
+            return;
+        }
+        const PointChunks points = DrawnPoints(host_.Series());
+        key_->Show(host_.runs.RunInputs().workMode, &points);
+    });
+    segments_ = new SegmentDiagrams(host_);
+}
+
+void ExploreActions::ShowMenu(QPoint chartPixel) {
+    if (menu_ == nullptr) {
+        menu_ = new QMenu(&host_.Plot());
+        // What the point under the pointer offers, how the view is recomputed, the views that
+        // stand in for the verdicts or lie over them, then the history and the saves.
+        menu_->addAction(orbit_);
+        menu_->addAction(basins_);
+        menu_->addSeparator();
+        menu_->addAction(recompute_);
+        menu_->addAction(autoRecompute_);
+        menu_->addSeparator();
+        views_->AddTo(*menu_);
+        menu_->addSeparator();
+        menu_->addAction(back_);
+        menu_->addAction(forward_);
+        menu_->addAction(home_);
+        menu_->addSeparator();
+        menu_->addAction(savePicture_);
+        menu_->addAction(savePoints_);
+        // The shortcuts work whenever there is something to do; the menu greys out the rest
+        // only while open.
+        connect(menu_, &QMenu::aboutToHide, this, [this] {
+            for (QAction* action : {recompute_, back_, forward_, home_}) action->setEnabled(true);
+        });
+    }
+    menuPixel_ = chartPixel;
+    menuPoint_ = RegionPointAt(chartPixel);
+    orbit_->setEnabled(menuPoint_ >= 0);
+    basins_->setEnabled(host_.ShowsScannedPoints() &&
+                        host_.Plot().axisRect()->rect().contains(chartPixel));
+    RunCarrier& runs = host_.runs;
+    recompute_->setEnabled(runs.CanRecomputeView());
+    back_->setEnabled(runs.CanGo(ViewMove::Back));
+    forward_->setEnabled(runs.CanGo(ViewMove::Forward));
+    home_->setEnabled(runs.CanGo(ViewMove::Home));
+    menu_->popup(host_.Plot().mapToGlobal(chartPixel));
+}
+
+long ExploreActions::RegionPointAt(QPoint chartPixel) const {
+    // The state and the inputs describe the chart's points only once a run has ended.
+    if (!host_.Shows(kSolutionRegion)) return -1;
+    const long index = host_.chart.PointAt(chartPixel);
+    if (index < 0 || host_.Series().Point(static_cast<std::size_t>(index)).verdict < 0) return -1;
+    return index;
+}
+
+void ExploreActions::ShowOrbit(long index) {
+    if (index < 0) return;
+    Guarded([this, index] {
+        const PointOrbit orbit =
+            OrbitOfPoint(host_.runs.State(), host_.runs.RunInputs(), DrawnPoints(host_.Series()),
+                         static_cast<std::size_t>(index));
+        if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
+        orbitWindow_->Show(orbit);
+    });
+}
+
+void ExploreActions::ShowBasins() {
+    Guarded([this] {
+        const FormInputs& inputs = host_.runs.RunInputs();
+        const QCPAxis* x = host_.Plot().xAxis;
+        const QCPAxis* y = host_.Plot().yAxis;
+        BasinsRequest request;
+        request.inputs = inputs;
+        request.a1 = x->pixelToCoord(menuPixel_.x());
+        request.a2 = y->pixelToCoord(menuPixel_.y());
+        if (menuPoint_ >= 0) {
+            const CellParameters cell =
+                ParametersOfPoint(host_.runs.State().sweep, DrawnPoints(host_.Series()),
+                                  static_cast<std::size_t>(menuPoint_));
+            request.a1 = cell.a1;
+            request.a2 = cell.a2;
+        }
+        request.lambda0 = StrToFloat(inputs.Text(kLambda0Box));
+        request.lambda1 = StrToFloat(inputs.Text(kLambda1Box));
+        request.width = x->range().size();
+        request.height = y->range().size();
+        if (basinsWindow_ == nullptr) basinsWindow_ = new BasinsWindow(&host_.window);
+        basinsWindow_->Show(request);
+    });
+}
+
+void ExploreActions::Saved(const QString& path) {
+    host_.status.setText(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void ExploreActions::SavePicture() {
+    Guarded([this] {
+        const std::optional<SaveTarget> target =
+            ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить рисунок"), PictureFilters());
+        if (!target) return;
+        const double scale = PictureScaleOf(target->filter);
+        PngTexts texts = PictureTexts(host_.runs.RunInputs(), host_.runs.State(),
+                                      DrawnPoints(host_.Series()), host_.Plot(), scale);
+        // The chunks describe the run; a view over it or in its place is named beside them.
+        if (const std::string views = views_->ShownNames(); !views.empty()) {
+            texts.emplace_back("orbitscope shown", views);
+        }
+        orbitscope::SavePicture(host_.Plot(), target->path, scale, texts);
+        Saved(target->path);
+    });
+}
+
+void ExploreActions::SavePoints() {
+    Guarded([this] {
+        const std::optional<SaveTarget> target =
+            ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить точки"), PointsFilters());
+        if (!target) return;
+        SavePointsCsv(DrawnPoints(host_.Series()), target->path);
+        Saved(target->path);
+    });
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,30 @@
+// What the chart's views and the tools opened from it see of the window: the chart, the
+// picture on it with the inputs that made it, the carrier of the runs, the status line, and
+// the window their actions and shortcuts belong to.
+#pragma once
+
+#include "modes/WorkModes.h"
+#include "ui/chart/Chart.h"
+#include "ui/runs/RunCarrier.h"
+
+class QLabel;
+class QWidget;
+
+namespace orbitscope {
+
+struct ViewHost {
+    ChartController& chart;
+    RunCarrier& runs;
+    QLabel& status;
+    QWidget& window;
+
+    QCustomPlot& Plot() const { return *chart.Plot(); }
+    TPointSeries& Series() const { return *chart.Series(); }
+    // Whether the chart shows a picture of `mode` whose run has ended, so that the inputs and
+    // the state describe it.
+    bool Shows(WorkMode mode) const { return !runs.Running() && runs.RunInputs().workMode == mode; }
+    // Whether it shows a region scan that has drawn points, whose cells can be looked into.
+    bool ShowsScannedPoints() const;
+};
+
+}  // namespace orbitscope

@@ -1,0 +1,29 @@
+// «Мультистабильность» in the chart's menu after a region scan: it hatches the cells of the
+// scan's grid where two or more attractors coexist, and the status line counts them.
+#pragma once
+
+#include <QString>
+
+#include "ui/runs/ViewHost.h"
+#include "ui/views/MultistableHatch.h"
+#include "ui/views/PictureView.h"
+
+namespace orbitscope {
+
+class MultistabilityView : public PictureView {
+  public:
+    explicit MultistabilityView(ViewHost& host);
+
+    const MultistableHatch& Hatch() const { return *hatch_; }
+
+    void Compute(Ended ended) override;
+    void Drop(bool forNewPicture) override;
+
+  private:
+    ViewHost& host_;
+    MultistableHatch* hatch_;
+    bool counted_ = false;  // its hatching and status line are shown
+    QString statusBefore_;  // the status line before the count, back once it is taken away
+};
+
+}  // namespace orbitscope

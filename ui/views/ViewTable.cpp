@@ -1,0 +1,48 @@
+#include "ui/views/ViewTable.h"
+
+#include <Qt>
+
+#include "ui/chart/PointSeries.h"
+#include "ui/views/BifurcationAttractors.h"
+#include "ui/views/LyapunovViews.h"
+#include "ui/views/MultistabilityView.h"
+
+namespace orbitscope {
+
+namespace {
+
+template <class View>
+std::unique_ptr<PictureView> Make(ViewHost& host) {
+    return std::make_unique<View>(host);
+}
+
+}  // namespace
+
+// The views of λ1 follow every new picture: a map of a plane is quick at the pixels' scale.
+// The count of attractors costs 15 to 25 times the scan (docs/attractors.md): it is asked
+// for anew. The attractor diagram follows a recompute of the same diagram's view.
+constexpr std::array<ViewEntry, 4> kChartViews{{
+    {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L,
+     [](const ViewHost& host) {
+         return host.Shows(kSolutionRegion) && host.Series().CellCount() > 0;
+     },
+     kEveryCause, Make<LyapunovMapView>},
+    {ViewId::LyapunovStrip, "λ(a2)", 0,
+     [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
+     kEveryCause, Make<LyapunovStripView>},
+    {ViewId::Multistability, "Мультистабильность", 0,
+     [](const ViewHost& host) { return host.ShowsScannedPoints(); }, 0, Make<MultistabilityView>},
+    {ViewId::AttractorDiagram, "Диаграмма аттракторов", 0,
+     [](const ViewHost& host) { return host.Shows(kBifurcation); }, kViewRecomputes,
+     Make<BifurcationAttractors>},
+}};
+
+constexpr bool InOrder() {
+    for (std::size_t i = 0; i < kChartViews.size(); ++i) {
+        if (static_cast<std::size_t>(kChartViews[i].id) != i) return false;
+    }
+    return true;
+}
+static_assert(InOrder(), "a view's entry stands at its ViewId");
+
+}  // namespace orbitscope

@@ -1,0 +1,30 @@
+// The chart menu's views, in the menu's order: the title (also the name a saved picture's
+// «orbitscope shown» chunk gives it), the key, where it applies, what makes it, and which new
+// pictures it follows: computed again over them where it applies and they are whole. Any
+// other new picture takes it away as it begins.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "ui/runs/Picture.h"
+#include "ui/runs/ViewHost.h"
+#include "ui/views/PictureView.h"
+
+namespace orbitscope {
+
+enum class ViewId { LyapunovMap, LyapunovStrip, Multistability, AttractorDiagram };
+
+struct ViewEntry {
+    ViewId id;
+    const char* title;
+    int key;  // a Qt::Key, window-wide; 0 for none
+    bool (*applies)(const ViewHost& host);
+    PictureCauses follows;
+    std::unique_ptr<PictureView> (*make)(ViewHost& host);
+};
+
+// Each entry stands at its ViewId.
+extern const std::array<ViewEntry, 4> kChartViews;
+
+}  // namespace orbitscope
