@@ -15,7 +15,6 @@
 #include "engine/Verdict.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
-#include "modes/RunningSum.h"
 #include "output/PeriodMapPng.h"
 #include "output/Provenance.h"
 #include "platform/BoxText.h"
@@ -33,7 +32,8 @@ void PutNumber(std::string& line, Extended value) {
     line.append(text, std::to_chars(text, text + sizeof text, NarrowToDouble(value)).ptr);
 }
 
-AttractorDiagram Diagram(const BatchOptions& options, const RunOptions& run) {
+// Into `result`, which keeps the columns done when a stop raises RunStopped.
+void ComputeDiagram(AttractorDiagram& result, const BatchOptions& options, const RunOptions& run) {
     const FormInputs& in = options.inputs;
     const ParameterSegment segment{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox),
                                    BoxToFloat(in, kA1ToBox), BoxToFloat(in, kA2ToBox)};
@@ -42,7 +42,9 @@ AttractorDiagram Diagram(const BatchOptions& options, const RunOptions& run) {
     diagram.densityRows = options.extra.imageHeight.value_or(kDefaultDensityRows);
     diagram.transient = options.analyses.transient;
     diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
-    return ComputeAttractorDiagram(in, segment, diagram, run);
+    OrbitInputs orbit(in);
+    ComputeAttractorDiagramInto(result, ParametersOf(orbit, 0, 0), StartOf(orbit), segment, diagram,
+                                run);
 }
 
 void WriteDiagramCsv(std::ostream& out, const AttractorDiagram& diagram) {
@@ -90,26 +92,17 @@ void WriteDiagramImage(std::ostream& out, const BatchOptions& options,
                               rows, hash));
 }
 
-// Cells of the rectangle along one start value: as many as the running sums from the lower
-// limit by the step below the upper one.
-unsigned CellsAlong(const FormInputs& inputs, Box from, const std::string& to) {
-    const double upper = NarrowToDouble(BoxToFloat(to, from));
-    const double step = BoxToDouble(inputs, kStepBox);
-    RequirePositiveStep(step);
-    const std::size_t cells = WalkAxis(BoxToFloat(inputs, from), upper, step).values.size();
-    return static_cast<unsigned>(cells);
-}
-
-BasinMap Basins(const BatchOptions& options, const RunOptions& run) {
+// Into `result`, which keeps the cells done when a stop raises RunStopped.
+void ComputeBasins(BasinMap& result, const BatchOptions& options, const RunOptions& run) {
     const FormInputs& in = options.inputs;
     StartRectangle rectangle;
     rectangle.lambda0From = BoxToFloat(in, kLambda0Box);
     rectangle.lambda0To = BoxToFloat(*options.extra.lambda0To, kLambda0Box);
     rectangle.lambda1From = BoxToFloat(in, kLambda1Box);
     rectangle.lambda1To = BoxToFloat(*options.extra.lambda1To, kLambda1Box);
-    rectangle.columns = CellsAlong(in, kLambda0Box, *options.extra.lambda0To);
-    rectangle.rows = CellsAlong(in, kLambda1Box, *options.extra.lambda1To);
-    return ScanBasins(in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle, run);
+    rectangle = WithSweptCells(rectangle, BoxToDouble(in, kStepBox));
+    ScanBasinsInto(result, in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle,
+                   run);
 }
 
 void WriteBasinsCsv(std::ostream& out, const BasinMap& basins) {
@@ -119,6 +112,7 @@ void WriteBasinsCsv(std::ostream& out, const BasinMap& basins) {
         for (std::size_t column = 0; column < basins.lambda0.size(); ++column) {
             const BasinCell& cell =
                 basins.At(static_cast<unsigned>(column), static_cast<unsigned>(row));
+            if (cell.verdict == PlotPoint::kNoVerdict) continue;  // a stop left it undone
             line.clear();
             PutNumber(line, basins.lambda0[column]);
             line += ',';
@@ -151,13 +145,25 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
     RunSetup setup(options.inputs, threads, stopRequested);
     const RunOptions& run = setup.run;
 
+    // A stop keeps the columns or cells done, written as a whole run's are.
+    int status = 0;
+    const auto keepingWhatWasDone = [&status](auto&& compute) {
+        try {
+            compute();
+        } catch (const RunStopped& stopped) {
+            Report(stopped);
+            status = 1;
+        }
+    };
     try {
         if (*options.extra.mode == BatchOnlyMode::Attractor) {
-            const AttractorDiagram diagram = Diagram(options, run);
+            AttractorDiagram diagram;
+            keepingWhatWasDone([&] { ComputeDiagram(diagram, options, run); });
             if (points) WriteDiagramCsv(points->Stream(), diagram);
             if (image) WriteDiagramImage(image->Stream(), options, diagram);
         } else {
-            const BasinMap basins = Basins(options, run);
+            BasinMap basins;
+            keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });
             if (points) WriteBasinsCsv(points->Stream(), basins);
         }
         for (std::optional<OutputFile>* output : {&results, &image, &points}) {
@@ -170,7 +176,7 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
         Report(error);
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace orbitscope

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/StopPoll.h"
+
 namespace orbitscope {
 
 namespace {
@@ -51,6 +53,7 @@ LyapunovExponents LostEverything() {
 template <int k>
 LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOptions& options) {
     for (unsigned n = 0; n < options.transient; ++n) {
+        PollStopAt(n);
         z = StepMap<k>(map, z);
         if (Escaped(z)) return {true, {}, {}};
     }
@@ -59,6 +62,7 @@ LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOpt
     Extended growthBefore = 0;  // the logarithm of growth taken over from an earlier direction
     bool areaLost = false;
     for (unsigned n = 0; n < options.length; ++n) {
+        PollStopAt(n);
         const Slopes s = SlopesAt<k>(map, z);
         Extended w0 = Checked((s.dCurrent * q0) + (s.dPrevious * q1));
         Extended w1 = q0;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/StopPoll.h"
+
 namespace orbitscope {
 
 namespace {
@@ -86,6 +88,7 @@ bool Refine(const MapParameters& map, MapPoint& z, unsigned p) {
 template <int k>
 std::optional<TrueCycle> Find(const MapParameters& map, MapPoint z, unsigned transient) {
     for (unsigned n = 0; n < transient; ++n) {
+        PollStopAt(n);
         z = StepMap<k>(map, z);
         if (Escaped(z)) return std::nullopt;
     }
