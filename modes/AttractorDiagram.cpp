@@ -20,8 +20,12 @@ void Refuse(const AttractorDiagramOptions& options) {
             "Диаграмма аттракторов: число столбцов, точек и строк должно быть больше нуля");
     }
     RequireWithinCap({static_cast<std::uint64_t>(options.columns) * options.recorded});
-    RequireWithinCap({static_cast<std::uint64_t>(options.columns) * options.densityRows},
-                     kMaxDensityCells);
+    const std::uint64_t cells = static_cast<std::uint64_t>(options.columns) * options.densityRows;
+    if (cells > kMaxDensityCells) {
+        throw RunRefusedError("Диаграмма аттракторов: в сетке плотности было бы " +
+                              Thousands(cells) + " клеток, а можно не больше " +
+                              Thousands(kMaxDensityCells) + ". Уменьшите размер рисунка");
+    }
 }
 
 Extended PositionOf(unsigned column, unsigned columns) {

@@ -187,7 +187,8 @@ TEST(AttractorDiagram, RefusesAnEmptyDiagramAndOneBeyondThePointCap) {
     // The density grid is refused before its counts take 480 MB.
     EXPECT_THROW_MSG(
         ComputeAttractorDiagram(kControl1, kDefaultStart, segment, {2, 10, 1, 60'000'000}, {}),
-        RunRefusedError, "можно не больше 100 000 000");
+        RunRefusedError,
+        "в сетке плотности было бы 120 000 000 клеток, а можно не больше 100 000 000");
 }
 
 // A stop keeps the columns done, each as the orbit alone gives it, the others empty, and the

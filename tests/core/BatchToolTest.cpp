@@ -169,7 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
         RunErrorCase{"--a2-to -1e400",
                      "--a2-to: \"-1e400\" — слишком большое по модулю число: здесь можно не "
                      "больше ≈1,8E308"},
-        RunErrorCase{"--step 0", "Шаг должен быть больше нуля, а задан 0"}));
+        RunErrorCase{"--step 0", "Шаг должен быть больше нуля, а задан 0"},
+        // Counts refused before their memory is taken: K × K starts a point, 10^12 basin
+        // cells, a density grid of 10^9 cells.
+        RunErrorCase{"--multistability 1000000000",
+                     "Мультистабильность: сторона решётки начальных значений должна быть от 1 "
+                     "до 100, а задана 1000000000"},
+        RunErrorCase{"--mode basins --lambda0 0 --lambda0-to 1000000 --lambda1 0 --lambda1-to 1 "
+                     "--step 0,000001",
+                     "Слишком много точек: расчёт дал бы больше 999 999 999 999 000 000 точек, а "
+                     "можно не больше 4 000 000. Увеличьте шаг или сузьте пределы"},
+        RunErrorCase{"--mode attractor --size 1000x1000000",
+                     "Диаграмма аттракторов: в сетке плотности было бы 1 000 000 000 клеток, а "
+                     "можно не больше 100 000 000. Уменьшите размер рисунка"}));
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.
