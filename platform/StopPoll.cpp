@@ -4,11 +4,7 @@
 
 namespace orbitscope {
 
-namespace {
-
-thread_local const std::atomic<bool>* stopOfThisThread = nullptr;
-
-}  // namespace
+thread_local constinit const std::atomic<bool>* stopOfThisThread = nullptr;
 
 StopScope::StopScope(const std::atomic<bool>* flag) : outer_(stopOfThisThread) {
     stopOfThisThread = flag;
@@ -18,9 +14,8 @@ StopScope::~StopScope() {
     stopOfThisThread = outer_;
 }
 
-void PollStop() {
-    const std::atomic<bool>* flag = stopOfThisThread;
-    if (flag != nullptr && flag->load(std::memory_order_relaxed)) throw RunStopped();
+void ThrowStopped() {
+    throw RunStopped();
 }
 
 }  // namespace orbitscope

@@ -23,13 +23,21 @@ class StopScope {
 // A step takes some 35 ns: a look every 4096 steps is 0.15 ms apart and costs nothing seen.
 inline constexpr std::uint64_t kStepsPerStopPoll = 4096;
 
-// Raises RunStopped when the calling thread's stop request is set.
-void PollStop();
+// The calling thread's stop request, as StopScope sets it.
+extern thread_local constinit const std::atomic<bool>* stopOfThisThread;
+
+[[noreturn]] void ThrowStopped();
+
+// Raises RunStopped when the calling thread's stop request is set. Inline, and calling only to
+// raise: a call that returns would cost a loop of Extended values their x87 registers.
+inline void PollStop() {
+    const std::atomic<bool>* flag = stopOfThisThread;
+    if (flag != nullptr && flag->load(std::memory_order_relaxed)) [[unlikely]] ThrowStopped();
+}
 
 // Polls at step `n` of a loop when it is one of every kStepsPerStopPoll, the first included.
 inline void PollStopAt(std::uint64_t n) {
-    if (n % kStepsPerStopPoll == 0) [[unlikely]]
-        PollStop();
+    if (n % kStepsPerStopPoll == 0) [[unlikely]] PollStop();
 }
 
 }  // namespace orbitscope
