@@ -1,13 +1,17 @@
 // The window's exports, started with the keys as a user would: Ctrl+S writes the chart as a
 // PNG of the chosen size with the batch tool's period-map chunks (or a PDF), Ctrl+Shift+S the
 // batch tool's CSV byte for byte, a right click opens the menu with both, and a failed write
-// is reported naming the file and leaves nothing under its name.
+// is reported naming the file and leaves no half file under its name, nor replaces an old one.
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <memory>
 #include <set>
@@ -46,6 +50,27 @@ QByteArray Batch(const QStringList& arguments) {
     if (!batch.waitForFinished(120000) || batch.exitCode() != 0) return {};
     return batch.readAllStandardOutput();
 }
+
+// Files this process writes may grow to `bytes` while it lives; a write past it fails with
+// EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+};
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
@@ -218,6 +243,46 @@ class Export : public QObject {
         const QStringList left =
             QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(left, (QStringList{QStringLiteral("folder.csv"), QStringLiteral("folder.png")}));
+    }
+
+    // A disk that fills part way, as a file-size limit of one block does: the save fails and
+    // the file it was to replace stays as it was.
+    void failedWriteKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture") << true << 0 << QStringLiteral("old.png");
+        QTest::newRow("pdf") << true << 3 << QStringLiteral("old.pdf");
+        QTest::newRow("points") << false << 0 << QStringLiteral("old.csv");
+    }
+    void failedWriteKeepsTheOldFile() {
+        QFETCH(bool, picture);
+        QFETCH(int, filter);
+        QFETCH(QString, name);
+        QTemporaryDir here;
+        const QString path = here.filePath(name);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old\n");
+        }
+        QVERIFY(StartAndWait(*form));
+        ChosenFile chosen(path, filter);
+        {
+            const FileSizeLimit limit(1024);
+            if (picture) {
+                form->Explore().SavePictureAction()->trigger();
+            } else {
+                form->Explore().SavePointsAction()->trigger();
+            }
+        }
+        QCOMPARE(errors->messages.size(), 1);
+        QVERIFY2(errors->messages[0].contains(QDir::toNativeSeparators(path)),
+                 qPrintable(errors->messages[0]));
+        QCOMPARE(Contents(path), QByteArray("old\n"));
+        const QStringList left =
+            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList{name});
     }
 };
 
