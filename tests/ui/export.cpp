@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "WindowTest.h"
@@ -212,56 +213,36 @@ class Export : public QObject {
         QVERIFY(form->Chart().Zoomed());
     }
 
-    void failedWriteLeavesNothing_data() {
-        QTest::addColumn<bool>("picture");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("picture, no such folder") << true << QStringLiteral("missing/map.png");
-        QTest::newRow("points, no such folder") << false << QStringLiteral("missing/points.csv");
-        QTest::newRow("picture over a folder") << true << QStringLiteral("folder.png");
-        QTest::newRow("points over a folder") << false << QStringLiteral("folder.csv");
-    }
-    void failedWriteLeavesNothing() {
-        QFETCH(bool, picture);
-        QFETCH(QString, name);
-        QTemporaryDir here;
-        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.png")));
-        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.csv")));
-        QVERIFY(StartAndWait(*form));
-        const QString path = here.filePath(name);
-        ChosenFile chosen(path, 0);
-        if (picture) {
-            form->Explore().SavePictureAction()->trigger();
-        } else {
-            form->Explore().SavePointsAction()->trigger();
-        }
-        QCOMPARE(errors->messages.size(), 1);
-        QVERIFY2(errors->messages[0].contains(QDir::toNativeSeparators(path)),
-                 qPrintable(errors->messages[0]));
-        QVERIFY(!QFileInfo(path).isFile());
-        QVERIFY(!form->RunStatus->text().startsWith(QStringLiteral("Сохранено")));
-        // No temporary file is left beside it either.
-        const QStringList left =
-            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QCOMPARE(left, (QStringList{QStringLiteral("folder.csv"), QStringLiteral("folder.png")}));
-    }
-
-    // A disk that fills part way, as a file-size limit of one block does: the save fails and
-    // the file it was to replace stays as it was.
-    void failedWriteKeepsTheOldFile_data() {
+    // A write that cannot start, and one on a disk that fills part way (as a file-size limit of
+    // one block does): the save fails naming the file, leaves no temporary file, and a file it
+    // was to replace stays as it was.
+    void failedWriteLeavesNoHalfFile_data() {
         QTest::addColumn<bool>("picture");
         QTest::addColumn<int>("filter");
         QTest::addColumn<QString>("name");
-        QTest::newRow("picture") << true << 0 << QStringLiteral("old.png");
-        QTest::newRow("pdf") << true << 3 << QStringLiteral("old.pdf");
-        QTest::newRow("points") << false << 0 << QStringLiteral("old.csv");
+        QTest::addColumn<bool>("diskFull");  // over an old file
+        QTest::newRow("picture, no such folder")
+            << true << 0 << QStringLiteral("missing/map.png") << false;
+        QTest::newRow("points, no such folder")
+            << false << 0 << QStringLiteral("missing/points.csv") << false;
+        QTest::newRow("picture over a folder")
+            << true << 0 << QStringLiteral("folder.png") << false;
+        QTest::newRow("points over a folder")
+            << false << 0 << QStringLiteral("folder.csv") << false;
+        QTest::newRow("picture, disk full") << true << 0 << QStringLiteral("old.png") << true;
+        QTest::newRow("pdf, disk full") << true << 3 << QStringLiteral("old.pdf") << true;
+        QTest::newRow("points, disk full") << false << 0 << QStringLiteral("old.csv") << true;
     }
-    void failedWriteKeepsTheOldFile() {
+    void failedWriteLeavesNoHalfFile() {
         QFETCH(bool, picture);
         QFETCH(int, filter);
         QFETCH(QString, name);
+        QFETCH(bool, diskFull);
         QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.png")));
+        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.csv")));
         const QString path = here.filePath(name);
-        {
+        if (diskFull) {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old\n");
@@ -269,7 +250,8 @@ class Export : public QObject {
         QVERIFY(StartAndWait(*form));
         ChosenFile chosen(path, filter);
         {
-            const FileSizeLimit limit(1024);
+            std::optional<FileSizeLimit> limit;
+            if (diskFull) limit.emplace(1024);
             if (picture) {
                 form->Explore().SavePictureAction()->trigger();
             } else {
@@ -279,10 +261,20 @@ class Export : public QObject {
         QCOMPARE(errors->messages.size(), 1);
         QVERIFY2(errors->messages[0].contains(QDir::toNativeSeparators(path)),
                  qPrintable(errors->messages[0]));
-        QCOMPARE(Contents(path), QByteArray("old\n"));
+        QVERIFY(!form->RunStatus->text().startsWith(QStringLiteral("Сохранено")));
+        if (diskFull) {
+            QCOMPARE(Contents(path), QByteArray("old\n"));
+        } else {
+            QVERIFY(!QFileInfo(path).isFile());
+        }
+        // No temporary file is left beside it either.
+        QStringList expected{QStringLiteral("folder.csv"), QStringLiteral("folder.png")};
+        if (diskFull) expected.append(name);
+        expected.sort();
         const QStringList left =
-            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QCOMPARE(left, QStringList{name});
+            QDir(here.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        QCOMPARE(left, expected);
     }
 };
 
