@@ -76,7 +76,7 @@ void Shade(BasinMap& map) {
     }
 }
 
-// Labels the cells done, in the label order, and shades them.
+// Labels the cells, in the label order, and shades them.
 void Label(BasinMap& basins, std::span<const std::optional<Attractor>> reached) {
     AttractorLabels labels = LabelAttractors(reached);
     for (std::size_t cell = 0; cell < basins.cells.size(); ++cell) {
@@ -84,6 +84,24 @@ void Label(BasinMap& basins, std::span<const std::optional<Attractor>> reached) 
     }
     basins.attractors = std::move(labels.attractors);
     Shade(basins);
+}
+
+// A stop may leave a few cells done of millions: they are labelled and shaded on their own,
+// in their order, which gives them the labels and shades they would have among all the cells.
+void LabelTheCellsDone(BasinMap& basins, std::vector<std::optional<Attractor>>& reached) {
+    std::vector<std::size_t> done;
+    for (std::size_t cell = 0; cell < basins.cells.size(); ++cell) {
+        if (basins.cells[cell].verdict != PlotPoint::kNoVerdict) done.push_back(cell);
+    }
+    BasinMap part;
+    std::vector<std::optional<Attractor>> partReached;
+    for (const std::size_t cell : done) {
+        part.cells.push_back(basins.cells[cell]);
+        partReached.push_back(reached[cell]);
+    }
+    Label(part, partReached);
+    for (std::size_t k = 0; k < done.size(); ++k) basins.cells[done[k]] = part.cells[k];
+    basins.attractors = std::move(part.attractors);
 }
 
 }  // namespace
@@ -146,7 +164,7 @@ void ScanBasinsInto(BasinMap& basins, const FormInputs& inputs, Extended a1, Ext
     try {
         SpreadCells(count, run, classify);
     } catch (const RunStopped&) {
-        Label(basins, reached);
+        LabelTheCellsDone(basins, reached);
         throw;
     }
     Label(basins, reached);
