@@ -12,9 +12,7 @@
 
 namespace orbitscope {
 
-namespace {
-
-void Refuse(const AttractorDiagramOptions& options) {
+void RequireDiagramWithinCaps(const AttractorDiagramOptions& options) {
     if (options.columns == 0 || options.recorded == 0 || options.densityRows == 0) {
         throw RunRefusedError(
             "Диаграмма аттракторов: число столбцов, точек и строк должно быть больше нуля");
@@ -27,6 +25,8 @@ void Refuse(const AttractorDiagramOptions& options) {
                               Thousands(kMaxDensityCells) + ". Уменьшите размер рисунка");
     }
 }
+
+namespace {
 
 Extended PositionOf(unsigned column, unsigned columns) {
     return columns > 1 ? Extended(column) / Extended(columns - 1) : Extended{0};
@@ -112,7 +112,7 @@ AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint star
 void ComputeAttractorDiagramInto(AttractorDiagram& diagram, const MapParameters& map,
                                  MapPoint start, const ParameterSegment& segment,
                                  const AttractorDiagramOptions& options, const RunOptions& run) {
-    Refuse(options);
+    RequireDiagramWithinCaps(options);
     diagram = {};
     diagram.columns.resize(options.columns);
     diagram.densityRows = options.densityRows;

@@ -36,6 +36,10 @@ struct AttractorDiagramOptions {
     unsigned densityRows = 500;  // rows of the density grid over the x range
 };
 
+// Refuses no columns, no recorded points, no density rows, more recorded points than a run may
+// plot or more density cells than kMaxDensityCells, before anything is computed.
+void RequireDiagramWithinCaps(const AttractorDiagramOptions& options);
+
 // A column that a stop left undone has neither points nor `diverges`, and p = a1 = a2 = 0.
 struct AttractorColumn {
     Extended p = 0;  // the position along the segment, 0 to 1
@@ -59,8 +63,7 @@ struct AttractorDiagram {
 };
 
 // `map` gives the equation and its coefficient; its A1 and A2 are those of each column. Refuses
-// no columns, no recorded points, no density rows, more recorded points than a run may plot or
-// more density cells than kMaxDensityCells.
+// what RequireDiagramWithinCaps refuses.
 AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint start,
                                          const ParameterSegment& segment,
                                          const AttractorDiagramOptions& options,
