@@ -37,14 +37,9 @@ void ComputeDiagram(AttractorDiagram& result, const BatchOptions& options, const
     const FormInputs& in = options.inputs;
     const ParameterSegment segment{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox),
                                    BoxToFloat(in, kA1ToBox), BoxToFloat(in, kA2ToBox)};
-    AttractorDiagramOptions diagram;
-    diagram.columns = options.extra.imageWidth.value_or(options.extra.columns);
-    diagram.densityRows = options.extra.imageHeight.value_or(kDefaultDensityRows);
-    diagram.transient = options.analyses.transient;
-    diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
     OrbitInputs orbit(in);
-    ComputeAttractorDiagramInto(result, ParametersOf(orbit, 0, 0), StartOf(orbit), segment, diagram,
-                                run);
+    ComputeAttractorDiagramInto(result, ParametersOf(orbit, 0, 0), StartOf(orbit), segment,
+                                DiagramOptionsOf(options), run);
 }
 
 void WriteDiagramCsv(std::ostream& out, const AttractorDiagram& diagram) {
@@ -131,6 +126,15 @@ void WriteBasinsCsv(std::ostream& out, const BasinMap& basins) {
 }
 
 }  // namespace
+
+AttractorDiagramOptions DiagramOptionsOf(const BatchOptions& options) {
+    AttractorDiagramOptions diagram;
+    diagram.columns = options.extra.imageWidth.value_or(options.extra.columns);
+    diagram.densityRows = options.extra.imageHeight.value_or(kDefaultDensityRows);
+    diagram.transient = options.analyses.transient;
+    diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
+    return diagram;
+}
 
 int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested) {
     std::optional<OutputFile> points, results, image;
