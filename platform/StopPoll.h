@@ -32,14 +32,16 @@ extern thread_local constinit const std::atomic<bool>* stopOfThisThread;
 // raise: a call that returns would cost a loop of Extended values their x87 registers.
 inline void PollStop() {
     const std::atomic<bool>* flag = stopOfThisThread;
-    if (flag != nullptr && flag->load(std::memory_order_relaxed)) [[unlikely]]
+    if (flag != nullptr && flag->load(std::memory_order_relaxed)) [[unlikely]] {
         ThrowStopped();
+    }
 }
 
 // Polls at step `n` of a loop when it is one of every kStepsPerStopPoll, the first included.
 inline void PollStopAt(std::uint64_t n) {
-    if (n % kStepsPerStopPoll == 0) [[unlikely]]
+    if (n % kStepsPerStopPoll == 0) [[unlikely]] {
         PollStop();
+    }
 }
 
 }  // namespace orbitscope
