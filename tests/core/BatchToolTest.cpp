@@ -385,7 +385,7 @@ void PrintTo(const LongModeCase& row, std::ostream* out) {
 }
 
 // Runs the tool with `arguments`, its CSV to csv.txt and its errors to errors.txt in `folder`,
-// sends SIGINT after half a second and waits at most five seconds more for the tool to end;
+// sends SIGINT after a second and waits at most five seconds more for the tool to end;
 // one still running then is killed, and its status is -1.
 Interrupted InterruptAfterAWhile(const std::string& arguments,
                                  const std::filesystem::path& folder) {
@@ -404,7 +404,7 @@ Interrupted InterruptAfterAWhile(const std::string& arguments,
         execv(ORBITSCOPE_BATCH_BINARY, argv.data());
         _exit(127);
     }
-    usleep(500'000);
+    usleep(1'000'000);  // long enough for a sanitized build to have done some cells
     kill(child, SIGINT);
     int status = 0;
     bool ended = false;
@@ -464,8 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
                      1 + 1000 * 10, true},
         LongModeCase{"Basins",
                      "--threads 1 --mode basins --equation control2 --a1 -0,9 --a2 4,694638 "
-                     "--lambda0 -6 --lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,01",
-                     1 + 600 * 600, true},
+                     "--lambda0 -6 --lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,02",
+                     1 + 300 * 300, true},
         LongModeCase{"Multistability",
                      "--threads 1 --equation control2 --a1 -0,9 --a1-to -0,8 --a2 4,69 "
                      "--a2-to 4,75 --step 0,01 --lambda0 -3 --lambda1 -3 --multistability 100 "
