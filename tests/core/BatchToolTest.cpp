@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1 + 300 * 300, true},
         LongModeCase{"Multistability",
                      "--threads 1 --equation control2 --a1 -0,9 --a1-to -0,8 --a2 4,69 "
-                     "--a2-to 4,75 --step 0,01 --lambda0 -3 --lambda1 -3 --multistability 100 "
+                     "--a2-to 4,75 --step 0,0025 --lambda0 -3 --lambda1 -3 --multistability 100 "
                      "--ics-radius 3",
                      std::nullopt, true}),
     [](const auto& row) { return std::string(row.param.name); });
