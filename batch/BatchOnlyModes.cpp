@@ -10,7 +10,6 @@
 #include "batch/RunSetup.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
-#include "modes/RunningSum.h"
 #include "output/AttractorDiagramCsv.h"
 #include "output/BasinsCsv.h"
 #include "output/DensityPng.h"
@@ -25,41 +24,39 @@ namespace {
 constexpr unsigned kDefaultRecorded = AttractorDiagramOptions{}.recorded;
 constexpr unsigned kDefaultDensityRows = AttractorDiagramOptions{}.densityRows;
 
-AttractorDiagram Diagram(const BatchOptions& options, const RunOptions& run) {
+// Into `result`, which keeps the columns done when a stop raises RunStopped.
+void ComputeDiagram(AttractorDiagram& result, const BatchOptions& options, const RunOptions& run) {
     const FormInputs& in = options.inputs;
     const ParameterSegment segment{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox),
                                    BoxToFloat(in, kA1ToBox), BoxToFloat(in, kA2ToBox)};
-    AttractorDiagramOptions diagram;
-    diagram.columns = options.extra.imageWidth.value_or(options.extra.columns);
-    diagram.densityRows = options.extra.imageHeight.value_or(kDefaultDensityRows);
-    diagram.transient = options.analyses.transient;
-    diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
-    return ComputeAttractorDiagram(in, segment, diagram, run);
+    OrbitInputs orbit(in);
+    ComputeAttractorDiagramInto(result, ParametersOf(orbit, 0, 0), StartOf(orbit), segment,
+                                DiagramOptionsOf(options), run);
 }
 
-// Cells of the rectangle along one start value: as many as the running sums from the lower
-// limit by the step below the upper one.
-unsigned CellsAlong(const FormInputs& inputs, Box from, const std::string& to) {
-    const double upper = NarrowToDouble(BoxToFloat(to, from));
-    const double step = BoxToDouble(inputs, kStepBox);
-    RequirePositiveStep(step);
-    const std::size_t cells = WalkAxis(BoxToFloat(inputs, from), upper, step).values.size();
-    return static_cast<unsigned>(cells);
-}
-
-BasinMap Basins(const BatchOptions& options, const RunOptions& run) {
+// Into `result`, which keeps the cells done when a stop raises RunStopped.
+void ComputeBasins(BasinMap& result, const BatchOptions& options, const RunOptions& run) {
     const FormInputs& in = options.inputs;
     StartRectangle rectangle;
     rectangle.lambda0From = BoxToFloat(in, kLambda0Box);
     rectangle.lambda0To = BoxToFloat(*options.extra.lambda0To, kLambda0Box);
     rectangle.lambda1From = BoxToFloat(in, kLambda1Box);
     rectangle.lambda1To = BoxToFloat(*options.extra.lambda1To, kLambda1Box);
-    rectangle.columns = CellsAlong(in, kLambda0Box, *options.extra.lambda0To);
-    rectangle.rows = CellsAlong(in, kLambda1Box, *options.extra.lambda1To);
-    return ScanBasins(in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle, run);
+    rectangle = WithSweptCells(rectangle, BoxToDouble(in, kStepBox));
+    ScanBasinsInto(result, in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle,
+                   run);
 }
 
 }  // namespace
+
+AttractorDiagramOptions DiagramOptionsOf(const BatchOptions& options) {
+    AttractorDiagramOptions diagram;
+    diagram.columns = options.extra.imageWidth.value_or(options.extra.columns);
+    diagram.densityRows = options.extra.imageHeight.value_or(kDefaultDensityRows);
+    diagram.transient = options.analyses.transient;
+    diagram.recorded = options.lengthGiven ? options.analyses.length : kDefaultRecorded;
+    return diagram;
+}
 
 int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested) {
     std::optional<OutputFile> points, results, image;
@@ -74,16 +71,28 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
     RunSetup setup(options.inputs, threads, stopRequested);
     const RunOptions& run = setup.run;
 
+    // A stop keeps the columns or cells done, written as a whole run's are.
+    int status = 0;
+    const auto keepingWhatWasDone = [&status](auto&& compute) {
+        try {
+            compute();
+        } catch (const RunStopped& stopped) {
+            Report(stopped);
+            status = 1;
+        }
+    };
     try {
         if (*options.extra.mode == BatchOnlyMode::Attractor) {
-            const AttractorDiagram diagram = Diagram(options, run);
+            AttractorDiagram diagram;
+            keepingWhatWasDone([&] { ComputeDiagram(diagram, options, run); });
             if (points) WriteAttractorDiagramCsv(points->Stream(), diagram);
             if (image) {
                 WriteDensityPng(image->Stream(), diagram, kBatchProgram, options.inputs,
                                 kBatchOnlyModes[0].batchName);
             }
         } else {
-            const BasinMap basins = Basins(options, run);
+            BasinMap basins;
+            keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });
             if (points) WriteBasinsCsv(points->Stream(), basins);
         }
         for (std::optional<OutputFile>* output : {&results, &image, &points}) {
@@ -96,7 +105,7 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
         Report(error);
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace orbitscope

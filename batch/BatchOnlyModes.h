@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "modes/AttractorDiagram.h"
+
 namespace orbitscope {
 
 struct BatchOptions;
@@ -36,7 +38,11 @@ struct BatchOnlyOptions {
     std::string icsRadius = "1";                      // --ics-radius R, as given
 };
 
-// Runs options.extra.mode and writes its outputs; the exit status as RunBatch gives it.
+// The attractor diagram's columns, steps and density rows as the options give them.
+AttractorDiagramOptions DiagramOptionsOf(const BatchOptions& options);
+
+// Runs options.extra.mode and writes its outputs; the exit status as RunBatch gives it. A stop
+// writes the columns or cells done.
 int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested);
 
 }  // namespace orbitscope

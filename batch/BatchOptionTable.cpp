@@ -7,6 +7,7 @@
 #include "batch/BatchOptions.h"
 #include "engine/Equations.h"
 #include "modes/AttractorDiagram.h"
+#include "modes/MultistabilityMap.h"
 #include "modes/RunningSum.h"
 #include "platform/MessageText.h"
 
@@ -169,12 +170,14 @@ std::vector<OptionRow> MakeRows() {
          "верхний предел λ1"},
         {"--multistability",
          {},
-         TakesCount{1, kMostSteps, [](BatchOptions& o, unsigned n) { o.extra.multistability = n; }},
+         TakesCount{1, kMaxLatticeSide,
+                    [](BatchOptions& o, unsigned n) { o.extra.multistability = n; }},
          "K",
          ModeBit(kSolutionRegion),
          HelpSection::ModeOptions,
          "столбец attractors — число аттракторов из K x K начальных\nзначений в "
-         "[λ0 − R; λ0 + R] x [λ1 − R; λ1 + R]"},
+         "[λ0 − R; λ0 + R] x [λ1 − R; λ1 + R], K от 1 до " +
+             std::to_string(kMaxLatticeSide)},
         {"--ics-radius",
          {},
          TakesText{[](BatchOptions& o, const std::string& text) { o.extra.icsRadius = text; }},

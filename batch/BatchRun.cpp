@@ -19,6 +19,7 @@
 #include "output/ResultsText.h"
 #include "platform/Collected.h"
 #include "platform/NumberText.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 
@@ -97,6 +98,8 @@ class Analyses {
         } else if (choice.Any() && collected.series.chunks.Count() > 0) {
             OrbitInputs orbit(options_.inputs);
             const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
+            // The orbit may be long: it looks at the stop as the scan's cells do.
+            const StopScope stop(run.stopRequested);
             const PlotPoint& point =
                 collected.series.chunks.Point(collected.series.chunks.Count() - 1);
             const std::optional<Verdict> verdict = point.verdict == PlotPoint::kNoVerdict
@@ -176,6 +179,15 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     } catch (const OutputError& error) {
         Report(error);
         return 1;
+    }
+    // The count's lattice is refused before the scan takes its memory, not after it.
+    if (options.extra.multistability > 0) {
+        try {
+            RequireLatticeSide(options.extra.multistability);
+        } catch (const Exception& error) {
+            Report(error);
+            return 1;
+        }
     }
 
     RunSetup setup(options.inputs, threads, stopRequested);

@@ -64,6 +64,17 @@ std::string Quoted(const std::string& path) {
     return "«" + path + "»";
 }
 
+// The standard stream, open for writing, on the file `status` describes; -1 when none is.
+int StandardStreamOn(const struct stat& status) {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
+        if (open.st_dev == status.st_dev && open.st_ino == status.st_ino) return fd;
+    }
+    return -1;
+}
+
 // The permissions a new file gets from the shell's `>`, or those of the file it replaces.
 mode_t ModeFor(const struct stat* existing) {
     if (existing != nullptr) return existing->st_mode & 07777;
@@ -85,11 +96,15 @@ OutputFile::OutputFile(const std::optional<std::string>& path) : stream_(&buffer
     struct stat status {};
     const bool exists = ::stat(path->c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) Fail(EISDIR);
+    // A file a standard stream writes would lose what the stream writes if it were replaced:
+    // it is written through the stream, after what the stream has written.
+    if (const int standard = exists ? StandardStreamOn(status) : -1; standard >= 0) {
+        Own(::fcntl(standard, F_DUPFD_CLOEXEC, 0));
+        return;
+    }
     if (exists && !S_ISREG(status.st_mode)) {
         // A device or a pipe cannot be replaced: it is written in place.
-        fd_ = ::open(path->c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd_ < 0) Fail(errno);
-        buffer_.Attach(fd_);
+        Own(::open(path->c_str(), O_WRONLY | O_CLOEXEC));
         return;
     }
     if (exists && ::access(path->c_str(), W_OK) != 0) Fail(errno);
@@ -100,8 +115,7 @@ OutputFile::OutputFile(const std::optional<std::string>& path) : stream_(&buffer
     std::vector<char> pattern(path_.begin(), path_.end());
     for (const char c : std::string_view(".XXXXXX")) pattern.push_back(c);
     pattern.push_back('\0');
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(errno);
+    Own(::mkostemp(pattern.data(), O_CLOEXEC));
     if (::fchmod(fd_, ModeFor(exists ? &status : nullptr)) != 0) {
         const int error = errno;
         ::close(fd_);
@@ -109,11 +123,17 @@ OutputFile::OutputFile(const std::optional<std::string>& path) : stream_(&buffer
         Fail(error);
     }
     temporary_ = pattern.data();
+}
+
+void OutputFile::Own(int fd) {
+    if (fd < 0) Fail(errno);
+    fd_ = fd;
+    ownFd_ = true;
     buffer_.Attach(fd_);
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0 && fd_ != STDOUT_FILENO) ::close(fd_);
+    if (ownFd_) ::close(fd_);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
@@ -126,15 +146,14 @@ void OutputFile::Commit() {
     Flush();
     if (temporary_.empty()) return;
     const int closed = ::close(fd_);
-    fd_ = -1;
+    ownFd_ = false;
     if (closed != 0) Fail(errno);
     if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(errno);
     temporary_.clear();
 }
 
 void OutputFile::Fail(int error) {
-    // An old file under the chosen name would pass for this run's output.
-    if (!temporary_.empty()) ::unlink(path_.c_str());
+    // The old file under the chosen name stays; the temporary one is removed with this output.
     throw OutputError("не удалось записать " + name_ + ": " + std::strerror(error));
 }
 

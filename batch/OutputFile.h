@@ -1,6 +1,7 @@
-// Where one output of the batch tool goes: standard output, a device or pipe written in place,
-// or a file written under a temporary name beside it and renamed over it once complete, so
-// that a failed run never leaves half a file, or an old one, under the chosen name.
+// Where one output of the batch tool goes: standard output, a device, a pipe or a file already
+// open as a standard stream written in place, or a file written under a temporary name beside
+// it and renamed over it once complete, so that a failed write never leaves half a file under
+// the chosen name, and the old file stays as it was.
 #pragma once
 
 #include <optional>
@@ -40,8 +41,9 @@ class DescriptorBuffer : public std::streambuf {
 
 class OutputFile {
   public:
-    // Standard output when `path` is absent. Raises OutputError when the file cannot be
-    // created or replaced.
+    // Standard output when `path` is absent. A path that names the file a standard stream has
+    // open for writing (/dev/stdout, or the file standard output goes to) is written through
+    // that stream. Raises OutputError when the file cannot be created or replaced.
     explicit OutputFile(const std::optional<std::string>& path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -51,16 +53,19 @@ class OutputFile {
     // Writes out what is buffered; raises OutputError if anything written so far failed.
     void Flush();
     // Flushes and puts a file in place of the chosen name. Raises OutputError on a failure,
-    // which removes the chosen name's old file.
+    // which leaves the chosen name's old file untouched; the temporary file goes with this.
     void Commit();
 
   private:
+    // Writes to `fd`, closed here; raises OutputError with errno's reason when it is -1.
+    void Own(int fd);
     [[noreturn]] void Fail(int error);
 
     std::string name_;       // as the messages show it
     std::string path_;       // the chosen name; empty for standard output
     std::string temporary_;  // empty when written in place
     int fd_ = -1;
+    bool ownFd_ = false;  // closed here: standard output is left open
     DescriptorBuffer buffer_;
     std::ostream stream_;
 };

@@ -21,8 +21,9 @@ extern "C" void RequestStop(int signal) {
     stopRequested.store(true, std::memory_order_relaxed);
 }
 
-// Ctrl+C and SIGTERM stop the run as the window's Stop does, and what was computed is still
-// written; a repeated signal changes nothing (timeout(1) and a terminal may send one to the
+// Ctrl+C, SIGTERM and SIGHUP (a closed terminal) stop the run as the window's Stop does, and
+// what was computed is still written, its temporary files put in place or removed; a repeated
+// signal changes nothing (timeout(1) and a terminal may send one to the
 // tool and its process group both). A closed pipe shows as a failed write instead of killing
 // the tool before the results file is written.
 void HandleSignals() {
@@ -33,6 +34,7 @@ void HandleSignals() {
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGHUP, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
 }
 

@@ -4,7 +4,10 @@
 // ignores x(n-1)) gives λ2 = −∞ exactly.
 #include "engine/Lyapunov.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 
@@ -51,6 +54,7 @@ LyapunovExponents LostEverything() {
 template <int k>
 LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOptions& options) {
     for (unsigned n = 0; n < options.transient; ++n) {
+        PollStopAt(n);
         z = StepMap<k>(map, z);
         if (Escaped(z)) return {true, {}, {}};
     }
@@ -58,35 +62,41 @@ LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOpt
     LogOfProduct growth, area;
     Extended growthBefore = 0;  // the logarithm of growth taken over from an earlier direction
     bool areaLost = false;
-    for (unsigned n = 0; n < options.length; ++n) {
-        const Slopes s = SlopesAt<k>(map, z);
-        Extended w0 = Checked((s.dCurrent * q0) + (s.dPrevious * q1));
-        Extended w1 = q0;
-        Extended r11 = Length(w0, w1);
-        if (r11 == 0) {
-            // J sends the tracked direction to zero, so det J = 0. If the product so far had full
-            // rank, its image now lies along J q⊥, grown by its r22 so far; otherwise it is zero.
-            if (areaLost || area.Lost()) return LostEverything();
-            const Extended p0 = -q1, p1 = q0;
-            w0 = Checked((s.dCurrent * p0) + (s.dPrevious * p1));
-            w1 = p0;
-            r11 = Length(w0, w1);
-            if (r11 == 0) return LostEverything();
-            growthBefore = area.Value() - (growthBefore + growth.Value());
-            growth = {};
+    for (std::uint64_t chunk = 0; chunk < options.length; chunk += kStepsPerStopPoll) {
+        PollStop();
+        const std::uint64_t end =
+            std::min<std::uint64_t>(options.length, chunk + kStepsPerStopPoll);
+        for (std::uint64_t n = chunk; n < end; ++n) {
+            const Slopes s = SlopesAt<k>(map, z);
+            Extended w0 = Checked((s.dCurrent * q0) + (s.dPrevious * q1));
+            Extended w1 = q0;
+            Extended r11 = Length(w0, w1);
+            if (r11 == 0) {
+                // J sends the tracked direction to zero, so det J = 0. If the product so far had
+                // full rank, its image now lies along J q⊥, grown by its r22 so far; otherwise it
+                // is zero.
+                if (areaLost || area.Lost()) return LostEverything();
+                const Extended p0 = -q1, p1 = q0;
+                w0 = Checked((s.dCurrent * p0) + (s.dPrevious * p1));
+                w1 = p0;
+                r11 = Length(w0, w1);
+                if (r11 == 0) return LostEverything();
+                growthBefore = area.Value() - (growthBefore + growth.Value());
+                growth = {};
+            }
+            growth.Times(r11);
+            const Extended inverse = 1 / r11;
+            q0 = w0 * inverse;
+            q1 = w1 * inverse;
+            const Extended determinant = std::fabs(s.dPrevious);
+            if (determinant == 0) {
+                areaLost = true;
+            } else {
+                area.Times(determinant);
+            }
+            z = StepMap<k>(map, z);
+            if (Escaped(z)) return {true, {}, {}};
         }
-        growth.Times(r11);
-        const Extended inverse = 1 / r11;
-        q0 = w0 * inverse;
-        q1 = w1 * inverse;
-        const Extended determinant = std::fabs(s.dPrevious);
-        if (determinant == 0) {
-            areaLost = true;
-        } else {
-            area.Times(determinant);
-        }
-        z = StepMap<k>(map, z);
-        if (Escaped(z)) return {true, {}, {}};
     }
     LyapunovExponents result;
     if (growth.Lost()) return LostEverything();

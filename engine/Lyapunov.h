@@ -25,6 +25,7 @@ struct LyapunovExponents {
 
 // Follows the orbit from `start` and a tangent direction along it, renormalised at every step
 // (the QR decomposition of J·Q, whose second column in the plane is fixed by the first).
+// Raises RunStopped when the thread's stop request is set (platform/StopPoll.h).
 LyapunovExponents ComputeLyapunov(const MapParameters& map, MapPoint start,
                                   const LyapunovOptions& options = {});
 

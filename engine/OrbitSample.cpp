@@ -1,5 +1,7 @@
 #include "engine/OrbitSample.h"
 
+#include "platform/StopPoll.h"
+
 namespace orbitscope {
 
 namespace {
@@ -8,10 +10,12 @@ template <int k>
 bool Sample(const MapParameters& map, MapPoint z, unsigned transient, unsigned count,
             std::vector<Extended>& x) {
     for (unsigned n = 0; n < transient; ++n) {
+        PollStopAt(n);
         z = StepMap<k>(map, z);
         if (Escaped(z)) return false;
     }
     for (unsigned n = 0; n < count; ++n) {
+        PollStopAt(n);
         z = StepMap<k>(map, z);
         if (Escaped(z)) return false;
         x.push_back(z.current);

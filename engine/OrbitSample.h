@@ -10,6 +10,7 @@ namespace orbitscope {
 
 // Drops `transient` steps from `start` and puts x of the next `count` points into `x`. False,
 // with `x` empty, when the orbit passes |x| > 32000 or leaves the number range on the way.
+// Raises RunStopped when the thread's stop request is set (platform/StopPoll.h).
 bool SampleOrbit(const MapParameters& map, MapPoint start, unsigned transient, unsigned count,
                  std::vector<Extended>& x);
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/StopPoll.h"
+
 namespace orbitscope {
 
 namespace {
@@ -100,6 +102,7 @@ bool ClosesSooner(const std::vector<MapPoint>& around, unsigned p, unsigned d) {
 template <int k>
 std::optional<TrueCycle> Find(const MapParameters& map, MapPoint z, unsigned transient) {
     for (unsigned n = 0; n < transient; ++n) {
+        PollStopAt(n);
         z = StepMap<k>(map, z);
         if (Escaped(z)) return std::nullopt;
     }

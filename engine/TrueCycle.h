@@ -28,7 +28,8 @@ struct TrueCycle {
 
 // Drops `transient` steps, looks for the least period p <= 64 with which the orbit's end
 // repeats, and refines that cycle in Extended. None when the orbit diverges, repeats with no
-// such period, or Newton's method does not settle on a cycle near it.
+// such period, or Newton's method does not settle on a cycle near it. Raises RunStopped when
+// the thread's stop request is set (platform/StopPoll.h).
 std::optional<TrueCycle> FindTrueCycle(const MapParameters& map, MapPoint start,
                                        unsigned transient = 1000);
 

@@ -12,15 +12,21 @@
 
 namespace orbitscope {
 
-namespace {
-
-void Refuse(const AttractorDiagramOptions& options) {
+void RequireDiagramWithinCaps(const AttractorDiagramOptions& options) {
     if (options.columns == 0 || options.recorded == 0 || options.densityRows == 0) {
         throw RunRefusedError(
             "Диаграмма аттракторов: число столбцов, точек и строк должно быть больше нуля");
     }
     RequireWithinCap({static_cast<std::uint64_t>(options.columns) * options.recorded});
+    const std::uint64_t cells = static_cast<std::uint64_t>(options.columns) * options.densityRows;
+    if (cells > kMaxDensityCells) {
+        throw RunRefusedError("Диаграмма аттракторов: в сетке плотности было бы " +
+                              Thousands(cells) + " клеток, а можно не больше " +
+                              Thousands(kMaxDensityCells) + ". Уменьшите размер рисунка");
+    }
 }
+
+namespace {
 
 Extended PositionOf(unsigned column, unsigned columns) {
     return columns > 1 ? Extended(column) / Extended(columns - 1) : Extended{0};
@@ -98,12 +104,21 @@ AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint star
                                          const ParameterSegment& segment,
                                          const AttractorDiagramOptions& options,
                                          const RunOptions& run) {
-    Refuse(options);
     AttractorDiagram diagram;
+    ComputeAttractorDiagramInto(diagram, map, start, segment, options, run);
+    return diagram;
+}
+
+void ComputeAttractorDiagramInto(AttractorDiagram& diagram, const MapParameters& map,
+                                 MapPoint start, const ParameterSegment& segment,
+                                 const AttractorDiagramOptions& options, const RunOptions& run) {
+    RequireDiagramWithinCaps(options);
+    diagram = {};
     diagram.columns.resize(options.columns);
     diagram.densityRows = options.densityRows;
     std::vector<Range> ranges(options.columns);
-    SpreadCells(options.columns, run, [&](std::uint64_t cell) {
+    std::vector<char> done(options.columns, 0);
+    const auto follow = [&](std::uint64_t cell) {
         const auto index = static_cast<unsigned>(cell);
         AttractorColumn& column = diagram.columns[index];
         column.p = PositionOf(index, options.columns);
@@ -115,15 +130,30 @@ AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint star
         at.A2 = column.a2;
         column.diverges = !SampleOrbit(at, start, options.transient, options.recorded, column.x);
         for (const Extended x : column.x) ranges[index].Add(x);
-    });
-    SetRange(diagram, ranges);
-    diagram.density.assign(static_cast<std::size_t>(options.columns) * options.densityRows, 0);
-    // Counting is quick beside the orbits: the run's progress stands at its end already.
-    RunOptions counting = run;
-    counting.onProgress = nullptr;
-    SpreadCells(options.columns, counting,
-                [&](std::uint64_t column) { CountColumn(diagram, column); });
-    return diagram;
+        done[index] = 1;
+    };
+    // Counting is quick beside the orbits: the run's progress stands at its end already, and
+    // the columns a stop left are counted all the same.
+    const auto count = [&] {
+        SetRange(diagram, ranges);
+        diagram.density.assign(static_cast<std::size_t>(options.columns) * options.densityRows, 0);
+        RunOptions counting = run;
+        counting.onProgress = nullptr;
+        counting.stopRequested = nullptr;
+        SpreadCells(options.columns, counting,
+                    [&](std::uint64_t column) { CountColumn(diagram, column); });
+    };
+    try {
+        SpreadCells(options.columns, run, follow);
+    } catch (const RunStopped&) {
+        // A column whose orbit the stop cut short keeps nothing of it.
+        for (std::size_t c = 0; c < done.size(); ++c) {
+            if (done[c] == 0) diagram.columns[c] = {};
+        }
+        count();
+        throw;
+    }
+    count();
 }
 
 AttractorDiagram ComputeAttractorDiagram(const FormInputs& inputs, const ParameterSegment& segment,

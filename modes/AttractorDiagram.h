@@ -25,6 +25,10 @@ ParameterSegment SubSegment(const ParameterSegment& segment, Extended pFrom, Ext
 // Along the bifurcation diagram's axis: a2 from `a2From` to `a2To` at the a1 that mode reads.
 ParameterSegment BifurcationSegment(const FormInputs& inputs, Extended a2From, Extended a2To);
 
+// Most cells of the density grid, its rows by its columns: an image of 10,000 × 10,000, whose
+// counts take 400 MB.
+inline constexpr std::uint64_t kMaxDensityCells = 100'000'000;
+
 struct AttractorDiagramOptions {
     unsigned columns = 1000;     // parameter points along the segment, both ends included
     unsigned transient = 1000;   // steps dropped in each column
@@ -32,6 +36,11 @@ struct AttractorDiagramOptions {
     unsigned densityRows = 500;  // rows of the density grid over the x range
 };
 
+// Refuses no columns, no recorded points, no density rows, more recorded points than a run may
+// plot or more density cells than kMaxDensityCells, before anything is computed.
+void RequireDiagramWithinCaps(const AttractorDiagramOptions& options);
+
+// A column that a stop left undone has neither points nor `diverges`, and p = a1 = a2 = 0.
 struct AttractorColumn {
     Extended p = 0;  // the position along the segment, 0 to 1
     Extended a1 = 0, a2 = 0;
@@ -54,11 +63,17 @@ struct AttractorDiagram {
 };
 
 // `map` gives the equation and its coefficient; its A1 and A2 are those of each column. Refuses
-// no columns, no recorded points, no density rows or more recorded points than a run may plot.
+// what RequireDiagramWithinCaps refuses.
 AttractorDiagram ComputeAttractorDiagram(const MapParameters& map, MapPoint start,
                                          const ParameterSegment& segment,
                                          const AttractorDiagramOptions& options,
                                          const RunOptions& run);
+
+// As above, into `diagram`; a stop leaves in it the columns done, with the range and the
+// density of those alone, before RunStopped is raised.
+void ComputeAttractorDiagramInto(AttractorDiagram& diagram, const MapParameters& map,
+                                 MapPoint start, const ParameterSegment& segment,
+                                 const AttractorDiagramOptions& options, const RunOptions& run);
 
 // As above, with the equation, its coefficient and the start values λ0, λ1 of the boxes.
 AttractorDiagram ComputeAttractorDiagram(const FormInputs& inputs, const ParameterSegment& segment,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "engine/Classifier.h"
 #include "engine/Verdict.h"
@@ -75,9 +76,60 @@ void Shade(BasinMap& map) {
     }
 }
 
+// Labels the cells, in the label order, and shades them.
+void Label(BasinMap& basins, std::span<const std::optional<Attractor>> reached) {
+    AttractorLabels labels = LabelAttractors(reached);
+    for (std::size_t cell = 0; cell < basins.cells.size(); ++cell) {
+        basins.cells[cell].attractor = labels.labels[cell];
+    }
+    basins.attractors = std::move(labels.attractors);
+    Shade(basins);
+}
+
+// A stop may leave a few cells done of millions: they are labelled and shaded on their own,
+// in their order, which gives them the labels and shades they would have among all the cells.
+void LabelTheCellsDone(BasinMap& basins, std::vector<std::optional<Attractor>>& reached) {
+    std::vector<std::size_t> done;
+    for (std::size_t cell = 0; cell < basins.cells.size(); ++cell) {
+        if (basins.cells[cell].verdict != PlotPoint::kNoVerdict) done.push_back(cell);
+    }
+    BasinMap part;
+    std::vector<std::optional<Attractor>> partReached;
+    for (const std::size_t cell : done) {
+        part.cells.push_back(basins.cells[cell]);
+        partReached.push_back(reached[cell]);
+    }
+    Label(part, partReached);
+    for (std::size_t k = 0; k < done.size(); ++k) basins.cells[done[k]] = part.cells[k];
+    basins.attractors = std::move(part.attractors);
+}
+
 }  // namespace
 
+StartRectangle WithSweptCells(StartRectangle rectangle, double step) {
+    RequirePositiveStep(step);
+    const SweepCount columns =
+        CountSweep(rectangle.lambda0From, NarrowToDouble(rectangle.lambda0To), step);
+    const SweepCount rows =
+        CountSweep(rectangle.lambda1From, NarrowToDouble(rectangle.lambda1To), step);
+    // An empty side is refused as empty, however long the other.
+    const bool empty = (columns.values.exact && columns.values.value == 0) ||
+                       (rows.values.exact && rows.values.value == 0);
+    if (!empty) RequireWithinCap(Times(rows.values, columns.values));
+    rectangle.columns = empty ? 0 : static_cast<unsigned>(columns.values.value);
+    rectangle.rows = empty ? 0 : static_cast<unsigned>(rows.values.value);
+    return rectangle;
+}
+
 BasinMap ScanBasins(const FormInputs& inputs, Extended a1, Extended a2,
+                    const StartRectangle& rectangle, const RunOptions& run,
+                    const AttractorOptions& attractors) {
+    BasinMap basins;
+    ScanBasinsInto(basins, inputs, a1, a2, rectangle, run, attractors);
+    return basins;
+}
+
+void ScanBasinsInto(BasinMap& basins, const FormInputs& inputs, Extended a1, Extended a2,
                     const StartRectangle& rectangle, const RunOptions& run,
                     const AttractorOptions& attractors) {
     Refuse(inputs, rectangle);
@@ -89,13 +141,13 @@ BasinMap ScanBasins(const FormInputs& inputs, Extended a1, Extended a2,
     OrbitInputs boxes(inputs);
     const MapParameters map = ParametersOf(boxes, a1, a2);
 
-    BasinMap basins;
+    basins = {};
     basins.lambda0 = MiddlesOf(rectangle.lambda0From, rectangle.lambda0To, rectangle.columns);
     basins.lambda1 = MiddlesOf(rectangle.lambda1From, rectangle.lambda1To, rectangle.rows);
     const std::size_t count = static_cast<std::size_t>(rectangle.columns) * rectangle.rows;
-    basins.cells.resize(count);
+    basins.cells.assign(count, BasinCell{PlotPoint::kNoVerdict});
     std::vector<std::optional<Attractor>> reached(count);
-    SpreadCells(count, run, [&](std::uint64_t cell) {
+    const auto classify = [&](std::uint64_t cell) {
         const Extended lambda0 = basins.lambda0[cell % rectangle.columns];
         const Extended lambda1 = basins.lambda1[cell / rectangle.columns];
         FormInputs typed = inputs;
@@ -105,16 +157,17 @@ BasinMap ScanBasins(const FormInputs& inputs, Extended a1, Extended a2,
         EngineState engine = start;
         LastVerdict verdict;
         ClassifyOrbit(engine, orbit, a2, a1, verdict, verdict);
-        basins.cells[cell].verdict = verdict.verdict;
+        // A cell is done once both are known: a stop may come inside the attractor's orbit.
         reached[cell] = IdentifyAttractor(map, {lambda1, lambda0}, attractors);
-    });
-    AttractorLabels labels = LabelAttractors(reached);
-    for (std::size_t cell = 0; cell < count; ++cell) {
-        basins.cells[cell].attractor = labels.labels[cell];
+        basins.cells[cell].verdict = verdict.verdict;
+    };
+    try {
+        SpreadCells(count, run, classify);
+    } catch (const RunStopped&) {
+        LabelTheCellsDone(basins, reached);
+        throw;
     }
-    basins.attractors = std::move(labels.attractors);
-    Shade(basins);
-    return basins;
+    Label(basins, reached);
 }
 
 }  // namespace orbitscope

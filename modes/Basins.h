@@ -21,10 +21,18 @@ struct StartRectangle {
     bool operator==(const StartRectangle&) const = default;
 };
 
+// The rectangle with as many columns and rows as the running sums from each lower limit by
+// `step` stay below its upper limit, as the batch tool lays its cells. The sweeps are counted
+// without keeping a value; refuses a step that is not positive and more cells than a run may
+// plot.
+StartRectangle WithSweptCells(StartRectangle rectangle, double step);
+
 struct BasinCell {
-    std::int8_t verdict = 0;  // the classifier's verdict code; the later one when it gives two
-    int attractor = -1;       // an index of BasinMap::attractors; -1 when the orbit diverges
-    TColor colour = 0;        // the verdict's colour in the shade of the attractor
+    // The classifier's verdict code, the later one when it gives two; PlotPoint::kNoVerdict for
+    // a cell that a stop left undone.
+    std::int8_t verdict = 0;
+    int attractor = -1;  // an index of BasinMap::attractors; -1 when the orbit diverges
+    TColor colour = 0;   // the verdict's colour in the shade of the attractor
 
     bool operator==(const BasinCell&) const = default;
 };
@@ -46,6 +54,12 @@ struct BasinMap {
 // empty rectangle, one of more cells than a run may plot and an index outside the equation
 // table.
 BasinMap ScanBasins(const FormInputs& inputs, Extended a1, Extended a2,
+                    const StartRectangle& rectangle, const RunOptions& run,
+                    const AttractorOptions& attractors = {});
+
+// As above, into `basins`; a stop leaves in it the cells done, labelled and shaded among
+// themselves, before RunStopped is raised.
+void ScanBasinsInto(BasinMap& basins, const FormInputs& inputs, Extended a1, Extended a2,
                     const StartRectangle& rectangle, const RunOptions& run,
                     const AttractorOptions& attractors = {});
 

@@ -1,14 +1,24 @@
 #include "modes/MultistabilityMap.h"
 
 #include <algorithm>
+#include <string>
 
 #include "modes/SpreadCells.h"
+#include "platform/Errors.h"
 
 namespace orbitscope {
+
+void RequireLatticeSide(unsigned side) {
+    if (side >= 1 && side <= kMaxLatticeSide) return;
+    throw RunRefusedError(
+        "Мультистабильность: сторона решётки начальных значений должна быть от 1 до " +
+        std::to_string(kMaxLatticeSide) + ", а задана " + std::to_string(side));
+}
 
 MultistabilityMap ScanMultistability(const MapParameters& map, MapPoint centre,
                                      const ScanGrid& grid, const MultistabilityOptions& options,
                                      const RunOptions& run, std::optional<std::uint64_t> cells) {
+    RequireLatticeSide(options.side);
     MultistabilityMap result;
     result.columns = grid.columns.values.size();
     const std::uint64_t count = std::min(grid.PointCount(), cells.value_or(grid.PointCount()));

@@ -12,6 +12,13 @@
 
 namespace orbitscope {
 
+// Most start values along a side of the lattice: K = 100 gives each point 10,000 starts, about
+// 30 million steps, a second on one thread, and a list of their attractors of half a megabyte.
+inline constexpr unsigned kMaxLatticeSide = 100;
+
+// Refuses a side of no start values or of more than kMaxLatticeSide, before anything is counted.
+void RequireLatticeSide(unsigned side);
+
 struct MultistabilityOptions {
     unsigned side = 4;    // K: K × K start values per point
     Extended radius = 1;  // R: they span [λ0 − R, λ0 + R] × [λ1 − R, λ1 + R]
@@ -29,7 +36,7 @@ struct MultistabilityMap {
 
 // `map` gives the equation and its coefficient, `centre` the start values the lattice is laid
 // about; A1 and A2 are those of each grid point. Only the first `cells` points in grid order
-// are counted when given: those a stopped scan drew.
+// are counted when given: those a stopped scan drew. Refuses a side as RequireLatticeSide does.
 MultistabilityMap ScanMultistability(const MapParameters& map, MapPoint centre,
                                      const ScanGrid& grid, const MultistabilityOptions& options,
                                      const RunOptions& run,

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/FloatingPoint.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 
@@ -40,12 +41,16 @@ struct Shared {
 
 void Work(Shared& shared) {
     SetNumericEnvironment();
+    // Long orbits look at the stop inside a cell, as the loop does between cells.
+    const StopScope stop(shared.options->stopRequested);
     for (;;) {
         if (shared.options->StopRequested()) break;
         const std::uint64_t cell = shared.next.fetch_add(1, std::memory_order_relaxed);
         if (cell >= shared.count || cell > shared.firstFailed.load()) break;
         try {
             (*shared.compute)(cell);
+        } catch (const RunStopped&) {
+            break;  // the cell is not done: the run ends stopped
         } catch (...) {
             std::lock_guard lock(shared.mutex);
             if (cell < shared.errorCell) {

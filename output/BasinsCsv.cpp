@@ -15,6 +15,7 @@ void WriteBasinsCsv(std::ostream& out, const BasinMap& basins) {
         for (std::size_t column = 0; column < basins.lambda0.size(); ++column) {
             const BasinCell& cell =
                 basins.At(static_cast<unsigned>(column), static_cast<unsigned>(row));
+            if (cell.verdict == PlotPoint::kNoVerdict) continue;  // a stop left it undone
             line.clear();
             PutCsvNumber(line, basins.lambda0[column]);
             line += ',';

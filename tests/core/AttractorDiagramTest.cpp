@@ -7,6 +7,7 @@
 
 #include "RunOn.h"
 #include "ThrowsWith.h"
+#include "engine/OrbitSample.h"
 #include "modes/AttractorDiagram.h"
 
 namespace orbitscope {
@@ -183,6 +184,50 @@ TEST(AttractorDiagram, RefusesAnEmptyDiagramAndOneBeyondThePointCap) {
     EXPECT_THROW_MSG(
         ComputeAttractorDiagram(kControl1, kDefaultStart, segment, {5000, 10, 1000, 10}, {}),
         RunRefusedError, "Слишком много точек");
+    // The density grid is refused before its counts take 480 MB.
+    EXPECT_THROW_MSG(
+        ComputeAttractorDiagram(kControl1, kDefaultStart, segment, {2, 10, 1, 60'000'000}, {}),
+        RunRefusedError,
+        "в сетке плотности было бы 120 000 000 клеток, а можно не больше 100 000 000");
+}
+
+// A stop keeps the columns done, each as the orbit alone gives it, the others empty, and the
+// density of those alone; no column of this path diverges.
+TEST(AttractorDiagram, AStopKeepsTheColumnsDone) {
+    std::atomic<bool> stop{false};
+    RunOptions run = StoppedBy(stop, 2);
+    run.onProgress = [&stop](std::uint64_t, std::uint64_t) { stop = true; };
+    const AttractorDiagramOptions options{2000, 20000, 50, 100};
+    AttractorDiagram diagram;
+    EXPECT_THROW(ComputeAttractorDiagramInto(diagram, kControl1, kDefaultStart,
+                                             LogisticPath(3.4L, 4), options, run),
+                 RunStopped);
+    ASSERT_EQ(diagram.columns.size(), options.columns);
+    ASSERT_EQ(diagram.density.size(), std::size_t{options.columns} * options.densityRows);
+    unsigned done = 0;
+    for (unsigned c = 0; c < options.columns; ++c) {
+        const AttractorColumn& column = diagram.columns[c];
+        EXPECT_FALSE(column.diverges);
+        std::uint32_t counted = 0;
+        for (unsigned row = 0; row < options.densityRows; ++row) counted += diagram.Density(c, row);
+        EXPECT_EQ(counted, column.x.size()) << c;
+        if (column.x.empty()) {
+            EXPECT_EQ(column.p, 0) << c;
+            continue;
+        }
+        ++done;
+        EXPECT_EQ(column.p, Extended(c) / (options.columns - 1));
+        std::vector<Extended> alone;
+        ASSERT_TRUE(SampleOrbit({1, column.a1, column.a2, 0}, kDefaultStart, options.transient,
+                                options.recorded, alone));
+        EXPECT_EQ(column.x, alone) << c;
+        for (const Extended x : column.x) {
+            EXPECT_GE(x, diagram.minX);
+            EXPECT_LE(x, diagram.maxX);
+        }
+    }
+    EXPECT_GT(done, 0u);
+    EXPECT_LT(done, options.columns);
 }
 
 TEST(AttractorDiagram, StopsWhenAsked) {

@@ -133,6 +133,50 @@ TEST(Basins, RefusesAnEmptyRectangleABadEquationAndTooManyCells) {
     EXPECT_THROW(ScanBasins(badCoefficient, kA1, kA2, {-1, 1, -1, 1, 2, 2}, {}), ConvertError);
 }
 
+// A stop keeps the cells done, each with the verdict and the attractor of a whole scan, the
+// attractors labelled among those cells alone; the others have no verdict.
+TEST(Basins, AStopKeepsTheCellsDone) {
+    const StartRectangle rectangle{-6, 0, -6, 0, 100, 100};
+    const BasinMap whole = ScanBasins(Bistable(), kA1, kA2, rectangle, OnThreads(AllThreads()));
+    std::atomic<bool> stop{false};
+    RunOptions run = StoppedBy(stop, 2);
+    run.onProgress = [&stop](std::uint64_t, std::uint64_t) { stop = true; };
+    BasinMap stopped;
+    EXPECT_THROW(ScanBasinsInto(stopped, Bistable(), kA1, kA2, rectangle, run), RunStopped);
+    ASSERT_EQ(stopped.cells.size(), whole.cells.size());
+    EXPECT_EQ(stopped.lambda0, whole.lambda0);
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < whole.cells.size(); ++k) {
+        const BasinCell& cell = stopped.cells[k];
+        if (cell.verdict == PlotPoint::kNoVerdict) {
+            EXPECT_EQ(cell.attractor, -1) << k;
+            continue;
+        }
+        ++done;
+        EXPECT_EQ(cell.verdict, whole.cells[k].verdict) << k;
+        ASSERT_EQ(cell.attractor < 0, whole.cells[k].attractor < 0) << k;
+        if (cell.attractor < 0) continue;
+        EXPECT_TRUE(SameAttractor(stopped.attractors.at(cell.attractor),
+                                  whole.attractors.at(whole.cells[k].attractor)))
+            << k;
+    }
+    EXPECT_GT(done, 0u);
+    EXPECT_LT(done, whole.cells.size());
+}
+
+// The batch tool's cells: as many as the running sums stay below each upper limit, counted
+// without a value kept, so a rectangle of 10^12 cells is refused at once.
+TEST(Basins, SweptCellsAreCountedAndCappedBeforeAnyIsWalked) {
+    const StartRectangle counted = WithSweptCells({-6, 0, -6, -5, 0, 0}, 0.25);
+    EXPECT_EQ(counted.columns, 24u);
+    EXPECT_EQ(counted.rows, 4u);
+    EXPECT_EQ(WithSweptCells({0, 0, 0, 1, 7, 7}, 0.25).columns, 0u);
+    EXPECT_THROW_MSG(WithSweptCells({0, 1'000'000, 0, 1, 0, 0}, 1e-6), RunRefusedError,
+                     "Слишком много точек");
+    EXPECT_THROW_MSG(WithSweptCells({0, 1, 0, 1, 0, 0}, 0), RunRefusedError,
+                     "Шаг должен быть больше нуля");
+}
+
 TEST(Basins, StopWhenAsked) {
     const std::atomic<bool> stop{true};
     EXPECT_THROW(ScanBasins(Bistable(), kA1, kA2, kAroundMinusThree, StoppedBy(stop, 2)),

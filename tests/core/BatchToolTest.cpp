@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "BatchProcess.h"
 #include "engine/Verdict.h"
@@ -170,7 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         RunErrorCase{"--a2-to -1e400",
                      "--a2-to: \"-1e400\" — слишком большое по модулю число: здесь можно не "
                      "больше ≈1,8E308"},
-        RunErrorCase{"--step 0", "Шаг должен быть больше нуля, а задан 0"}));
+        RunErrorCase{"--step 0", "Шаг должен быть больше нуля, а задан 0"},
+        // Counts refused before their memory is taken: 10^12 basin cells.
+        RunErrorCase{"--mode basins --lambda0 0 --lambda0-to 1000000 --lambda1 0 --lambda1-to 1 "
+                     "--step 0,000001",
+                     "Слишком много точек: расчёт дал бы больше 999 999 999 999 000 000 точек, а "
+                     "можно не больше 4 000 000. Увеличьте шаг или сузьте пределы"}));
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.
@@ -234,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // A file is written under another name and put in place whole; one that fails on the way
-// leaves nothing under its name, neither half of itself nor the file it was to replace.
+// leaves no half of itself, and the file it was to replace stays as it was.
 TEST(BatchOutputs, FilesAreReplacedWholeOrNotAtAll) {
     const std::filesystem::path folder = FreshFolder();
     const std::filesystem::path points = folder / "p.csv";
@@ -245,15 +252,33 @@ TEST(BatchOutputs, FilesAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ(std::filesystem::status(points).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(Listing(folder), (std::set<std::string>{"p.csv"}));
 
-    // A file-size limit of one block fails the CSV's writing after the run.
-    Put(points, "old\n");
-    const Ran limited =
-        Capture("bash -c \"trap '' XFSZ; ulimit -f 1; " + std::string(ORBITSCOPE_BATCH_BINARY) +
-                " --points " + points.string() + "\" 2>&1");
-    EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.out,
-              "orbitscope-batch: не удалось записать «" + points.string() + "»: File too large\n");
-    EXPECT_TRUE(Listing(folder).empty());
+    // A file-size limit of one block, as a full disk does, fails the CSV's writing after the
+    // run, and the results' too; a limit of nothing fails the CSV's header before the run.
+    const std::filesystem::path results = folder / "r.txt";
+    for (const char* limit : {"1", "0"}) {
+        Put(points, "old\n");
+        Put(results, "old results\n");
+        const Ran limited = Capture("bash -c \"trap '' XFSZ; ulimit -f " + std::string(limit) +
+                                    "; " + ORBITSCOPE_BATCH_BINARY + " --mode region --step 0,01 " +
+                                    "--points " + points.string() + "\" 2>&1");
+        EXPECT_EQ(limited.status, 1) << limit;
+        EXPECT_EQ(limited.out, "orbitscope-batch: не удалось записать «" + points.string() +
+                                   "»: File too large\n")
+            << limit;
+        EXPECT_EQ(Slurp(points), "old\n") << limit;
+        EXPECT_EQ(Listing(folder), (std::set<std::string>{"p.csv", "r.txt"})) << limit;
+    }
+    const Ran longResults = Capture(
+        "bash -c \"trap '' XFSZ; ulimit -f 1; " + std::string(ORBITSCOPE_BATCH_BINARY) +
+        " --mode orbit --equation control1 --a1 -4 --a2 4 --lambda0 0,3 --lambda1 0,3 --points " +
+        points.string() + " --results " + results.string() + "\" 2>&1");
+    EXPECT_EQ(longResults.status, 1);
+    EXPECT_EQ(longResults.out,
+              "orbitscope-batch: не удалось записать «" + results.string() + "»: File too large\n");
+    EXPECT_EQ(Slurp(results), "old results\n");
+    EXPECT_EQ(Lines(Slurp(points)).size(), 2u);
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"p.csv", "r.txt"}));
+    std::filesystem::remove(results);
 
     // The results of a full device fail only when written; the points are written all the same.
     const Ran full = RunBatch("--mode orbit --points " + points.string() + " --results /dev/full");
@@ -340,7 +365,133 @@ TEST_P(StopSignal, StopsTheRunAndWritesWhatItMade) {
     EXPECT_EQ(Listing(folder), (std::set<std::string>{"errors.txt", "r.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM));
+// SIGHUP: the terminal the tool ran in was closed.
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+struct LongModeCase {
+    const char* name;
+    const char* arguments;  // words without spaces in them
+    // The lines of the CSV a whole run writes, its header included; none when the stop comes in
+    // the analyses after every verdict line is known.
+    std::optional<std::size_t> wholeLines;
+    bool writesSome;  // whether some of the CSV is done by the time of the stop
+};
+
+void PrintTo(const LongModeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Runs the tool with `arguments`, its CSV to csv.txt and its errors to errors.txt in `folder`,
+// sends SIGINT after a second and waits at most five seconds more for the tool to end;
+// one still running then is killed, and its status is -1.
+Interrupted InterruptAfterAWhile(const std::string& arguments,
+                                 const std::filesystem::path& folder) {
+    const std::string csv = (folder / "csv.txt").string();
+    const std::string errors = (folder / "errors.txt").string();
+    std::vector<std::string> words;
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) words.push_back(word);
+    std::vector<char*> argv{const_cast<char*>(ORBITSCOPE_BATCH_BINARY)};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open(csv.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        execv(ORBITSCOPE_BATCH_BINARY, argv.data());
+        _exit(127);
+    }
+    usleep(1'000'000);  // long enough for a sanitized build to have done some cells
+    kill(child, SIGINT);
+    int status = 0;
+    bool ended = false;
+    for (int wait = 0; wait < 500 && !ended; ++wait) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) usleep(10'000);
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(csv), Slurp(errors)};
+}
+
+class StopLongMode : public ::testing::TestWithParam<LongModeCase> {};
+
+// Every mode sees the stop inside its longest orbit, not only between them, and writes the
+// columns, cells or points it has done.
+TEST_P(StopLongMode, EndsAtOnceAndWritesWhatWasDone) {
+    const LongModeCase& c = GetParam();
+    const std::filesystem::path folder = FreshFolder();
+    const Interrupted ran = InterruptAfterAWhile(c.arguments, folder);
+    EXPECT_EQ(ran.status, 130) << ran.errors;
+    EXPECT_EQ(ran.errors, "orbitscope-batch: Расчёт остановлен\n");
+    const auto lines = Lines(ran.csv);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(ran.csv.ends_with('\n'));
+    if (c.wholeLines) {
+        EXPECT_LT(lines.size(), *c.wholeLines);
+    }
+    if (c.writesSome) {
+        EXPECT_GT(lines.size(), 1u);
+    }
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"csv.txt", "errors.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StopLongMode,
+    ::testing::Values(
+        // Orbits of 10^9 steps, some 35 s each; the logistic map from x = 0,2 stays bounded.
+        LongModeCase{"AttractorTransient",
+                     "--equation control1 --lambda0 0,2 --lambda1 0,2 --mode attractor "
+                     "--a1 -3,5 --a1-to -4 --a2 3,5 --a2-to 4 --columns 30 --transient 1000000000",
+                     1 + 30 * 500, false},
+        LongModeCase{"OrbitAnalyses",
+                     "--equation control1 --lambda0 0,2 --lambda1 0,2 --mode orbit --a1 -3,5 "
+                     "--a2 3,5 --lyapunov --cycles --transient 1000000000 --length 1000000000",
+                     std::nullopt, true},
+        LongModeCase{"RegionAnalyses",
+                     "--equation control1 --lambda0 0,2 --lambda1 0,2 --a1 -3,5 --a1-to -3,4 "
+                     "--a2 3,5 --a2-to 3,6 --step 0,05 --lyapunov --transient 1000000000",
+                     std::nullopt, true},
+        // Many short orbits: the columns and the cells done are written.
+        LongModeCase{"AttractorColumns",
+                     "--equation control1 --lambda0 0,2 --lambda1 0,2 --threads 1 --mode attractor "
+                     "--a1 -3,5 --a1-to -4 --a2 3,5 --a2-to 4 --transient 200000 --length 10",
+                     1 + 1000 * 10, true},
+        LongModeCase{"Basins",
+                     "--threads 1 --mode basins --equation control2 --a1 -0,9 --a2 4,694638 "
+                     "--lambda0 -6 --lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,02",
+                     1 + 300 * 300, true},
+        LongModeCase{"Multistability",
+                     "--threads 1 --equation control2 --a1 -0,9 --a1-to -0,8 --a2 4,69 "
+                     "--a2-to 4,75 --step 0,0025 --lambda0 -3 --lambda1 -3 --multistability 100 "
+                     "--ics-radius 3",
+                     std::nullopt, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A path that names the file a standard stream writes is written through the stream: a file
+// put in its place would take what the stream wrote with it.
+TEST(BatchOutputs, AStandardStreamNamedAsAFileIsWrittenThroughIt) {
+    const std::filesystem::path folder = FreshFolder();
+    const std::string out = (folder / "out.txt").string(), err = (folder / "err.txt").string();
+    const std::string orbit = std::string(ORBITSCOPE_BATCH_BINARY) + " --mode orbit --a1 0 --a2 0";
+    const std::string results = "0\n0\n0\n0\n0\n0\n1 цикл0\n";
+    for (const std::string& named : {std::string("/dev/stdout"), out}) {
+        const Ran toStdout = Capture(orbit + " --results " + named + " > " + out);
+        EXPECT_EQ(toStdout.status, 0) << named;
+        EXPECT_EQ(Slurp(out), "x,y,colour,verdict\n" + results + "0,0,#00FF00,Cycle1\n") << named;
+    }
+    const Ran toStderr =
+        Capture(orbit + " --eps abc --points /dev/null --results /dev/stderr 2> " + err);
+    EXPECT_EQ(toStderr.status, 1);
+    EXPECT_EQ(Slurp(err), "orbitscope-batch: --eps: \"abc\" — не число\n");
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"err.txt", "out.txt"}));
+    // A pipe is written in place as before.
+    const Ran piped = Capture(orbit + " --points /dev/null --results /dev/stdout | cat");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, results);
+}
 
 struct UsageCase {
     const char* arguments;
@@ -381,6 +532,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"five\""},
         UsageCase{"--threads 0", 2,
                   "--threads: ожидается целое число от 1 до 1024, а задано \"0\""},
+        // K × K starts a point: refused before a cell is counted.
+        UsageCase{"--multistability 1000000000", 2,
+                  "--multistability: ожидается целое число от 1 до 100, а задано \"1000000000\""},
         UsageCase{"--eps", 2, "--eps: не задано значение"},
         UsageCase{"--points r.txt --results r.txt", 2,
                   "--points и --results называют один и тот же файл \"r.txt\""},

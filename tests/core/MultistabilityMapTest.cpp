@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "RunOn.h"
+#include "ThrowsWith.h"
 #include "modes/MultistabilityMap.h"
 
 namespace orbitscope {
@@ -70,6 +71,19 @@ TEST(Multistability, IsTheSameOnOneThreadAndOnAll) {
     std::size_t most = 0;
     for (const Coexisting& cell : one.cells) most = std::max(most, cell.attractors.size());
     EXPECT_GE(most, 2u);  // the region holds points of more than one attractor
+}
+
+// K × K starts a point: K = 10^9 would never end a single point. Refused before anything is
+// counted, at the cap's edge and beyond it.
+TEST(Multistability, RefusesALatticeSideBeyondTheCap) {
+    const ScanGrid grid = Grid(Axis(-1, 0.02L, 2), Axis(4.6L, 0.02L, 2));
+    for (const unsigned side : {0u, kMaxLatticeSide + 1, 1'000'000'000u}) {
+        EXPECT_THROW_MSG(ScanMultistability(kControl2, {-3, -3}, grid, {side, 3, {}}, {}),
+                         RunRefusedError, "должна быть от 1 до 100")
+            << side;
+    }
+    EXPECT_NO_THROW(RequireLatticeSide(kMaxLatticeSide));
+    EXPECT_NO_THROW(RequireLatticeSide(1));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window's manual's colour table against the verdict table: each verdict's results line
 // stands in a row with its plot colour; the README, the performance notes and the batch tool's
-// manual give the caps the code enforces.
+// manual give the caps the code enforces and how often a long orbit looks at the stop.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/Verdict.h"
+#include "modes/AttractorDiagram.h"
+#include "modes/MultistabilityMap.h"
 #include "modes/RunningSum.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 namespace {
@@ -78,6 +81,10 @@ TEST(Readme, DocumentsStateTheCapsTheCodeEnforces) {
         EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " points"), std::string::npos) << path;
         // The density image's pixels are capped as a diagram's points are.
         EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " pixels"), std::string::npos) << path;
+        EXPECT_NE(text.find("K is at most " + std::to_string(kMaxLatticeSide)), std::string::npos)
+            << path;
+        EXPECT_NE(text.find("every " + WithCommas(kStepsPerStopPoll) + " steps"), std::string::npos)
+            << path;
     }
 }
 

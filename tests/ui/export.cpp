@@ -1,7 +1,7 @@
 // The window's exports, started with the keys as a user would: Ctrl+S writes the chart as a
 // PNG of the chosen size with the batch tool's period-map chunks (or a PDF), Ctrl+Shift+S the
 // batch tool's CSV byte for byte, a right click opens the menu with both, and a failed write
-// is reported naming the file and leaves nothing under its name.
+// is reported naming the file and leaves no half file under its name, nor replaces an old one.
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -9,7 +9,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "WindowTest.h"
@@ -47,6 +52,27 @@ QByteArray Batch(const QStringList& arguments) {
     if (!batch.waitForFinished(120000) || batch.exitCode() != 0) return {};
     return batch.readAllStandardOutput();
 }
+
+// Files this process writes may grow to `bytes` while it lives; a write past it fails with
+// EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+};
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
@@ -188,37 +214,68 @@ class Export : public QObject {
         QVERIFY(form->Chart().Zoomed());
     }
 
-    void failedWriteLeavesNothing_data() {
+    // A write that cannot start, and one on a disk that fills part way (as a file-size limit of
+    // one block does): the save fails naming the file, leaves no temporary file, and a file it
+    // was to replace stays as it was.
+    void failedWriteLeavesNoHalfFile_data() {
         QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("filter");
         QTest::addColumn<QString>("name");
-        QTest::newRow("picture, no such folder") << true << QStringLiteral("missing/map.png");
-        QTest::newRow("points, no such folder") << false << QStringLiteral("missing/points.csv");
-        QTest::newRow("picture over a folder") << true << QStringLiteral("folder.png");
-        QTest::newRow("points over a folder") << false << QStringLiteral("folder.csv");
+        QTest::addColumn<bool>("diskFull");  // over an old file
+        QTest::newRow("picture, no such folder")
+            << true << 0 << QStringLiteral("missing/map.png") << false;
+        QTest::newRow("points, no such folder")
+            << false << 0 << QStringLiteral("missing/points.csv") << false;
+        QTest::newRow("picture over a folder")
+            << true << 0 << QStringLiteral("folder.png") << false;
+        QTest::newRow("points over a folder")
+            << false << 0 << QStringLiteral("folder.csv") << false;
+        QTest::newRow("picture, disk full") << true << 0 << QStringLiteral("old.png") << true;
+        QTest::newRow("pdf, disk full") << true << 3 << QStringLiteral("old.pdf") << true;
+        QTest::newRow("points, disk full") << false << 0 << QStringLiteral("old.csv") << true;
     }
-    void failedWriteLeavesNothing() {
+    void failedWriteLeavesNoHalfFile() {
         QFETCH(bool, picture);
+        QFETCH(int, filter);
         QFETCH(QString, name);
+        QFETCH(bool, diskFull);
         QTemporaryDir here;
         QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.png")));
         QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.csv")));
-        QVERIFY(StartAndWait(*form));
         const QString path = here.filePath(name);
-        ChosenFile chosen(path, 0);
-        if (picture) {
-            form->Explore().SavePictureAction()->trigger();
-        } else {
-            form->Explore().SavePointsAction()->trigger();
+        if (diskFull) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old\n");
+        }
+        QVERIFY(StartAndWait(*form));
+        ChosenFile chosen(path, filter);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (diskFull) limit.emplace(1024);
+            if (picture) {
+                form->Explore().SavePictureAction()->trigger();
+            } else {
+                form->Explore().SavePointsAction()->trigger();
+            }
         }
         QCOMPARE(errors->messages.size(), 1);
         QVERIFY2(errors->messages[0].contains(QDir::toNativeSeparators(path)),
                  qPrintable(errors->messages[0]));
-        QVERIFY(!QFileInfo(path).isFile());
         QVERIFY(!form->RunStatus->text().startsWith(QStringLiteral("Сохранено")));
+        if (diskFull) {
+            QCOMPARE(Contents(path), QByteArray("old\n"));
+        } else {
+            QVERIFY(!QFileInfo(path).isFile());
+        }
         // No temporary file is left beside it either.
+        QStringList expected{QStringLiteral("folder.csv"), QStringLiteral("folder.png")};
+        if (diskFull) expected.append(name);
+        expected.sort();
         const QStringList left =
-            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QCOMPARE(left, (QStringList{QStringLiteral("folder.csv"), QStringLiteral("folder.png")}));
+            QDir(here.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        QCOMPARE(left, expected);
     }
 };
 

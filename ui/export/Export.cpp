@@ -26,6 +26,17 @@ std::string RangeText(const QCPRange& range) {
            QString::number(range.upper, 'g', 17).toStdString();
 }
 
+// The PDF writer reports no write that failed on the way, as a full disk's: a whole file ends
+// with its trailer's last line.
+bool EndsAsAPdf(const QString& path) {
+    QFile file(path);
+    constexpr qint64 kTail = 16;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - kTail))) {
+        return false;
+    }
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
+
 }  // namespace
 
 QStringList PictureFilters() {
@@ -69,9 +80,11 @@ PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
 void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts) {
     WriteReplacing(path, [&](const QString& temporary) -> QString {
         if (scale <= 0) {
-            return chart.savePdf(temporary, 0, 0, QCP::epAllowCosmetic,
-                                 QString::fromUtf8(kWindowProgram.data(),
-                                                   static_cast<qsizetype>(kWindowProgram.size())))
+            return chart.savePdf(
+                       temporary, 0, 0, QCP::epAllowCosmetic,
+                       QString::fromUtf8(kWindowProgram.data(),
+                                         static_cast<qsizetype>(kWindowProgram.size()))) &&
+                           EndsAsAPdf(temporary)
                        ? QString()
                        : QStringLiteral("PDF не записан");
         }
@@ -79,8 +92,14 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
         for (const auto& [key, text] : texts) {
             image.setText(QString::fromStdString(key), QString::fromStdString(text));
         }
-        QImageWriter writer(temporary, "png");
-        return writer.write(image) ? QString() : writer.errorString();
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+        QImageWriter writer(&file, "png");
+        const bool written = writer.write(image);
+        file.close();
+        if (!written) return writer.errorString();
+        // The writer does not see a write that fails on the way, as a full disk's does.
+        return file.error() == QFileDevice::NoError ? QString() : file.errorString();
     });
 }
 
