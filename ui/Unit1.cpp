@@ -210,7 +210,7 @@ void TForm1::Restore(const ChartView* view) {
     if (view == nullptr) return;
     chart_->Clear();
     Series1->SetCellsTiled(view->tiled);
-    for (const RasterPiece& piece : view->raster) chart_->Append(piece);
+    Series1->SetRaster(view->raster);
     for (const PointChunk& chunk : view->points) chart_->Append(chunk);
     chart_->HoldView();
     Chart1->xAxis->setRange(view->x);
@@ -319,12 +319,10 @@ void TForm1::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded)
     if (update.expected) chart_->Expect(update.expected);
     if (runEnded) chart_->Expect(std::nullopt);
     if (update.seriesCleared) {
-        shown_.raster.clear();
         shown_.points.clear();
     }
     for (const RasterPiece& piece : update.raster) {
         chart_->Append(piece);
-        shown_.raster.push_back(piece);
     }
     for (const PointChunk& chunk : update.points.Chunks()) {
         chart_->Append(chunk);
@@ -406,6 +404,7 @@ void TForm1::OnRunFinished() {
         shown_.y = Chart1->yAxis->range();
         shown_.status = RunStatus->text();
         shown_.results = Memo1->toPlainText();
+        shown_.raster = Series1->Raster();
         history_.Add(std::move(shown_));
     }
     shown_ = ChartView{};

@@ -13,7 +13,6 @@
 #include "ui/Unit1.h"
 #include "ui/chart/Chart.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/export/DrawnPoints.h"
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/BasinsWindow.h"
 #include "ui/views/MultistableHatch.h"
@@ -62,9 +61,9 @@ void AttractorActions::ShowBasins() {
         request.a1 = x->pixelToCoord(menuPixel_.x());
         request.a2 = y->pixelToCoord(menuPixel_.y());
         if (menuPoint_ >= 0) {
-            const CellParameters cell =
-                ParametersOfPoint(form_->State().sweep, DrawnPoints(*form_->Series1),
-                                  static_cast<std::size_t>(menuPoint_));
+            const CellParameters cell = ParametersOfCell(
+                form_->State().sweep,
+                form_->Series1->CellOf(static_cast<std::size_t>(menuPoint_))->cell);
             request.a1 = cell.a1;
             request.a2 = cell.a2;
         }

@@ -12,7 +12,6 @@
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/export/DrawnPoints.h"
 #include "ui/export/Export.h"
 #include "ui/export/SaveTarget.h"
 #include "ui/runs/ErrorReport.h"
@@ -69,10 +68,7 @@ ExploreActions::ExploreActions(TForm1* form) : QObject(form), form_(form) {
     connect(form->Button1, &QPushButton::clicked, this, [this] {
         if (form_->Running()) key_->Show(form_->RunInputs().workMode, nullptr);
     });
-    const auto count = [this] {
-        const PointChunks points = DrawnPoints(*form_->Series1);
-        key_->Show(form_->RunInputs().workMode, &points);
-    };
+    const auto count = [this] { key_->Show(form_->RunInputs().workMode, form_->Series1); };
     connect(form, &TForm1::RunFinished, this, count);
     connect(form, &TForm1::ViewRestored, this, count);
     attractorDiagram_ = new BifurcationAttractors(form);
@@ -127,9 +123,9 @@ long ExploreActions::RegionPointAt(QPoint chartPixel) const {
 void ExploreActions::ShowOrbit(long index) {
     if (index < 0) return;
     Guarded([this, index] {
+        const RasterCells::PointCell at = *form_->Series1->CellOf(static_cast<std::size_t>(index));
         const PointOrbit orbit =
-            OrbitOfPoint(form_->State(), form_->RunInputs(), DrawnPoints(*form_->Series1),
-                         static_cast<std::size_t>(index));
+            OrbitOfCell(form_->State(), form_->RunInputs(), at.cell, at.second);
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(form_);
         orbitWindow_->Show(orbit);
     });
@@ -145,8 +141,8 @@ void ExploreActions::SavePicture() {
             ChooseSaveTarget(form_, QStringLiteral("Сохранить рисунок"), PictureFilters());
         if (!target) return;
         const double scale = PictureScaleOf(target->filter);
-        PngTexts texts = PictureTexts(form_->RunInputs(), form_->State(),
-                                      DrawnPoints(*form_->Series1), *form_->Chart1, scale);
+        PngTexts texts = PictureTexts(form_->RunInputs(), form_->State(), *form_->Series1,
+                                      *form_->Chart1, scale);
         // The chunks describe the run; a view over it or in its place is named beside them.
         if (const std::string views = ShownViews(); !views.empty()) {
             texts.emplace_back("orbitscope shown", views);
@@ -172,7 +168,7 @@ void ExploreActions::SavePoints() {
         const std::optional<SaveTarget> target =
             ChooseSaveTarget(form_, QStringLiteral("Сохранить точки"), PointsFilters());
         if (!target) return;
-        SavePointsCsv(DrawnPoints(*form_->Series1), target->path);
+        SavePointsCsv(*form_->Series1, target->path);
         Saved(target->path);
     });
 }
