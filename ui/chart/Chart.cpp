@@ -58,6 +58,9 @@ ChartController::ChartController(QCustomPlot* chart) : QObject(chart), chart_(ch
     // The readout names what is under the pointer as the last redraw shows it, so it follows
     // every redraw: a zoom, a pan, new points.
     connect(chart_, &QCustomPlot::afterReplot, this, [this] {
+        replottedX_ = chart_->xAxis->range();
+        replottedY_ = chart_->yAxis->range();
+        replottedRows_ = LegendRows();
         if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
     });
     chart_->installEventFilter(this);
@@ -111,6 +114,8 @@ void ChartController::Configure() {
     c.legend->setFont(font);
     c.legend->setBrush(ToQColor(kLegendColour));
 
+    // The points' layer has a buffer of its own, to be drawn again alone (Refresh).
+    c.layer(QStringLiteral("main"))->setMode(QCPLayer::lmBuffered);
     series_ = new TPointSeries(c.xAxis, c.yAxis);
     series_->setName(QStringLiteral("Series1"));
     series_->removeFromLegend();
@@ -156,7 +161,20 @@ void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
             chart_->yAxis->setRange(series_->InflatedValueRange(found));
         }
     }
+    // While a run adds points at ranges that stay, only the points' layer is drawn again: the
+    // axes, their labels and the legend keep their pictures.
+    if (priority == QCustomPlot::rpQueuedReplot && chart_->xAxis->range() == replottedX_ &&
+        chart_->yAxis->range() == replottedY_ && LegendRows() == replottedRows_) {
+        series_->layer()->replot();
+        if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
+        return;
+    }
     chart_->replot(priority);
+}
+
+std::size_t ChartController::LegendRows() const {
+    return std::min<std::size_t>(static_cast<std::size_t>(std::max(legendItem_->RowsShown(), 0)),
+                                 series_->Count());
 }
 
 void ChartController::AnimateTo(const QCPRange& x, const QCPRange& y) {

@@ -76,6 +76,7 @@ class ChartController : public QObject {
   private:
     void Configure();
     void AnimateTo(const QCPRange& x, const QCPRange& y);
+    std::size_t LegendRows() const;  // the points the legend lists
     bool OnMouse(QMouseEvent* event);
     // Scales both ranges by `factor` about the coordinates at `pixel`, which stay under it:
     // the mouse wheel's zoom.
@@ -94,6 +95,9 @@ class ChartController : public QObject {
     QPoint dragStart_;
     QCPRange panX_, panY_;
     std::optional<QPoint> pointer_;  // over the chart, where the mouse last was
+    // What the last whole redraw showed beside the points: the ranges and the legend's rows.
+    QCPRange replottedX_, replottedY_;
+    std::size_t replottedRows_ = 0;
     ReadoutPart readoutPart_;
 };
 

@@ -211,8 +211,21 @@ void TPointSeries::draw(QCPPainter* painter) {
     const Mapping map = CurrentMapping(area);
     // Only added points need painting while nothing else changed; otherwise start afresh.
     // A raster is drawn whole: its cost follows the chart's size.
-    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) || drawnCount_ > Count() ||
-        drawnRaster_ != raster_->Count()) {
+    const bool sameView = imageValid_ && area == drawnArea_ && map == drawnMapping_ &&
+                          drawnCount_ <= Count() && drawnRaster_ <= raster_->Count();
+    if (sameView && drawnRaster_ < raster_->Count() && points_.Count() == 0 && !tiled_) {
+        // The raster grew, as a scan goes: only the pixel rows its new cells reach change.
+        const std::pair<int, int> lines =
+            raster_->RowsFrom(drawnCells_, map, kHalf, image_.height());
+        for (int y = lines.first; y < lines.second; ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)), image_.width(), QRgb{0});
+            std::fill_n(owner_.begin() + static_cast<std::ptrdiff_t>(y) * image_.width(),
+                        image_.width(), -1);
+        }
+        raster_->Paint(image_, owner_, map, kHalf, lines);
+        drawnCells_ = raster_->CellCount();
+        drawnRaster_ = drawnCount_ = raster_->Count();
+    } else if (!sameView || drawnRaster_ != raster_->Count()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
         owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
@@ -223,6 +236,7 @@ void TPointSeries::draw(QCPPainter* painter) {
         } else {
             raster_->Paint(image_, owner_, map, kHalf);
         }
+        drawnCells_ = raster_->CellCount();
         drawnRaster_ = drawnCount_ = raster_->Count();
         imageValid_ = true;
     }

@@ -96,7 +96,8 @@ class TPointSeries : public QCPAbstractPlottable {
     QRect drawnArea_;
     Mapping drawnMapping_;
     std::size_t drawnCount_ = 0;
-    std::size_t drawnRaster_ = 0;
+    std::size_t drawnRaster_ = 0;  // points of the raster drawn
+    std::size_t drawnCells_ = 0;   // and its cells
     bool imageValid_ = false;
     bool tiled_ = false;
 };

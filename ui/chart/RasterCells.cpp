@@ -203,25 +203,38 @@ std::vector<std::uint8_t> RasterCells::CentresOf(const std::vector<bool>& chosen
     return centres;
 }
 
+namespace {
+// A centre rounded as the point painter rounds it; a value off the image's reach lies far
+// beyond every pixel, as the painter skips its point.
+int CentrePixel(double at) {
+    constexpr double kShift = 1 << 20;
+    constexpr int kFar = 1 << 28;
+    if (!(at > -kShift / 2)) return -kFar;
+    if (!(at < kShift / 2)) return kFar;
+    return static_cast<int>(at + (kShift + 0.5)) - (1 << 20);
+}
+}  // namespace
+
+std::pair<int, int> RasterCells::RowsFrom(std::uint64_t firstCell, const Mapping& map, int half,
+                                          int height) const {
+    if (firstCell >= cells_) return {0, 0};
+    const std::size_t columns = axes_->columns.size();
+    // Rows go up the image as they go on.
+    const int top = CentrePixel(map.ky * axes_->rows[(cells_ - 1) / columns] + map.by) - half;
+    const int bottom = CentrePixel(map.ky * axes_->rows[firstCell / columns] + map.by) + half + 1;
+    return {std::clamp(top, 0, height), std::clamp(bottom, 0, height)};
+}
+
 void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map,
-                        int half) const {
+                        int half, std::pair<int, int> lines) const {
     if (cells_ == 0) return;
     const int w = image.width(), h = image.height();
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
-    // The centres rounded as the point painter rounds them; a value off the image's reach
-    // lies far beyond every pixel, as the painter skips its point. The chart's axes are never
-    // reversed: centres grow with the column and fall with the row.
-    constexpr double kShift = 1 << 20;
-    constexpr int kFar = 1 << 28;
-    const auto centre = [&](double at) {
-        if (!(at > -kShift / 2)) return -kFar;
-        if (!(at < kShift / 2)) return kFar;
-        return static_cast<int>(at + (kShift + 0.5)) - (1 << 20);
-    };
+    // The chart's axes are never reversed: centres grow with the column and fall with the row.
     std::vector<int> cx, cy;
-    for (const double x : axes_->columns) cx.push_back(centre(map.kx * x + map.bx));
-    for (const double y : axes_->rows) cy.push_back(centre(map.ky * y + map.by));
+    for (const double x : axes_->columns) cx.push_back(CentrePixel(map.kx * x + map.bx));
+    for (const double y : axes_->rows) cy.push_back(CentrePixel(map.ky * y + map.by));
     const std::size_t columns = cx.size();
     const std::size_t lastRow = (cells_ - 1) / columns;
     const std::size_t lastRowCells = (cells_ - 1) % columns + 1;
@@ -248,7 +261,7 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
         std::int8_t verdict;
         bool second;
     };
-    for (int py = 0; py < h; ++py) {
+    for (int py = std::max(lines.first, 0); py < std::min(lines.second, h); ++py) {
         const auto rowFrom = static_cast<std::size_t>(
             std::partition_point(cy.begin(), cy.end(), [&](int c) { return c > py + half; }) -
             cy.begin());

@@ -8,9 +8,11 @@
 
 #include <QImage>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/Plot.h"
@@ -55,8 +57,13 @@ class RasterCells {
     // and records in `owners` (one per pixel, -1 for none) the index of the point whose fill
     // is on top. A colour that needs an outline on the panel fills only the inner square; its
     // ring goes where no fill lies.
-    void Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map,
-               int half) const;
+    // Only the pixel rows [lines.first, lines.second), if given.
+    void Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map, int half,
+               std::pair<int, int> lines = {0, std::numeric_limits<int>::max()}) const;
+    // The pixel rows of an image `height` high that Paint draws for the cells from
+    // `firstCell` on: what changes when they are added.
+    std::pair<int, int> RowsFrom(std::uint64_t firstCell, const Mapping& map, int half,
+                                 int height) const;
     // As Paint, but each cell a filled rectangle of its own size: every pixel shows the cell
     // whose centre is nearest, so the cells tile the grid's area without gaps.
     void PaintTiled(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map) const;
