@@ -107,7 +107,8 @@ void PointOutline::draw(QCPPainter* painter) {
             QRect(centre - QPoint(kHalfSize, kHalfSize), QSize(2 * kHalfSize, 2 * kHalfSize)));
     }
     if (raster_ == nullptr || raster_->Empty()) return;
-    const QRect area = clipRect();
+    // The chart clips its layers one pixel above their rectangle; rings reach that row too.
+    const QRect area = clipRect().adjusted(0, -1, 0, 0);
     if (area.isEmpty()) return;
     if (rings_.isNull() || area != ringsArea_ || x->range() != ringsX_ || y->range() != ringsY_) {
         DrawRings(area);
