@@ -81,6 +81,24 @@ class ColourKeyTest : public QObject {
         QVERIFY(Key().rect().contains(Key().EntryRect(last)));
     }
 
+    // A stopped scan's key counts the cells it reached, no more.
+    void aStoppedScanCountsWhatItDrew() {
+        QVERIFY(StartAndStopPartway(*form, QStringLiteral("0,005"), 3, 100000));
+        QVERIFY(Key().Counted());
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        std::size_t sum = 0;
+        for (const KeyEntry& entry : Key().Entries()) {
+            std::size_t own = 0;
+            for (const PlotPoint& p : points) {
+                own += std::count(entry.verdicts.begin(), entry.verdicts.end(), p.verdict);
+            }
+            QCOMPARE(entry.count, own);
+            sum += entry.count;
+        }
+        QCOMPARE(sum, points.size());
+        QVERIFY(form->Series1->CellCount() < 2001u * 2001u);
+    }
+
     void clickOutlinesAVerdictsPoints() {
         QVERIFY(StartAndWait(*form));
         const std::vector<KeyEntry>& entries = Key().Entries();
