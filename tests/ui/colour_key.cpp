@@ -58,11 +58,18 @@ class ColourKeyTest : public QObject {
         QTest::addColumn<QString>("step");
         QTest::newRow("default plane") << QStringLiteral("0,25");
         QTest::newRow("finer") << QStringLiteral("0,1");
+        // Only the cells it reached.
+        QTest::newRow("stopped partway") << QStringLiteral("0,005");
     }
     void countsAddUpToThePointsDrawn() {
         QFETCH(QString, step);
-        form->Edit9->setText(step);
-        QVERIFY(StartAndWait(*form));
+        if (QTest::currentDataTag() == QStringLiteral("stopped partway")) {
+            QVERIFY(StartAndStopPartway(*form, step, 3, 100000));
+            QVERIFY(form->Series1->CellCount() < 2001u * 2001u);
+        } else {
+            form->Edit9->setText(step);
+            QVERIFY(StartAndWait(*form));
+        }
         QVERIFY(Key().Counted());
         const std::vector<PlotPoint> points = PointsOf(*form);
         std::size_t sum = 0;
@@ -79,24 +86,6 @@ class ColourKeyTest : public QObject {
         // The entry's rect fits the key with the counts shown too.
         const std::size_t last = Key().Entries().size() - 1;
         QVERIFY(Key().rect().contains(Key().EntryRect(last)));
-    }
-
-    // A stopped scan's key counts the cells it reached, no more.
-    void aStoppedScanCountsWhatItDrew() {
-        QVERIFY(StartAndStopPartway(*form, QStringLiteral("0,005"), 3, 100000));
-        QVERIFY(Key().Counted());
-        const std::vector<PlotPoint> points = PointsOf(*form);
-        std::size_t sum = 0;
-        for (const KeyEntry& entry : Key().Entries()) {
-            std::size_t own = 0;
-            for (const PlotPoint& p : points) {
-                own += std::count(entry.verdicts.begin(), entry.verdicts.end(), p.verdict);
-            }
-            QCOMPARE(entry.count, own);
-            sum += entry.count;
-        }
-        QCOMPARE(sum, points.size());
-        QVERIFY(form->Series1->CellCount() < 2001u * 2001u);
     }
 
     void clickOutlinesAVerdictsPoints() {
