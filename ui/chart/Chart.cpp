@@ -146,7 +146,13 @@ void ChartController::Expect(const std::optional<PlotBounds>& bounds) {
 }
 
 void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
-    if (!zoomed_) {
+    // Fitted already to what the points cover, at the chart's size: as a scan goes within the
+    // bounds it expects, the tick labels need not be laid out again for every piece.
+    // The legend's rows take room from the plot too.
+    const bool fitted = series_->Extent() == fittedExtent_ && chart_->size() == fittedSize_ &&
+                        LegendRows() == fittedRows_ && chart_->xAxis->range() == fittedX_ &&
+                        chart_->yAxis->range() == fittedY_;
+    if (!zoomed_ && !fitted) {
         // The margins that keep whole markers inside depend on the plot's size in pixels, and
         // that on the tick labels of the new ranges: fit, lay out, and fit again.
         for (int pass = 0; pass < 2; ++pass) {
@@ -160,6 +166,11 @@ void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
             chart_->xAxis->setRange(x);
             chart_->yAxis->setRange(series_->InflatedValueRange(found));
         }
+        fittedExtent_ = series_->Extent();
+        fittedSize_ = chart_->size();
+        fittedRows_ = LegendRows();
+        fittedX_ = chart_->xAxis->range();
+        fittedY_ = chart_->yAxis->range();
     }
     // While a run adds points at ranges that stay, only the points' layer is drawn again: the
     // axes, their labels and the legend keep their pictures.

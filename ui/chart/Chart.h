@@ -95,6 +95,11 @@ class ChartController : public QObject {
     QPoint dragStart_;
     QCPRange panX_, panY_;
     std::optional<QPoint> pointer_;  // over the chart, where the mouse last was
+    // What the axes were last fitted to, at which size, and the ranges that fit gave.
+    std::optional<PlotBounds> fittedExtent_;
+    QSize fittedSize_;
+    std::size_t fittedRows_ = 0;
+    QCPRange fittedX_, fittedY_;
     // What the last whole redraw showed beside the points: the ranges and the legend's rows.
     QCPRange replottedX_, replottedY_;
     std::size_t replottedRows_ = 0;

@@ -57,6 +57,8 @@ class TPointSeries : public QCPAbstractPlottable {
     // Bounds that the ranges below cover as well as the points: where points are still to come.
     void SetExpected(const std::optional<PlotBounds>& bounds) { expected_ = bounds; }
 
+    // What the ranges below cover: the points and the expected bounds.
+    std::optional<PlotBounds> Extent() const;
     // Data ranges grown by the marker's half width, so whole markers stay inside the axes.
     QCPRange InflatedKeyRange(bool& found) const;
     QCPRange InflatedValueRange(bool& found) const;
@@ -85,7 +87,6 @@ class TPointSeries : public QCPAbstractPlottable {
     RasterCells* growing_ = nullptr;  // raster_ while this series alone made it and may add to it
     PointChunks points_;
     std::optional<PlotBounds> DataExtent() const;  // of the raster and the points
-    std::optional<PlotBounds> Extent() const;      // and of the expected bounds
 
     std::optional<PlotBounds> pointsExtent_;
     std::optional<PlotBounds> expected_;
