@@ -5,6 +5,10 @@
 
 namespace orbitscope {
 
+namespace {
+constexpr const char* kOffTheGrid = "Точка вне сетки перебора: её клетка не найдена";
+}  // namespace
+
 std::vector<std::uint64_t> CellOfEachPoint(const ScanGrid& grid, const PointChunks& points) {
     const std::shared_ptr<const RasterAxes> axes = RasterAxesOf(grid);
     const std::vector<double>&a1 = axes->columns, &a2 = axes->rows;
@@ -18,7 +22,7 @@ std::vector<std::uint64_t> CellOfEachPoint(const ScanGrid& grid, const PointChun
                    (a1[cell % columns] != point.x || a2[cell / columns] != point.y)) {
                 ++cell;
             }
-            if (cell == total) throw Exception("Точка вне сетки перебора: её клетка не найдена");
+            if (cell == total) throw Exception(kOffTheGrid);
             cells.push_back(cell);
         }
     }
@@ -30,10 +34,9 @@ ScanGrid GridOf(const SweepValues& sweep) {
             WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
 }
 
-CellParameters ParametersOfPoint(const SweepValues& sweep, const PointChunks& points,
-                                 std::size_t index) {
+CellParameters ParametersOfCell(const SweepValues& sweep, std::uint64_t cell) {
     const ScanGrid grid = GridOf(sweep);
-    const std::uint64_t cell = CellOfEachPoint(grid, points).at(index);
+    if (cell >= grid.PointCount()) throw Exception(kOffTheGrid);
     return {grid.A1Of(cell), grid.A2Of(cell)};
 }
 

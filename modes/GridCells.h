@@ -19,13 +19,12 @@ std::vector<std::uint64_t> CellOfEachPoint(const ScanGrid& grid, const PointChun
 // The grid of the region scan that Start made over `sweep`, walked again.
 ScanGrid GridOf(const SweepValues& sweep);
 
-// The running sums (a1, a2) of the cell that point `index` of a region scan over `sweep` lies
-// on. Raises Exception for a point off the grid.
+// The running sums (a1, a2) of grid cell `cell` of a region scan over `sweep`. Raises
+// Exception for a cell off the grid.
 struct CellParameters {
     Extended a1 = 0;
     Extended a2 = 0;
 };
-CellParameters ParametersOfPoint(const SweepValues& sweep, const PointChunks& points,
-                                 std::size_t index);
+CellParameters ParametersOfCell(const SweepValues& sweep, std::uint64_t cell);
 
 }  // namespace orbitscope

@@ -32,5 +32,8 @@ inline constexpr AnalysisChoice kPointAnalyses{true, true};
 // for a point off the grid and what the classifier raises.
 PointOrbit OrbitOfPoint(const ComputationState& state, const FormInputs& inputs,
                         const PointChunks& points, std::size_t index);
+// The same for the point of grid cell `cell` the scan drew first, or second (`second`).
+PointOrbit OrbitOfCell(const ComputationState& state, const FormInputs& inputs, std::uint64_t cell,
+                       bool second);
 
 }  // namespace orbitscope

@@ -11,7 +11,6 @@
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/export/DrawnPoints.h"
 #include "ui/export/Export.h"
 #include "ui/export/SaveTarget.h"
 #include "ui/runs/ErrorReport.h"
@@ -76,8 +75,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
             }
             return;
         }
-        const PointChunks points = DrawnPoints(host_.Series());
-        key_->Show(host_.runs.RunInputs().workMode, &points);
+        key_->Show(host_.runs.RunInputs().workMode, &host_.Series());
     });
     segments_ = new SegmentDiagrams(host_);
 }
@@ -131,9 +129,9 @@ long ExploreActions::RegionPointAt(QPoint chartPixel) const {
 void ExploreActions::ShowOrbit(long index) {
     if (index < 0) return;
     Guarded([this, index] {
+        const RasterCells::PointCell at = *host_.Series().CellOf(static_cast<std::size_t>(index));
         const PointOrbit orbit =
-            OrbitOfPoint(host_.runs.State(), host_.runs.RunInputs(), DrawnPoints(host_.Series()),
-                         static_cast<std::size_t>(index));
+            OrbitOfCell(host_.runs.State(), host_.runs.RunInputs(), at.cell, at.second);
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
         orbitWindow_->Show(orbit);
     });
@@ -150,8 +148,8 @@ void ExploreActions::ShowBasins() {
         request.a2 = y->pixelToCoord(menuPixel_.y());
         if (menuPoint_ >= 0) {
             const CellParameters cell =
-                ParametersOfPoint(host_.runs.State().sweep, DrawnPoints(host_.Series()),
-                                  static_cast<std::size_t>(menuPoint_));
+                ParametersOfCell(host_.runs.State().sweep,
+                                 host_.Series().CellOf(static_cast<std::size_t>(menuPoint_))->cell);
             request.a1 = cell.a1;
             request.a2 = cell.a2;
         }
@@ -174,8 +172,8 @@ void ExploreActions::SavePicture() {
             ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить рисунок"), PictureFilters());
         if (!target) return;
         const double scale = PictureScaleOf(target->filter);
-        PngTexts texts = PictureTexts(host_.runs.RunInputs(), host_.runs.State(),
-                                      DrawnPoints(host_.Series()), host_.Plot(), scale);
+        PngTexts texts = PictureTexts(host_.runs.RunInputs(), host_.runs.State(), host_.Series(),
+                                      host_.Plot(), scale);
         // The chunks describe the run; a view over it or in its place is named beside them.
         if (const std::string views = views_->ShownNames(); !views.empty()) {
             texts.emplace_back("orbitscope shown", views);
@@ -190,7 +188,7 @@ void ExploreActions::SavePoints() {
         const std::optional<SaveTarget> target =
             ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить точки"), PointsFilters());
         if (!target) return;
-        SavePointsCsv(DrawnPoints(host_.Series()), target->path);
+        SavePointsCsv(host_.Series(), target->path);
         Saved(target->path);
     });
 }

@@ -1,14 +1,17 @@
 // Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
 // fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
 // scan from the batch tool with as many threads; F5 and the λ1 map on the default picture;
-// stopping and closing a run.
+// stopping and closing a run; a Start of 10^8 cells, and going back to it and forth.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -49,6 +52,13 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// CPU time of the calling thread: the interface thread's share of what the window does.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 FormInputs FineGrid(int equation) {
@@ -243,6 +253,71 @@ void BM_FineScanFromBatchTool(benchmark::State& state) {
     state.counters["threads"] = Threads();
 }
 BENCHMARK(BM_FineScanFromBatchTool)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start at Шаг 0,001 on the default plane, 10^8 cells on every core, until its cells are
+// drawn and counted in the colour key; beside it the batch tool's period map of the same
+// scan. ui_cpu_s: what the interface thread spent of it.
+void BM_HundredMillionCellStart(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->Edit9->setText(QStringLiteral("0,001"));
+    form->Runs().SetRunThreads(Threads());
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = ThreadSeconds();
+        StartAndWait(*form);
+        QCoreApplication::processEvents();
+        cpu = ThreadSeconds() - before;
+    }
+    state.counters["cells"] = static_cast<double>(form->Series1->CellCount());
+    state.counters["ui_cpu_s"] = cpu;
+    state.counters["resident_MB"] = ResidentMegabytes();
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_HundredMillionCellStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_HundredMillionCellBatchImage(benchmark::State& state) {
+    const BatchOptions options = ParseBatchOptions({"--step", "0,001", "--image", "/dev/null"});
+    for (auto _ : state) {
+        if (RunBatch(options, Threads(), false) != 0) state.SkipWithError("the run failed");
+    }
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_HundredMillionCellBatchImage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// After that Start and an F5 (untimed): Alt+Left to the Start's picture, a double click on a
+// cell of it (its orbit), Alt+Right to the recompute's.
+void BM_HundredMillionCellBackAndForth(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->Edit9->setText(QStringLiteral("0,001"));
+    form->Runs().SetRunThreads(Threads());
+    StartAndWait(*form);
+    RecomputeAndWait(*form);
+    QCoreApplication::processEvents();
+    const QPoint centre = form->Chart1->axisRect()->rect().center();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = ThreadSeconds();
+        form->Explore().BackAction()->trigger();
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(centre), QPointF(centre),
+                          form->Chart1->mapToGlobal(QPointF(centre)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Chart1, &click);
+        form->Explore().ForwardAction()->trigger();
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        QCoreApplication::processEvents();
+        cpu = ThreadSeconds() - before;
+    }
+    state.counters["ui_cpu_s"] = cpu;
+    state.counters["resident_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_HundredMillionCellBackAndForth)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // From Stop (or closing the window) until the run has ended, a run 0.1 s under way.
 void BM_StopRun(benchmark::State& state) {

@@ -56,6 +56,19 @@ inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
     return finished.wait(timeoutMs);
 }
 
+// Presses Start on a scan of `step` over the default plane on `threads` threads, and Stop once
+// more than `points` are drawn; waits until the run has ended.
+inline bool StartAndStopPartway(TForm1& form, const QString& step, int threads,
+                                std::size_t points) {
+    form.Edit9->setText(step);
+    form.Runs().SetRunThreads(threads);
+    QSignalSpy finished(&form.Runs(), &RunCarrier::RunFinished);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return form.Series1->Count() > points; }, 60000)) return false;
+    QTest::mouseClick(form.StopButton, Qt::LeftButton);
+    return finished.wait(10000) && !form.Runs().Running();
+}
+
 // Presses F5 with the focus in a box (the shortcut is window-wide) and waits for the
 // recompute of the view to end.
 inline bool RecomputeAndWait(TForm1& form, int timeoutMs = 120000) {

@@ -21,7 +21,6 @@
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/chart/Colours.h"
-#include "ui/export/DrawnPoints.h"
 #include "ui/tools/BasinsWindow.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/MultistabilityView.h"
@@ -193,7 +192,9 @@ class BasinsWindowTest : public QObject {
         QVERIFY(first != nullptr);
         // A cell whose running sum a1 is not the double it is plotted at.
         const ScanGrid grid = GridOf(form->Runs().State().sweep);
-        const std::vector<std::uint64_t> cells = CellOfEachPoint(grid, DrawnPoints(*form->Series1));
+        PointChunks drawn;
+        for (const PlotPoint& point : points) drawn.Add(point);
+        const std::vector<std::uint64_t> cells = CellOfEachPoint(grid, drawn);
         std::size_t index = points.size() / 2;
         while (index < points.size() && grid.A1Of(cells[index]) == points[index].x) ++index;
         QVERIFY(index < points.size());

@@ -59,11 +59,18 @@ class ColourKeyTest : public QObject {
         QTest::addColumn<QString>("step");
         QTest::newRow("default plane") << QStringLiteral("0,25");
         QTest::newRow("finer") << QStringLiteral("0,1");
+        // Only the cells it reached.
+        QTest::newRow("stopped partway") << QStringLiteral("0,005");
     }
     void countsAddUpToThePointsDrawn() {
         QFETCH(QString, step);
-        form->Edit9->setText(step);
-        QVERIFY(StartAndWait(*form));
+        if (QTest::currentDataTag() == QStringLiteral("stopped partway")) {
+            QVERIFY(StartAndStopPartway(*form, step, 3, 100000));
+            QVERIFY(form->Series1->CellCount() < 2001u * 2001u);
+        } else {
+            form->Edit9->setText(step);
+            QVERIFY(StartAndWait(*form));
+        }
         QVERIFY(Key().Counted());
         const std::vector<PlotPoint> points = PointsOf(*form);
         std::size_t sum = 0;

@@ -16,9 +16,12 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <utility>
 
 #include "WindowTest.h"
 #include "output/PeriodMapPng.h"
+#include "output/PointsCsv.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/export/SaveTarget.h"
@@ -171,14 +174,34 @@ class Export : public QObject {
     void pointsAreTheBatchToolsBytes_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("solution region") << 0 << QStringList{QStringLiteral("--mode=0")};
-        QTest::newRow("bifurcation") << 2 << QStringList{QStringLiteral("--mode=2")};
+        QTest::addColumn<bool>("corner");  // a fine corner where cells plot twice, 4 threads
+        QTest::newRow("solution region") << 0 << QStringList{QStringLiteral("--mode=0")} << false;
+        QTest::newRow("bifurcation") << 2 << QStringList{QStringLiteral("--mode=2")} << false;
+        QTest::newRow("cells plotting twice, in pieces")
+            << 0 << QStringList{"--mode=0",     "--a1=-1",       "--a1-to=-0,9", "--a2=0,6",
+                                "--a2-to=0,66", "--step=0,0005", "--threads=4"}
+            << true;
     }
     void pointsAreTheBatchToolsBytes() {
         QFETCH(int, mode);
         QFETCH(QStringList, arguments);
+        QFETCH(bool, corner);
+        if (corner) {
+            for (const auto& [box, text] : {std::pair{form->Edit3, "-1"},
+                                            {form->Edit10, "-0,9"},
+                                            {form->Edit5, "0,6"},
+                                            {form->Edit11, "0,66"},
+                                            {form->Edit9, "0,0005"}}) {
+                box->setText(QString::fromUtf8(text));
+            }
+            form->Runs().SetRunThreads(4);
+        }
         Select(form->Group2(), mode);
         QVERIFY(StartAndWait(*form));
+        if (corner) {
+            QVERIFY(form->Series1->Count() > form->Series1->CellCount());
+            QVERIFY(form->Series1->Raster()->Pieces().size() > 1);
+        }
         const QString path = dir.filePath(QStringLiteral("points%1").arg(mode));
         ChosenFile chosen(path, 0);
         QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -189,6 +212,22 @@ class Export : public QObject {
         QCOMPARE(Contents(path + QStringLiteral(".csv")), expected);  // the filter's suffix added
         QCOMPARE(form->RunStatus->text(),
                  QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(path + ".csv"));
+    }
+
+    // A stopped scan's CSV holds the points it drew, in the order drawn, as the batch tool's
+    // writer puts them.
+    void aStoppedScansPointsAreThoseDrawn() {
+        QVERIFY(StartAndStopPartway(*form, QStringLiteral("0,005"), 3, 200000));
+        const std::vector<PlotPoint> drawn = PointsOf(*form);
+        QVERIFY(form->Series1->CellCount() < 2001u * 2001u);
+        const QString path = dir.filePath(QStringLiteral("stopped.csv"));
+        ChosenFile chosen(path, 0);
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(errors->messages, QStringList());
+        std::ostringstream expected;
+        const PointChunk chunk{nullptr, drawn};
+        WritePointsCsv(expected, std::span(&chunk, 1));
+        QCOMPARE(Contents(path), QByteArray::fromStdString(expected.str()));
     }
 
     void rightClickOpensTheMenu() {

@@ -8,8 +8,11 @@
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
+#include "platform/WorkerPool.h"
 #include "ui/chart/Chart.h"
+#include "ui/chart/ColourKey.h"
 #include "ui/chart/Colours.h"
+#include "ui/chart/PointOutline.h"
 #include "ui/chart/XValueLegend.h"
 
 using namespace orbitscope;
@@ -21,6 +24,58 @@ constexpr TColor kPanel = kPanelColour;
 
 QRgb Rgb(TColor c) {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+// A raster of `cells` of a grid in patches of every verdict, so dark cells meet light ones at
+// every angle, one cell in 13 plotting twice, in pieces of 1,000 cells: all in one array as a
+// scan writes it, or each piece in storage of its own. The last cell's orbit may fail.
+std::vector<RasterPiece> PatchRaster(int columns, int rows, int cells, bool lastFails,
+                                     bool ownStorage) {
+    auto axes = std::make_shared<RasterAxes>();
+    for (int c = 0; c < columns; ++c) axes->columns.push_back(-3 + 0.01 * c);
+    for (int r = 0; r < rows; ++r) axes->rows.push_back(1 + 0.013 * r);
+    for (int v = 0; v < kVerdictCount; ++v) {
+        axes->colours.push_back(InfoOf(static_cast<Verdict>(v)).colour);
+    }
+    auto codes = std::make_shared<std::vector<std::int8_t>>();
+    for (int k = 0; k < cells; ++k) {
+        const int c = k % columns, r = k / columns;
+        codes->push_back(
+            static_cast<std::int8_t>((c / 7 + r / 5 * 3 + c * r % 11) % kVerdictCount));
+    }
+    if (lastFails) (*codes)[static_cast<std::size_t>(cells - 1)] = PlotPoint::kNoVerdict;
+    std::vector<RasterPiece> pieces;
+    for (int first = 0; first < cells; first += 1000) {
+        const auto size = static_cast<std::size_t>(std::min(1000, cells - first));
+        auto storage = codes;
+        if (ownStorage) {
+            storage = std::make_shared<std::vector<std::int8_t>>(codes->begin() + first,
+                                                                 codes->begin() + first + size);
+        }
+        RasterPiece piece{axes,
+                          static_cast<std::uint64_t>(first),
+                          storage,
+                          ownStorage
+                              ? std::span(*storage)
+                              : std::span(*storage).subspan(static_cast<std::size_t>(first), size),
+                          {}};
+        for (std::uint64_t cell = piece.firstCell; cell < piece.EndCell(); ++cell) {
+            if (cell % 13 == 5 && (*codes)[cell] != PlotPoint::kNoVerdict) {
+                piece.extras.push_back({cell, static_cast<std::int8_t>(cell % 26 == 5 ? 2 : 8)});
+            }
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::vector<PlotPoint> PointsOf(const std::vector<RasterPiece>& pieces) {
+    std::vector<PlotPoint> points;
+    for (const RasterPiece& piece : pieces) {
+        const std::vector<PlotPoint> some = orbitscope::PointsOf(piece);
+        points.insert(points.end(), some.begin(), some.end());
+    }
+    return points;
 }
 
 // A chunk with storage of its own, as the series keeps what it is given.
@@ -215,58 +270,45 @@ class PointSeriesTest : public QObject {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("cells");  // how many the run reached
         QTest::addColumn<bool>("lastFails");
-        QTest::newRow("apart") << 12 << 7 << 84 << false;
-        QTest::newRow("overlapping") << 400 << 150 << 60000 << false;
-        QTest::newRow("denser than pixels") << 1500 << 900 << 1350000 << false;
-        QTest::newRow("cut short in a row") << 90 << 40 << 2000 << false;
-        QTest::newRow("the last orbit failed") << 300 << 100 << 12345 << true;
+        QTest::addColumn<bool>("ownStorage");  // each piece apart, not one array
+        QTest::addColumn<bool>("piecemeal");   // redrawn after each piece, at fixed ranges
+        QTest::newRow("apart") << 12 << 7 << 84 << false << false << false;
+        QTest::newRow("overlapping") << 400 << 150 << 60000 << false << false << false;
+        QTest::newRow("denser than pixels") << 1500 << 900 << 1350000 << false << false << false;
+        QTest::newRow("cut short in a row") << 90 << 40 << 2000 << false << false << false;
+        QTest::newRow("the last orbit failed") << 300 << 100 << 12345 << true << false << false;
+        QTest::newRow("a storage a piece") << 300 << 100 << 12345 << true << true << false;
+        QTest::newRow("drawn as it grows") << 400 << 150 << 45678 << false << false << true;
+        QTest::newRow("dense, as it grows") << 1500 << 900 << 800000 << false << true << true;
     }
     void rasterDrawsAsItsSquares() {
         QFETCH(int, columns);
         QFETCH(int, rows);
         QFETCH(int, cells);
         QFETCH(bool, lastFails);
-        auto axes = std::make_shared<RasterAxes>();
-        for (int c = 0; c < columns; ++c) axes->columns.push_back(-3 + 0.01 * c);
-        for (int r = 0; r < rows; ++r) axes->rows.push_back(1 + 0.013 * r);
-        for (int v = 0; v < kVerdictCount; ++v) {
-            axes->colours.push_back(InfoOf(static_cast<Verdict>(v)).colour);
-        }
-        // Patches of one verdict, so dark cells meet light ones at every angle.
-        auto codes = std::make_shared<std::vector<std::int8_t>>();
-        for (int k = 0; k < cells; ++k) {
-            const int c = k % columns, r = k / columns;
-            codes->push_back(
-                static_cast<std::int8_t>((c / 7 + r / 5 * 3 + c * r % 11) % kVerdictCount));
-        }
-        if (lastFails) (*codes)[static_cast<std::size_t>(cells - 1)] = PlotPoint::kNoVerdict;
-        std::vector<RasterPiece> pieces;
-        for (int first = 0; first < cells; first += 1000) {
-            const auto size = static_cast<std::size_t>(std::min(1000, cells - first));
-            RasterPiece piece{axes,
-                              static_cast<std::uint64_t>(first),
-                              codes,
-                              std::span(*codes).subspan(static_cast<std::size_t>(first), size),
-                              {}};
-            for (std::uint64_t cell = piece.firstCell; cell < piece.EndCell(); ++cell) {
-                if (cell % 13 == 5 && (*codes)[cell] != PlotPoint::kNoVerdict) {
-                    piece.extras.push_back(
-                        {cell, static_cast<std::int8_t>(cell % 26 == 5 ? 2 : 8)});
-                }
-            }
-            pieces.push_back(std::move(piece));
-        }
-        std::vector<PlotPoint> points;
-        for (const RasterPiece& piece : pieces) {
-            const std::vector<PlotPoint> some = PointsOf(piece);
-            points.insert(points.end(), some.begin(), some.end());
-        }
+        QFETCH(bool, ownStorage);
+        QFETCH(bool, piecemeal);
+        const std::vector<RasterPiece> pieces =
+            PatchRaster(columns, rows, cells, lastFails, ownStorage);
+        const std::vector<PlotPoint> points = PointsOf(pieces);
 
         QCustomPlot rasterChart;
         rasterChart.resize(chart->size());
         rasterChart.setViewport(chart->viewport());
         auto* rasterController = new ChartController(&rasterChart);
-        for (const RasterPiece& piece : pieces) rasterController->Append(piece);
+        if (piecemeal) {
+            // As a scan draws: the ranges set for the whole grid, a redraw after each piece.
+            const PlotBounds grid{-3, -3 + 0.01 * (columns - 1), 1, 1 + 0.013 * (rows - 1)};
+            controller->Expect(grid);
+            rasterController->Expect(grid);
+            for (const RasterPiece& piece : pieces) {
+                rasterController->Append(piece);
+                rasterController->Refresh(QCustomPlot::rpQueuedReplot);
+                QCoreApplication::processEvents();
+            }
+        } else {
+            for (const RasterPiece& piece : pieces) rasterController->Append(piece);
+        }
         rasterController->Refresh(QCustomPlot::rpImmediateRefresh);
         Show(points);
         TPointSeries& raster = *rasterController->Series();
@@ -283,6 +325,73 @@ class PointSeriesTest : public QObject {
                     if (drawn.pixel(x, y) != expected.pixel(x, y) ||
                         raster.PointNear(QPointF(x, y), 0) !=
                             Series().PointNear(QPointF(x, y), 0)) {
+                        QFAIL(qPrintable(QString("%1: pixel %2, %3").arg(view).arg(x).arg(y)));
+                    }
+                }
+            }
+        };
+        compare("whole");
+        for (QCustomPlot* c : {chart.get(), &rasterChart}) {
+            c->xAxis->setRange(-2.9, -2.75);
+            c->yAxis->setRange(1.05, 1.2);
+        }
+        compare("zoomed");
+    }
+
+    // The key's counts and a verdict's outline read the raster's cells: the same as counting
+    // and outlining its points one by one, with cells plotting twice and a last orbit that
+    // failed, on grids sparser and denser than the pixels; after a zoom too.
+    void rasterCountsAndOutlinesAsItsPoints_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<bool>("ownStorage");
+        QTest::newRow("apart") << 30 << 20 << 600 << false;
+        QTest::newRow("overlapping, cut short") << 400 << 150 << 45678 << true;
+        QTest::newRow("denser than pixels") << 1500 << 900 << 1350000 << false;
+    }
+    void rasterCountsAndOutlinesAsItsPoints() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, cells);
+        QFETCH(bool, ownStorage);
+        const std::vector<RasterPiece> pieces = PatchRaster(columns, rows, cells, true, ownStorage);
+        const std::vector<PlotPoint> points = PointsOf(pieces);
+        QCustomPlot rasterChart;
+        rasterChart.resize(chart->size());
+        rasterChart.setViewport(chart->viewport());
+        auto* rasterController = new ChartController(&rasterChart);
+        for (const RasterPiece& piece : pieces) rasterController->Append(piece);
+        rasterController->Refresh(QCustomPlot::rpImmediateRefresh);
+        Show(points);
+        const TPointSeries& raster = *rasterController->Series();
+
+        std::vector<std::uint64_t> expected(kVerdictCount);
+        for (const PlotPoint& p : points) ++expected[static_cast<std::size_t>(p.verdict)];
+        WorkerPool pool(4);
+        const DrawnCounts counted = CountsOf(raster, pool);
+        QCOMPARE(counted.byVerdict, expected);
+        QCOMPARE(counted.total, points.size());
+        QCOMPARE(counted.firstColour, points.front().colour);
+        QCOMPARE(CountsOf(Series(), pool).byVerdict, expected);
+
+        // A verdict of cells that plot twice (8) and one of their first points' (3).
+        std::vector<bool> chosen(kVerdictCount);
+        chosen[3] = chosen[8] = true;
+        std::vector<QPointF> outlined;
+        for (const PlotPoint& p : points) {
+            if (chosen[static_cast<std::size_t>(p.verdict)]) outlined.emplace_back(p.x, p.y);
+        }
+        QVERIFY(!outlined.empty());
+        (new PointOutline(&rasterChart))->Show(raster.Raster(), chosen, {}, outlined.size());
+        (new PointOutline(chart.get()))->Show(nullptr, {}, outlined, outlined.size());
+        const auto compare = [&](const char* view) {
+            rasterChart.replot();
+            const QImage expectedImage = Drawn();
+            const QImage drawn = rasterChart.toPixmap(chart->width(), chart->height()).toImage();
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    if (drawn.pixel(x, y) != expectedImage.pixel(x, y)) {
                         QFAIL(qPrintable(QString("%1: pixel %2, %3").arg(view).arg(x).arg(y)));
                     }
                 }

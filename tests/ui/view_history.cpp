@@ -135,6 +135,39 @@ class ViewHistoryTest : public QObject {
         QCOMPARE(form->Inputs().texts, start.inputs.texts);
     }
 
+    // A picture comes back as the very cells its run filled: the history shares them with the
+    // chart and copies nothing, however often it goes back and forth.
+    void picturesShareTheCellsTheirRunFilled() {
+        form->Runs().SetRunThreads(4);
+        form->Edit9->setText(QStringLiteral("0,05"));  // 40,000 cells, handed over in pieces
+        QVERIFY(StartAndWait(*form));
+        const std::shared_ptr<const RasterCells> start = form->Series1->Raster();
+        QVERIFY(start->Pieces().size() > 1);
+        const std::int8_t* codes = start->Pieces().front().codes.data();
+        QVERIFY(ZoomAndRecompute(QRect(150, 80, 220, 140)));
+        const std::shared_ptr<const RasterCells> recomputed = form->Series1->Raster();
+        QVERIFY(recomputed != start && recomputed->CellCount() > 0);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(Press(Qt::Key_Left));
+            QCOMPARE(form->Series1->Raster(), start);
+            QCOMPARE(form->Series1->Raster()->Pieces().front().codes.data(), codes);
+            QVERIFY(Press(Qt::Key_Right));
+            QCOMPARE(form->Series1->Raster(), recomputed);
+        }
+        // A new Start draws cells of its own and leaves the kept ones as they were.
+        const std::vector<PlotPoint> startPoints = [&] {
+            std::vector<PlotPoint> points;
+            for (std::size_t i = 0; i < start->Count(); ++i) points.push_back(start->Point(i));
+            return points;
+        }();
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(form->Series1->Raster() != start);
+        QCOMPARE(start->Count(), startPoints.size());
+        QVERIFY(Press(Qt::Key_Left) && Press(Qt::Key_Left));
+        QCOMPARE(form->Series1->Raster(), start);
+        QVERIFY(SamePoints(PointsOf(*form), startPoints, startPoints.size()));
+    }
+
     void homeGoesToTheStartsPictureAndKeepsWhatLiesAhead() {
         QVERIFY(StartAndWait(*form));
         const Shown start = Now();

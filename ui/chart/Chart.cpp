@@ -58,6 +58,9 @@ ChartController::ChartController(QCustomPlot* chart) : QObject(chart), chart_(ch
     // The readout names what is under the pointer as the last redraw shows it, so it follows
     // every redraw: a zoom, a pan, new points.
     connect(chart_, &QCustomPlot::afterReplot, this, [this] {
+        replottedX_ = chart_->xAxis->range();
+        replottedY_ = chart_->yAxis->range();
+        replottedRows_ = LegendRows();
         if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
     });
     chart_->installEventFilter(this);
@@ -111,6 +114,8 @@ void ChartController::Configure() {
     c.legend->setFont(font);
     c.legend->setBrush(ToQColor(kLegendColour));
 
+    // The points' layer has a buffer of its own, to be drawn again alone (Refresh).
+    c.layer(QStringLiteral("main"))->setMode(QCPLayer::lmBuffered);
     series_ = new TPointSeries(c.xAxis, c.yAxis);
     series_->setName(QStringLiteral("Series1"));
     series_->removeFromLegend();
@@ -141,7 +146,13 @@ void ChartController::Expect(const std::optional<PlotBounds>& bounds) {
 }
 
 void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
-    if (!zoomed_) {
+    // Fitted already to what the points cover, at the chart's size: as a scan goes within the
+    // bounds it expects, the tick labels need not be laid out again for every piece.
+    // The legend's rows take room from the plot too.
+    const bool fitted = series_->Extent() == fittedExtent_ && chart_->size() == fittedSize_ &&
+                        LegendRows() == fittedRows_ && chart_->xAxis->range() == fittedX_ &&
+                        chart_->yAxis->range() == fittedY_;
+    if (!zoomed_ && !fitted) {
         // The margins that keep whole markers inside depend on the plot's size in pixels, and
         // that on the tick labels of the new ranges: fit, lay out, and fit again.
         for (int pass = 0; pass < 2; ++pass) {
@@ -155,8 +166,26 @@ void ChartController::Refresh(QCustomPlot::RefreshPriority priority) {
             chart_->xAxis->setRange(x);
             chart_->yAxis->setRange(series_->InflatedValueRange(found));
         }
+        fittedExtent_ = series_->Extent();
+        fittedSize_ = chart_->size();
+        fittedRows_ = LegendRows();
+        fittedX_ = chart_->xAxis->range();
+        fittedY_ = chart_->yAxis->range();
+    }
+    // While a run adds points at ranges that stay, only the points' layer is drawn again: the
+    // axes, their labels and the legend keep their pictures.
+    if (priority == QCustomPlot::rpQueuedReplot && chart_->xAxis->range() == replottedX_ &&
+        chart_->yAxis->range() == replottedY_ && LegendRows() == replottedRows_) {
+        series_->layer()->replot();
+        if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
+        return;
     }
     chart_->replot(priority);
+}
+
+std::size_t ChartController::LegendRows() const {
+    return std::min<std::size_t>(static_cast<std::size_t>(std::max(legendItem_->RowsShown(), 0)),
+                                 series_->Count());
 }
 
 void ChartController::AnimateTo(const QCPRange& x, const QCPRange& y) {

@@ -77,6 +77,7 @@ class ChartController : public QObject {
   private:
     void Configure();
     void AnimateTo(const QCPRange& x, const QCPRange& y);
+    std::size_t LegendRows() const;  // the points the legend lists
     bool OnMouse(QMouseEvent* event);
     // Scales both ranges by `factor` about the coordinates at `pixel`, which stay under it:
     // the mouse wheel's zoom.
@@ -95,6 +96,14 @@ class ChartController : public QObject {
     QPoint dragStart_;
     QCPRange panX_, panY_;
     std::optional<QPoint> pointer_;  // over the chart, where the mouse last was
+    // What the axes were last fitted to, at which size, and the ranges that fit gave.
+    std::optional<PlotBounds> fittedExtent_;
+    QSize fittedSize_;
+    std::size_t fittedRows_ = 0;
+    QCPRange fittedX_, fittedY_;
+    // What the last whole redraw showed beside the points: the ranges and the legend's rows.
+    QCPRange replottedX_, replottedY_;
+    std::size_t replottedRows_ = 0;
     ReadoutPart readoutPart_;
 };
 

@@ -10,8 +10,10 @@
 #include <array>
 
 #include "modes/WorkModes.h"
+#include "ui/chart/ChartPool.h"
 #include "ui/chart/Colours.h"
 #include "ui/chart/PointOutline.h"
+#include "ui/chart/PointSeries.h"
 
 namespace orbitscope {
 
@@ -49,11 +51,24 @@ bool Stands(const KeyEntry& entry, const PlotPoint& point) {
 
 }  // namespace
 
-std::vector<KeyEntry> KeyEntriesOf(int mode, const PointChunks& points) {
+DrawnCounts CountsOf(const TPointSeries& series, WorkerPool& pool) {
+    DrawnCounts counts;
+    counts.byVerdict = series.Raster()->CountsByVerdict(pool);
+    counts.byVerdict.resize(std::max<std::size_t>(counts.byVerdict.size(), kVerdictCount));
+    ForEachPoint(series.Points(), [&counts](const PlotPoint& point) {
+        if (point.verdict != PlotPoint::kNoVerdict) {
+            ++counts.byVerdict[static_cast<std::size_t>(point.verdict)];
+        }
+    });
+    counts.total = series.Count();
+    if (counts.total > 0) counts.firstColour = series.Point(0).colour;
+    return counts;
+}
+
+std::vector<KeyEntry> KeyEntriesOf(int mode, const DrawnCounts& counts) {
     std::vector<KeyEntry> entries;
     if (IsWorkMode(mode) && !kWorkModes[mode].points.empty()) {
-        const TColor colour = points.Count() > 0 ? points.Point(0).colour : 0;
-        entries.push_back({colour, Text(kWorkModes[mode].points), {}, points.Count()});
+        entries.push_back({counts.firstColour, Text(kWorkModes[mode].points), {}, counts.total});
         return entries;
     }
     for (const Verdict verdict : kKeyOrder) {
@@ -62,13 +77,10 @@ std::vector<KeyEntry> KeyEntriesOf(int mode, const PointChunks& points) {
         auto same = std::find_if(entries.begin(), entries.end(),
                                  [&name](const KeyEntry& e) { return e.name == name; });
         if (same == entries.end()) same = entries.insert(entries.end(), {info.colour, name, {}, 0});
+        const auto code = static_cast<std::size_t>(verdict);
         same->verdicts.push_back(static_cast<int>(verdict));
+        if (code < counts.byVerdict.size()) same->count += counts.byVerdict[code];
     }
-    ForEachPoint(points, [&entries](const PlotPoint& point) {
-        for (KeyEntry& entry : entries) {
-            if (Stands(entry, point)) ++entry.count;
-        }
-    });
     return entries;
 }
 
@@ -81,18 +93,20 @@ ColourKey::ColourKey(QWidget* parent, QCustomPlot* chart) : QWidget(parent), cha
     Show(kSolutionRegion, nullptr);
 }
 
-void ColourKey::Show(int mode, const PointChunks* points) {
-    points_ = points != nullptr ? *points : PointChunks();
-    counted_ = points != nullptr;
-    entries_ = KeyEntriesOf(mode, points_);
-    total_ = points_.Count();
+void ColourKey::Show(int mode, const TPointSeries* series) {
+    raster_ = series != nullptr ? series->Raster() : nullptr;
+    points_ = series != nullptr ? series->Points() : PointChunks();
+    counted_ = series != nullptr;
+    const DrawnCounts counts = series != nullptr ? CountsOf(*series, ChartPool()) : DrawnCounts{};
+    entries_ = KeyEntriesOf(mode, counts);
+    total_ = counts.total;
     SetHighlighted(-1);
     update();
 }
 
 void ColourKey::FitFont() {
     // The window's font, narrowed and then made smaller until the longest verdict name fits.
-    const std::vector<KeyEntry> verdicts = KeyEntriesOf(kSolutionRegion, PointChunks());
+    const std::vector<KeyEntry> verdicts = KeyEntriesOf(kSolutionRegion, DrawnCounts{});
     const auto longest = [&verdicts](const QFont& font) {
         int widest = 0;
         for (const KeyEntry& entry : verdicts) {
@@ -133,14 +147,18 @@ std::size_t ColourKey::OutlinedCount() const {
 
 void ColourKey::SetHighlighted(int entry) {
     highlighted_ = entry;
-    std::vector<QPointF> outlined;
     if (entry >= 0) {
         const KeyEntry& chosen = entries_[static_cast<std::size_t>(entry)];
+        std::vector<bool> codes(kVerdictCount, chosen.verdicts.empty());
+        for (const int verdict : chosen.verdicts) codes[static_cast<std::size_t>(verdict)] = true;
+        std::vector<QPointF> outlined;
         ForEachPoint(points_, [&](const PlotPoint& point) {
             if (Stands(chosen, point)) outlined.emplace_back(point.x, point.y);
         });
+        outline_->Show(raster_, std::move(codes), std::move(outlined), chosen.count);
+    } else {
+        outline_->Clear();
     }
-    outline_->SetPoints(std::move(outlined));
     chart_->replot(QCustomPlot::rpQueuedReplot);
     update();
 }

@@ -7,16 +7,21 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Verdict.h"
 #include "platform/PointChunks.h"
+#include "platform/WorkerPool.h"
 
 class QCustomPlot;
 
 namespace orbitscope {
 
 class PointOutline;
+class RasterCells;
+class TPointSeries;
 
 struct KeyEntry {
     TColor colour = 0;
@@ -25,17 +30,27 @@ struct KeyEntry {
     std::size_t count = 0;
 };
 
-// The entries for points of work mode `mode`, counted over `points`.
-std::vector<KeyEntry> KeyEntriesOf(int mode, const PointChunks& points);
+// What the key counts of the points drawn.
+struct DrawnCounts {
+    std::vector<std::uint64_t> byVerdict;  // by verdict code
+    std::size_t total = 0;
+    TColor firstColour = 0;  // of the first point
+};
+
+// The points `series` draws, counted; its raster on the threads of `pool`.
+DrawnCounts CountsOf(const TPointSeries& series, WorkerPool& pool);
+
+// The entries for points of work mode `mode`, with `counts`.
+std::vector<KeyEntry> KeyEntriesOf(int mode, const DrawnCounts& counts);
 
 class ColourKey : public QWidget {
     Q_OBJECT
   public:
     ColourKey(QWidget* parent, QCustomPlot* chart);
 
-    // The entries of `mode` with their counts over `points`; none: without counts, as before
-    // a run and while one goes. Any outline goes.
-    void Show(int mode, const PointChunks* points);
+    // The entries of `mode` with their counts over the points `series` draws now; none:
+    // without counts, as before a run and while one goes. Any outline goes.
+    void Show(int mode, const TPointSeries* series);
 
     const std::vector<KeyEntry>& Entries() const { return entries_; }
     bool Counted() const { return counted_; }
@@ -58,6 +73,8 @@ class ColourKey : public QWidget {
     QCustomPlot* chart_;
     PointOutline* outline_;
     std::vector<KeyEntry> entries_;
+    // What was counted, for the outline: shared with the series that drew it.
+    std::shared_ptr<const RasterCells> raster_;
     PointChunks points_;
     std::size_t total_ = 0;
     bool counted_ = false;

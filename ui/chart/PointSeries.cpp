@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ui/chart/Colours.h"
+#include "ui/chart/WholePixels.h"
 
 namespace orbitscope {
 
@@ -18,12 +19,15 @@ constexpr int kHalf = 2;
 
 TPointSeries::TPointSeries(QCPAxis* keyAxis, QCPAxis* valueAxis)
     : QCPAbstractPlottable(keyAxis, valueAxis) {
+    Clear();
     setSelectable(QCP::stNone);
     setPen(QPen(Qt::NoPen));
 }
 
 void TPointSeries::Clear() {
-    raster_.Clear();
+    auto fresh = std::make_shared<RasterCells>();
+    growing_ = fresh.get();
+    raster_ = std::move(fresh);
     points_.Clear();
     pointsExtent_.reset();
     expected_.reset();
@@ -52,11 +56,23 @@ void TPointSeries::SetCellsTiled(bool tiled) {
 }
 
 void TPointSeries::Append(const RasterPiece& piece) {
-    raster_.Append(piece);
+    if (growing_ == nullptr || raster_.use_count() > 1) {
+        // Shared, as the history keeps it: the copy grows, what was handed out stays.
+        auto copy = std::make_shared<RasterCells>(*raster_);
+        growing_ = copy.get();
+        raster_ = std::move(copy);
+    }
+    growing_->Append(piece);
+}
+
+void TPointSeries::SetRaster(std::shared_ptr<const RasterCells> raster) {
+    growing_ = nullptr;
+    raster_ = raster ? std::move(raster) : std::make_shared<const RasterCells>();
+    imageValid_ = false;
 }
 
 std::optional<PlotBounds> TPointSeries::DataExtent() const {
-    const std::optional<PlotBounds> raster = raster_.Extent();
+    const std::optional<PlotBounds> raster = raster_->Extent();
     if (!pointsExtent_) return raster;
     return Joined(raster, *pointsExtent_);
 }
@@ -138,7 +154,7 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
     const std::span<const PointChunk> chunks = points_.Chunks();
     // Neighbouring points mostly share a colour: its outline is worked out once for a run.
     TColor lastColour = 0xFFFFFFFF, outline = 0;
-    const std::size_t first = raster_.Count();  // the points' indices follow the raster's
+    const std::size_t first = raster_->Count();  // the points' indices follow the raster's
     for (std::size_t chunk = points_.ChunkOf(from), i = from; chunk < chunks.size(); ++chunk) {
         const std::span<const PlotPoint> points = chunks[chunk].points;
         for (std::size_t j = i - points_.FirstOf(chunk); j < points.size(); ++j, ++i) {
@@ -195,26 +211,37 @@ void TPointSeries::draw(QCPPainter* painter) {
     const Mapping map = CurrentMapping(area);
     // Only added points need painting while nothing else changed; otherwise start afresh.
     // A raster is drawn whole: its cost follows the chart's size.
-    if (!imageValid_ || area != drawnArea_ || !(map == drawnMapping_) || drawnCount_ > Count() ||
-        drawnRaster_ != raster_.Count()) {
+    const bool sameView = imageValid_ && area == drawnArea_ && map == drawnMapping_ &&
+                          drawnCount_ <= Count() && drawnRaster_ <= raster_->Count();
+    if (sameView && drawnRaster_ < raster_->Count() && points_.Count() == 0 && !tiled_) {
+        // The raster grew, as a scan goes: only the pixel rows its new cells reach change.
+        const std::pair<int, int> lines =
+            raster_->RowsFrom(drawnCells_, map, kHalf, image_.height());
+        for (int y = lines.first; y < lines.second; ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)), image_.width(), QRgb{0});
+            std::fill_n(owner_.begin() + static_cast<std::ptrdiff_t>(y) * image_.width(),
+                        image_.width(), -1);
+        }
+        raster_->Paint(image_, owner_, map, kHalf, lines);
+        drawnCells_ = raster_->CellCount();
+        drawnRaster_ = drawnCount_ = raster_->Count();
+    } else if (!sameView || drawnRaster_ != raster_->Count()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
         owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
         drawnArea_ = area;
         drawnMapping_ = map;
         if (tiled_) {
-            raster_.PaintTiled(image_, owner_, map);
+            raster_->PaintTiled(image_, owner_, map);
         } else {
-            raster_.Paint(image_, owner_, map, kHalf);
+            raster_->Paint(image_, owner_, map, kHalf);
         }
-        drawnRaster_ = drawnCount_ = raster_.Count();
+        drawnCells_ = raster_->CellCount();
+        drawnRaster_ = drawnCount_ = raster_->Count();
         imageValid_ = true;
     }
-    if (drawnCount_ < Count()) Paint(drawnCount_ - raster_.Count(), map);
-    // The painter shifts by half a pixel for crisp lines; the image must land on whole pixels.
-    const QTransform& t = painter->transform();
-    const QPointF shift(t.dx() - std::floor(t.dx()), t.dy() - std::floor(t.dy()));
-    painter->drawImage(QPointF(area.topLeft()) - shift, image_);
+    if (drawnCount_ < Count()) Paint(drawnCount_ - raster_->Count(), map);
+    DrawOnWholePixels(*painter, area.topLeft(), image_);
 }
 
 long TPointSeries::PointNear(QPointF pos, int radius) const {

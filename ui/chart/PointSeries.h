@@ -9,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,16 +28,26 @@ class TPointSeries : public QCPAbstractPlottable {
     void Append(const PointChunk& chunk);
     // A region scan's cells, drawn in time set by the chart's size; their points come first.
     void Append(const RasterPiece& piece);
+    // The raster drawn, shared as it stands: what is appended later goes to a copy of it.
+    std::shared_ptr<const RasterCells> Raster() const { return raster_; }
+    // Draws `raster` (none: no cells) in place of the cells drawn, sharing it.
+    void SetRaster(std::shared_ptr<const RasterCells> raster);
+    const PointChunks& Points() const { return points_; }
 
     // Whether a region scan's cells are drawn as rectangles tiling the grid, as for a scan
     // of the view at its pixels' scale, or as squares; Clear keeps it.
     void SetCellsTiled(bool tiled);
-    std::size_t CellCount() const { return raster_.CellCount(); }
+    std::size_t CellCount() const { return raster_->CellCount(); }
 
-    std::size_t Count() const { return raster_.Count() + points_.Count(); }
+    std::size_t Count() const { return raster_->Count() + points_.Count(); }
     PlotPoint Point(std::size_t index) const {
-        return index < raster_.Count() ? raster_.Point(index)
-                                       : points_.Point(index - raster_.Count());
+        return index < raster_->Count() ? raster_->Point(index)
+                                        : points_.Point(index - raster_->Count());
+    }
+    // The grid cell of point `index`; none for a point that is not a raster's.
+    std::optional<RasterCells::PointCell> CellOf(std::size_t index) const {
+        if (index >= raster_->Count()) return std::nullopt;
+        return raster_->CellOf(index);
     }
 
     // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
@@ -46,6 +57,8 @@ class TPointSeries : public QCPAbstractPlottable {
     // Bounds that the ranges below cover as well as the points: where points are still to come.
     void SetExpected(const std::optional<PlotBounds>& bounds) { expected_ = bounds; }
 
+    // What the ranges below cover: the points and the expected bounds.
+    std::optional<PlotBounds> Extent() const;
     // Data ranges grown by the marker's half width, so whole markers stay inside the axes.
     QCPRange InflatedKeyRange(bool& found) const;
     QCPRange InflatedValueRange(bool& found) const;
@@ -70,10 +83,10 @@ class TPointSeries : public QCPAbstractPlottable {
     Mapping CurrentMapping(const QRect& area) const;
     void Paint(std::size_t from, const Mapping& map);  // the points from `from` on
 
-    RasterCells raster_;
+    std::shared_ptr<const RasterCells> raster_;
+    RasterCells* growing_ = nullptr;  // raster_ while this series alone made it and may add to it
     PointChunks points_;
     std::optional<PlotBounds> DataExtent() const;  // of the raster and the points
-    std::optional<PlotBounds> Extent() const;      // and of the expected bounds
 
     std::optional<PlotBounds> pointsExtent_;
     std::optional<PlotBounds> expected_;
@@ -84,7 +97,8 @@ class TPointSeries : public QCPAbstractPlottable {
     QRect drawnArea_;
     Mapping drawnMapping_;
     std::size_t drawnCount_ = 0;
-    std::size_t drawnRaster_ = 0;
+    std::size_t drawnRaster_ = 0;  // points of the raster drawn
+    std::size_t drawnCells_ = 0;   // and its cells
     bool imageValid_ = false;
     bool tiled_ = false;
 };

@@ -1,8 +1,10 @@
 #include "ui/chart/RasterCells.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
+#include "modes/SpreadCells.h"
 #include "ui/chart/Colours.h"
 
 namespace orbitscope {
@@ -27,23 +29,22 @@ std::vector<long> NearestCentres(const std::vector<double>& centres, int pixels)
 }
 }  // namespace
 
-void RasterCells::Clear() {
-    axes_.reset();
-    top_ = {};
-    twice_ = {};
-    endsUndrawn_ = false;
-    extent_.reset();
-}
-
 void RasterCells::Append(const RasterPiece& piece) {
     if (piece.codes.empty()) return;
     axes_ = piece.axes;
-    top_.insert(top_.end(), piece.codes.begin(), piece.codes.end());
-    for (const RasterExtra& extra : piece.extras) {
-        twice_.push_back({extra.cell, top_[extra.cell]});
-        top_[extra.cell] = static_cast<std::int8_t>(extra.verdict | kTwiceFlag);
+    pieces_.push_back(piece);
+    if (!stretches_.empty() &&
+        stretches_.back().codes.data() + stretches_.back().codes.size() == piece.codes.data()) {
+        Stretch& last = stretches_.back();
+        last.codes = {last.codes.data(), last.codes.size() + piece.codes.size()};
+    } else {
+        stretches_.push_back({piece.firstCell, piece.codes});
     }
-    endsUndrawn_ = top_.back() == PlotPoint::kNoVerdict;
+    cells_ = piece.EndCell();
+    for (const RasterExtra& extra : piece.extras) {
+        twice_.push_back({extra.cell, piece.codes[extra.cell - piece.firstCell], extra.verdict});
+    }
+    endsUndrawn_ = piece.codes.back() == PlotPoint::kNoVerdict;
     // Only the cell whose orbit failed lacks a point, and it is the last one.
     const std::uint64_t last = piece.EndCell() - (endsUndrawn_ ? 2 : 1);
     if (endsUndrawn_ && piece.codes.size() == 1) return;
@@ -57,6 +58,24 @@ void RasterCells::Append(const RasterPiece& piece) {
                          std::min(extent_->minY, minY), std::max(extent_->maxY, maxY)};
 }
 
+std::int8_t RasterCells::FirstCode(std::uint64_t cell) const {
+    // A scan's pieces share one array: one stretch, found at once.
+    const Stretch* stretch = &stretches_.back();
+    if (cell < stretch->firstCell) {
+        stretch =
+            &*(std::upper_bound(stretches_.begin(), stretches_.end(), cell,
+                                [](std::uint64_t c, const Stretch& s) { return c < s.firstCell; }) -
+               1);
+    }
+    return stretch->codes[cell - stretch->firstCell];
+}
+
+const RasterCells::Twice* RasterCells::TwiceAt(std::uint64_t cell) const {
+    const auto at = std::lower_bound(twice_.begin(), twice_.end(), cell,
+                                     [](const Twice& t, std::uint64_t c) { return t.cell < c; });
+    return at != twice_.end() && at->cell == cell ? &*at : nullptr;
+}
+
 std::size_t RasterCells::PointIndex(std::uint64_t cell, bool second) const {
     const auto before =
         std::lower_bound(twice_.begin(), twice_.end(), cell,
@@ -65,7 +84,7 @@ std::size_t RasterCells::PointIndex(std::uint64_t cell, bool second) const {
            (second ? 1 : 0);
 }
 
-PlotPoint RasterCells::Point(std::size_t index) const {
+RasterCells::PointCell RasterCells::CellOf(std::size_t index) const {
     // k: the cells plotting twice whose second point comes before `index`.
     std::size_t low = 0, high = twice_.size();
     while (low < high) {
@@ -77,42 +96,148 @@ PlotPoint RasterCells::Point(std::size_t index) const {
         }
     }
     const std::size_t k = low;
+    if (k < twice_.size() && twice_[k].cell + k + 1 == index) return {twice_[k].cell, true};
+    return {index - k, false};
+}
+
+PlotPoint RasterCells::PointAt(std::uint64_t cell, std::int8_t verdict) const {
     const std::size_t columns = axes_->columns.size();
-    const auto pointAt = [&](std::uint64_t cell, std::int8_t verdict) {
-        verdict = static_cast<std::int8_t>(verdict & ~kTwiceFlag);
-        return PlotPoint{axes_->columns[cell % columns], axes_->rows[cell / columns],
-                         ColourOf(verdict), verdict};
-    };
-    if (k < twice_.size() && twice_[k].cell + k + 1 == index) {
-        return pointAt(twice_[k].cell, top_[twice_[k].cell]);
+    return {axes_->columns[cell % columns], axes_->rows[cell / columns],
+            axes_->colours[static_cast<std::size_t>(verdict)], verdict};
+}
+
+PlotPoint RasterCells::Point(std::size_t index) const {
+    const PointCell at = CellOf(index);
+    const Twice* twice = TwiceAt(at.cell);
+    if (twice == nullptr) return PointAt(at.cell, FirstCode(at.cell));
+    return PointAt(at.cell, at.second ? twice->second : twice->first);
+}
+
+namespace {
+// Cells a pool's thread takes at a time.
+constexpr std::uint64_t kStretchCells = std::uint64_t{1} << 20;
+}  // namespace
+
+std::vector<std::uint64_t> RasterCells::CountsByVerdict(WorkerPool& pool) const {
+    std::vector<std::uint64_t> counts(axes_ ? axes_->colours.size() : 0);
+    if (cells_ == 0) return counts;
+    // Each part counts every byte value; kNoVerdict falls on 255 and is not counted.
+    const std::uint64_t parts = (cells_ + kStretchCells - 1) / kStretchCells;
+    std::vector<std::array<std::uint64_t, 256>> byPart(parts);
+    RunOptions run;
+    run.pool = &pool;
+    SpreadCells(parts, run, [&](std::uint64_t part) {
+        std::array<std::uint64_t, 256>& own = byPart[part];
+        own.fill(0);
+        const std::uint64_t begin = part * kStretchCells;
+        const std::uint64_t end = std::min<std::uint64_t>(cells_, begin + kStretchCells);
+        for (const Stretch& stretch : stretches_) {
+            const std::uint64_t from = std::max(begin, stretch.firstCell);
+            const std::uint64_t to = std::min(end, stretch.firstCell + stretch.codes.size());
+            for (std::uint64_t cell = from; cell < to; ++cell) {
+                ++own[static_cast<std::uint8_t>(stretch.codes[cell - stretch.firstCell])];
+            }
+        }
+    });
+    for (const std::array<std::uint64_t, 256>& part : byPart) {
+        for (std::size_t code = 0; code < counts.size(); ++code) counts[code] += part[code];
     }
-    const std::uint64_t cell = index - k;
-    if (k < twice_.size() && twice_[k].cell == cell) return pointAt(cell, twice_[k].first);
-    return pointAt(cell, top_[cell]);
+    for (const Twice& twice : twice_) ++counts[static_cast<std::size_t>(twice.second)];
+    return counts;
+}
+
+std::vector<std::uint8_t> RasterCells::CentresOf(const std::vector<bool>& chosen,
+                                                 const std::vector<int>& columnPixel,
+                                                 const std::vector<int>& rowPixel, int width,
+                                                 int height, WorkerPool& pool) const {
+    std::vector<std::uint8_t> centres(static_cast<std::size_t>(width) * height, 0);
+    if (cells_ == 0 || width <= 0 || height <= 0) return centres;
+    const auto picked = [&chosen](std::int8_t verdict) {
+        return verdict != PlotPoint::kNoVerdict &&
+               static_cast<std::size_t>(verdict) < chosen.size() &&
+               chosen[static_cast<std::size_t>(verdict)];
+    };
+    const std::size_t columns = columnPixel.size();
+    // The columns whose centre lands on each pixel column: a range, the pixels ascending.
+    std::vector<std::size_t> columnFrom(static_cast<std::size_t>(width));
+    std::vector<std::size_t> columnTo(columnFrom.size());
+    for (int px = 0; px < width; ++px) {
+        columnFrom[px] = static_cast<std::size_t>(
+            std::lower_bound(columnPixel.begin(), columnPixel.end(), px) - columnPixel.begin());
+        columnTo[px] = static_cast<std::size_t>(
+            std::upper_bound(columnPixel.begin(), columnPixel.end(), px) - columnPixel.begin());
+    }
+    RunOptions run;
+    run.pool = &pool;
+    SpreadCells(static_cast<std::uint64_t>(height), run, [&](std::uint64_t line) {
+        const int py = static_cast<int>(line);
+        // Rows descend in pixels as they go up.
+        const auto rowFrom = static_cast<std::size_t>(
+            std::partition_point(rowPixel.begin(), rowPixel.end(), [py](int p) { return p > py; }) -
+            rowPixel.begin());
+        const auto rowTo =
+            static_cast<std::size_t>(std::partition_point(rowPixel.begin(), rowPixel.end(),
+                                                          [py](int p) { return p >= py; }) -
+                                     rowPixel.begin());
+        if (rowFrom >= rowTo) return;
+        std::uint8_t* out = centres.data() + line * static_cast<std::size_t>(width);
+        for (int px = 0; px < width; ++px) {
+            bool found = false;
+            for (std::size_t r = rowFrom; r < rowTo && !found; ++r) {
+                for (std::size_t c = columnFrom[px]; c < columnTo[px] && !found; ++c) {
+                    const std::uint64_t cell = r * columns + c;
+                    found = cell < cells_ && picked(FirstCode(cell));
+                }
+            }
+            out[px] = found ? 1 : 0;
+        }
+        // The second points of the cells of these rows.
+        const auto from =
+            std::lower_bound(twice_.begin(), twice_.end(), rowFrom * columns,
+                             [](const Twice& t, std::uint64_t c) { return t.cell < c; });
+        for (auto twice = from; twice != twice_.end() && twice->cell < rowTo * columns; ++twice) {
+            const int px = columnPixel[twice->cell % columns];
+            if (px >= 0 && px < width && picked(twice->second)) out[px] = 1;
+        }
+    });
+    return centres;
+}
+
+namespace {
+// A centre rounded as the point painter rounds it; a value off the image's reach lies far
+// beyond every pixel, as the painter skips its point.
+int CentrePixel(double at) {
+    constexpr double kShift = 1 << 20;
+    constexpr int kFar = 1 << 28;
+    if (!(at > -kShift / 2)) return -kFar;
+    if (!(at < kShift / 2)) return kFar;
+    return static_cast<int>(at + (kShift + 0.5)) - (1 << 20);
+}
+}  // namespace
+
+std::pair<int, int> RasterCells::RowsFrom(std::uint64_t firstCell, const Mapping& map, int half,
+                                          int height) const {
+    if (firstCell >= cells_) return {0, 0};
+    const std::size_t columns = axes_->columns.size();
+    // Rows go up the image as they go on.
+    const int top = CentrePixel(map.ky * axes_->rows[(cells_ - 1) / columns] + map.by) - half;
+    const int bottom = CentrePixel(map.ky * axes_->rows[firstCell / columns] + map.by) + half + 1;
+    return {std::clamp(top, 0, height), std::clamp(bottom, 0, height)};
 }
 
 void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map,
-                        int half) const {
-    if (top_.empty()) return;
+                        int half, std::pair<int, int> lines) const {
+    if (cells_ == 0) return;
     const int w = image.width(), h = image.height();
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
-    // The centres rounded as the point painter rounds them; a value off the image's reach
-    // lies far beyond every pixel, as the painter skips its point. The chart's axes are never
-    // reversed: centres grow with the column and fall with the row.
-    constexpr double kShift = 1 << 20;
-    constexpr int kFar = 1 << 28;
-    const auto centre = [&](double at) {
-        if (!(at > -kShift / 2)) return -kFar;
-        if (!(at < kShift / 2)) return kFar;
-        return static_cast<int>(at + (kShift + 0.5)) - (1 << 20);
-    };
+    // The chart's axes are never reversed: centres grow with the column and fall with the row.
     std::vector<int> cx, cy;
-    for (const double x : axes_->columns) cx.push_back(centre(map.kx * x + map.bx));
-    for (const double y : axes_->rows) cy.push_back(centre(map.ky * y + map.by));
+    for (const double x : axes_->columns) cx.push_back(CentrePixel(map.kx * x + map.bx));
+    for (const double y : axes_->rows) cy.push_back(CentrePixel(map.ky * y + map.by));
     const std::size_t columns = cx.size();
-    const std::size_t lastRow = (top_.size() - 1) / columns;
-    const std::size_t lastRowCells = (top_.size() - 1) % columns + 1;
+    const std::size_t lastRow = (cells_ - 1) / columns;
+    const std::size_t lastRowCells = (cells_ - 1) % columns + 1;
 
     std::vector<bool> ringed;
     std::vector<QRgb> fill, ring;
@@ -130,7 +255,13 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
         columnTo[px] = static_cast<std::size_t>(std::upper_bound(cx.begin(), cx.end(), px + half) -
                                                 cx.begin());
     }
-    for (int py = 0; py < h; ++py) {
+    // The point on top of a pixel.
+    struct Top {
+        std::uint64_t cell;
+        std::int8_t verdict;
+        bool second;
+    };
+    for (int py = std::max(lines.first, 0); py < std::min(lines.second, h); ++py) {
         const auto rowFrom = static_cast<std::size_t>(
             std::partition_point(cy.begin(), cy.end(), [&](int c) { return c > py + half; }) -
             cy.begin());
@@ -150,35 +281,34 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
                 if (ringVerdict == PlotPoint::kNoVerdict) ringVerdict = verdict;
                 return false;
             };
-            const auto top = [&]() -> std::optional<std::pair<std::uint64_t, std::int8_t>> {
+            const auto top = [&]() -> std::optional<Top> {
                 for (std::size_t r = rowTo; r-- > rowFrom;) {
                     const bool innerRow = std::abs(cy[r] - py) < half;
                     const std::size_t to =
                         r == lastRow ? std::min(columnTo[px], lastRowCells) : columnTo[px];
+                    if (to <= columnFrom[px]) continue;
+                    // The cells plotting twice in this row's stretch, walked down beside it.
+                    auto twice = std::lower_bound(
+                        twice_.begin(), twice_.end(), r * columns + to,
+                        [](const Twice& t, std::uint64_t at) { return t.cell < at; });
                     for (std::size_t c = to; c-- > columnFrom[px];) {
                         const std::uint64_t cell = r * columns + c;
-                        const std::int8_t code = top_[cell];
+                        while (twice != twice_.begin() && std::prev(twice)->cell >= cell) --twice;
+                        const bool twoPoints = twice != twice_.end() && twice->cell == cell;
+                        const std::int8_t code = twoPoints ? twice->second : FirstCode(cell);
                         if (code == PlotPoint::kNoVerdict) continue;
                         const bool inner = innerRow && std::abs(cx[c] - px) < half;
-                        const auto verdict = static_cast<std::int8_t>(code & ~kTwiceFlag);
-                        if (covers(verdict, inner)) return std::pair{cell, code};
-                        if ((code & kTwiceFlag) != 0) {
-                            const std::int8_t first =
-                                std::lower_bound(
-                                    twice_.begin(), twice_.end(), cell,
-                                    [](const Twice& t, std::uint64_t at) { return t.cell < at; })
-                                    ->first;
-                            if (covers(first, inner)) return std::pair{cell, first};
+                        if (covers(code, inner)) return Top{cell, code, twoPoints};
+                        if (twoPoints && covers(twice->first, inner)) {
+                            return Top{cell, twice->first, false};
                         }
                     }
                 }
                 return std::nullopt;
             }();
             if (top) {
-                const auto verdict = static_cast<std::int8_t>(top->second & ~kTwiceFlag);
-                row[px] = fill[static_cast<std::size_t>(verdict)];
-                rowOwners[px] = static_cast<std::int32_t>(
-                    PointIndex(top->first, (top->second & kTwiceFlag) != 0));
+                row[px] = fill[static_cast<std::size_t>(top->verdict)];
+                rowOwners[px] = static_cast<std::int32_t>(PointIndex(top->cell, top->second));
             } else if (ringVerdict != PlotPoint::kNoVerdict) {
                 row[px] = ring[static_cast<std::size_t>(ringVerdict)];
             }
@@ -188,7 +318,7 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
 
 void RasterCells::PaintTiled(QImage& image, std::vector<std::int32_t>& owners,
                              const Mapping& map) const {
-    if (top_.empty()) return;
+    if (cells_ == 0) return;
     const int w = image.width(), h = image.height();
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
@@ -211,11 +341,12 @@ void RasterCells::PaintTiled(QImage& image, std::vector<std::int32_t>& owners,
             const long c = column[static_cast<std::size_t>(px)];
             if (c < 0) continue;
             const std::uint64_t cell = r * columns + static_cast<std::size_t>(c);
-            if (cell >= top_.size()) continue;  // not computed yet
-            const std::int8_t code = top_[cell];
+            if (cell >= cells_) continue;  // not computed yet
+            const Twice* twice = TwiceAt(cell);
+            const std::int8_t code = twice != nullptr ? twice->second : FirstCode(cell);
             if (code == PlotPoint::kNoVerdict) continue;
-            row[px] = fill[static_cast<std::size_t>(code & ~kTwiceFlag)];
-            rowOwners[px] = static_cast<std::int32_t>(PointIndex(cell, (code & kTwiceFlag) != 0));
+            row[px] = fill[static_cast<std::size_t>(code)];
+            rowOwners[px] = static_cast<std::int32_t>(PointIndex(cell, twice != nullptr));
         }
     }
 }

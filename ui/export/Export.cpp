@@ -8,11 +8,14 @@
 #include <memory>
 #include <sstream>
 
-#include "modes/GridCells.h"
+#include "modes/SpreadCells.h"
 #include "modes/VerdictRaster.h"
 #include "modes/WorkModes.h"
 #include "output/PointsCsv.h"
 #include "output/Provenance.h"
+#include "output/RasterDigest.h"
+#include "ui/chart/ChartPool.h"
+#include "ui/chart/PointSeries.h"
 #include "ui/export/SaveTarget.h"
 
 namespace orbitscope {
@@ -56,14 +59,20 @@ QStringList PointsFilters() {
 }
 
 PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
-                      const PointChunks& points, const QCustomPlot& chart, double scale) {
+                      const TPointSeries& series, const QCustomPlot& chart, double scale) {
     PngTexts texts;
     if (inputs.workMode == kSolutionRegion) {
-        const VerdictRaster raster = RasterOf(GridOf(state.sweep), points);
-        texts = ProvenanceOf(kWindowProgram, inputs, raster);
+        const VerdictRaster raster = RasterOf(state.sweep, series.Raster()->Pieces(), &ChartPool());
+        // The hash is one pass that no thread can share: it is taken on one of the pool's.
+        std::string hash;
+        RunOptions run;
+        run.pool = &ChartPool();
+        SpreadCells(1, run, [&](std::uint64_t) { hash = RasterHash(raster); });
+        texts = ProvenanceOf(kWindowProgram, inputs, kWorkModes[inputs.workMode].batchName,
+                             raster.columns, raster.rows, hash);
     } else {
         std::ostringstream csv;
-        WritePointsCsv(csv, points.Chunks());
+        WritePointsCsv(csv, series.Points().Chunks());
         const std::string bytes = csv.str();
         const auto pixels = [scale](int size) {
             return static_cast<std::uint64_t>(std::lround(size * std::max(scale, 1.0)));
@@ -103,10 +112,13 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
     });
 }
 
-void SavePointsCsv(const PointChunks& points, const QString& path) {
+void SavePointsCsv(const TPointSeries& series, const QString& path) {
     WriteReplacing(path, [&](const QString& temporary) -> QString {
         std::ofstream out(QFile::encodeName(temporary).toStdString(), std::ios::binary);
-        WritePointsCsv(out, points.Chunks());
+        // The drawn order: the raster's points, then any others.
+        WritePointsCsvHeader(out);
+        WriteRasterCsvLines(out, series.Raster()->Pieces(), &ChartPool());
+        WritePointsCsvLines(out, series.Points().Chunks(), &ChartPool());
         out.close();
         return out ? QString() : QString::fromLocal8Bit(std::strerror(errno));
     });

@@ -8,11 +8,12 @@
 #include "modes/ComputationState.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Form.h"
-#include "platform/PointChunks.h"
 
 class QCustomPlot;
 
 namespace orbitscope {
+
+class TPointSeries;
 
 // A picture's filters in the save dialog: the PNG at the chart's size, twice and four times
 // it, then the PDF.
@@ -21,14 +22,15 @@ QStringList PictureFilters();
 double PictureScaleOf(int filter);
 QStringList PointsFilters();
 
-// The chunks of the period map of the run that drew `points` (the region scan's raster and
-// grid, otherwise the picture's size and the hash of the points' CSV), and the view: the
-// axes' ranges.
+// The chunks of the period map of the run `series` drew (the region scan's raster and grid,
+// otherwise the picture's size and the hash of the points' CSV), and the view: the axes'
+// ranges. The raster is read on the chart's pool.
 PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
-                      const PointChunks& points, const QCustomPlot& chart, double scale);
+                      const TPointSeries& series, const QCustomPlot& chart, double scale);
 
 // Raise Exception naming the file and the reason; nothing is left under `path` then.
 void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts);
-void SavePointsCsv(const PointChunks& points, const QString& path);
+// The points `series` draws, as the batch tool writes a run's CSV, on the chart's pool.
+void SavePointsCsv(const TPointSeries& series, const QString& path);
 
 }  // namespace orbitscope

@@ -148,7 +148,7 @@ void RunCarrier::Go(ViewMove move) {
     emit PictureChanged({PictureCause::History, false, true});
     chart_.Clear();
     chart_.Series()->SetCellsTiled(view->tiled);
-    for (const RasterPiece& piece : view->raster) chart_.Append(piece);
+    chart_.Series()->SetRaster(view->raster);
     for (const PointChunk& chunk : view->points) chart_.Append(chunk);
     chart_.HoldView();
     QCustomPlot* plot = chart_.Plot();
@@ -198,14 +198,8 @@ void RunCarrier::TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEn
     // was drawn, which for a whole scan is the same.
     if (update.expected) chart_.Expect(update.expected);
     if (runEnded) chart_.Expect(std::nullopt);
-    if (update.seriesCleared) {
-        shown_.raster.clear();
-        shown_.points.clear();
-    }
-    for (const RasterPiece& piece : update.raster) {
-        chart_.Append(piece);
-        shown_.raster.push_back(piece);
-    }
+    if (update.seriesCleared) shown_.points.clear();
+    for (const RasterPiece& piece : update.raster) chart_.Append(piece);
     for (const PointChunk& chunk : update.points.Chunks()) {
         chart_.Append(chunk);
         shown_.points.push_back(chunk);
@@ -276,6 +270,7 @@ void RunCarrier::OnRunFinished() {
         shown_.y = chart_.Plot()->yAxis->range();
         shown_.status = status->text();
         shown_.results = controls_.results->toPlainText();
+        shown_.raster = chart_.Series()->Raster();
         history_.Add(std::move(shown_));
     }
     shown_ = ChartView{};

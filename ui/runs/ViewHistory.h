@@ -15,14 +15,15 @@
 #include "modes/ComputationState.h"
 #include "platform/Form.h"
 #include "platform/Plot.h"
-#include "platform/RasterPiece.h"
+#include "platform/PointChunks.h"
+#include "ui/chart/RasterCells.h"
 
 namespace orbitscope {
 
 struct ChartView {
     FormInputs inputs;
     ComputationState state;
-    std::vector<RasterPiece> raster;  // shares the storage the run filled
+    std::shared_ptr<const RasterCells> raster;  // the chart's own, shared, never copied
     std::vector<PointChunk> points;
     QCPRange x, y;
     bool tiled = false;  // a recompute's cells
