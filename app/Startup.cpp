@@ -3,7 +3,9 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +35,20 @@ void RequireScreen(int argc, char** argv) {
     throw Exception("Нет экрана для окна программы: не задана ни DISPLAY, ни WAYLAND_DISPLAY");
 }
 
+// Qt's own texts (file dialogs, message boxes' buttons) in Russian, as the window's are, whatever
+// the user's locale. Without the translations installed they stay in English.
+void LoadQtTranslations(QTranslator& translator) {
+    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&translator);
+    }
+}
+
 }  // namespace
 
 int RunApplication(int& argc, char** argv, const StartupHooks& hooks) {
     std::unique_ptr<QApplication> application;
+    QTranslator qtTexts;  // installed once the application object exists
     std::unique_ptr<TForm1> window;
     try {
         SetNumericEnvironment();
@@ -44,6 +56,7 @@ int RunApplication(int& argc, char** argv, const StartupHooks& hooks) {
         application = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("orbitscope"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/orbitscope/orbitscope.xpm")));
+        LoadQtTranslations(qtTexts);
         if (hooks.beforeWindow) hooks.beforeWindow();
         window = std::make_unique<TForm1>();
         const CloseOnSignals closeOnSignals(*window);

@@ -3,7 +3,7 @@ orbitscope_packages=(
   g++ cmake make clang-format
   libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libssl-dev
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
 )
 
 orbitscope_install_missing() {

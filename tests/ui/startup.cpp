@@ -123,6 +123,23 @@ class Startup : public QObject {
         QVERIFY(Form1 == nullptr);
     }
 
+    // Qt's own texts, those of its file dialogs and message boxes, are in Russian too.
+    void qtTextsInRussian() {
+        QString cancel, fileName;
+        StartupHooks hooks;
+        hooks.afterShow = [&](TForm1& form) {
+            QMessageBox box(QMessageBox::Question, QString(), QString(),
+                            QMessageBox::Ok | QMessageBox::Cancel, &form);
+            cancel = box.button(QMessageBox::Cancel)->text();
+            fileName = QCoreApplication::translate("QFileDialog", "File &name:");
+            form.close();
+        };
+        QCOMPARE(Run(hooks), 0);
+        QCOMPARE(cancel, QStringLiteral("Отмена"));
+        QCOMPARE(fileName, QStringLiteral("&Имя файла:"));
+        QVERIFY(reported.isEmpty());
+    }
+
     void errorBeforeWindowIsReported() {
         bool shown = false;
         StartupHooks hooks;
