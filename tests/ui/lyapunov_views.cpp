@@ -53,6 +53,11 @@ QImage ChartImage(TForm1& form) {
     return form.Chart1->grab().toImage();
 }
 
+// White, to the steps of the ramp's colour table.
+bool NearlyWhite(QRgb colour) {
+    return qRed(colour) > 0xF0 && qGreen(colour) > 0xF0 && qBlue(colour) > 0xF0;
+}
+
 bool SaveShot(TForm1& form, const char* name) {
     form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
     return QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)) &&
@@ -131,6 +136,7 @@ class LyapunovViewsTest : public QObject {
             ViewRecomputeOf(form->Runs().RunInputs(), form->Runs().State(), *form->Chart1);
         QVERIFY(view.has_value());
         const std::optional<FormInputs> inputs = view->inputs;
+        const QString statusBefore = form->RunStatus->text();
 
         QVERIFY(PressLAndWait());
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
@@ -152,7 +158,8 @@ class LyapunovViewsTest : public QObject {
         QCOMPARE(values.keyRange().lower, NarrowToDouble(grid.columns.values.front()));
         QCOMPARE(values.valueRange().upper, NarrowToDouble(grid.rows.values.back()));
         const QCPRange scale = map.Scale()->dataRange();
-        QCOMPARE(scale.lower, -scale.upper);
+        QVERIFY(scale.lower < 0 && scale.upper > 0);
+        QVERIFY(NearlyWhite(map.Scale()->gradient().color(0, scale)));
         int finite = 0, diverged = 0;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
@@ -199,6 +206,55 @@ class LyapunovViewsTest : public QObject {
         QVERIFY(form->Series1->visible());
         QVERIFY(ChartImage(*form) == verdicts);
         QCOMPARE(form->Chart1->axisRect()->rect(), plot);
+        QCOMPARE(form->RunStatus->text(), statusBefore);
+    }
+
+    // Each side of 0 reaches its own end of the ramp: chaos at λ1 = 0,7 beside orbits at −5 is
+    // as red as −5 is blue, and −∞ is bluest.
+    void halvesOfTheScaleApart_data() {
+        QTest::addColumn<QList<double>>("values");  // NaN for −∞
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("both sides")
+            << QList<double>{-5, -5, -2, 0.7, 0.7, 0.3, 0, -5} << -5.0 << 0.7;
+        QTest::newRow("only positive, and −∞")
+            << QList<double>{0.5, 0.2, qQNaN(), 0.5, 0.1, 0, 0.5, 0.5} << -0.5 << 0.5;
+        QTest::newRow("only negative")
+            << QList<double>{-2, -1, -2, -2, 0, -1, -2, -2} << -2.0 << 2.0;
+    }
+    void halvesOfTheScaleApart() {
+        QFETCH(QList<double>, values);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        ScanGrid grid;
+        grid.columns.values = {0, 1, 2, 3};
+        grid.rows.values = {0, 1};
+        std::vector<LargestExponent> largest;
+        for (const double v : values)
+            largest.push_back(Exponent{std::isnan(v), std::isnan(v) ? 0 : Extended{v}});
+        ExponentMap map(form->Chart1);
+        map.Show(grid, largest);
+        form->Chart1->xAxis->setRange(-0.5, 3.5);
+        form->Chart1->yAxis->setRange(-0.5, 1.5);
+        const QImage image = ChartImage(*form);
+        QCOMPARE(map.Scale()->dataRange(), QCPRange(low, high));
+        QCPColorGradient ramp = map.Scale()->gradient();
+        const QRgb red = QColor(0x67, 0x00, 0x1F).rgb(), blue = QColor(0x05, 0x30, 0x61).rgb();
+        for (int i = 0; i < values.size(); ++i) {
+            const QPoint pixel(
+                static_cast<int>(form->Chart1->xAxis->coordToPixel(i % 4)),
+                static_cast<int>(form->Chart1->yAxis->coordToPixel(static_cast<double>(i / 4))));
+            const double v = values[i];
+            if (v == 0) {
+                QVERIFY(NearlyWhite(image.pixel(pixel)));
+                continue;
+            }
+            const QRgb expected = std::isnan(v) || v == low ? blue
+                                  : v == high               ? red
+                                                            : ramp.color(v, QCPRange(low, high));
+            QCOMPARE(image.pixel(pixel), expected);
+        }
+        map.Hide();
     }
 
     void scaleLeavesOutTheExtremesAndHoldsZero() {

@@ -4,7 +4,6 @@
 
 #include <qcustomplot.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/FloatingPoint.h"
@@ -17,7 +16,8 @@ namespace orbitscope {
 namespace {
 
 // Blue below 0, white at 0, red above (TColor is 0xBBGGRR), the steps closer near 0: the sign of
-// λ1 is what matters most, and a wide range would leave small exponents a pale middle.
+// λ1 is what matters most, and a wide range would leave small exponents a pale middle. The stops
+// lie along [0, 1] with white at the middle; each half is stretched over its side of 0.
 struct RampStop {
     double at;
     TColor colour;
@@ -25,15 +25,32 @@ struct RampStop {
 constexpr RampStop kRamp[] = {{0, 0x613005},    {0.25, 0xAC6621}, {0.45, 0xDEC592}, {0.5, clWhite},
                               {0.55, 0x82A5F4}, {0.75, 0x2B18B2}, {1, 0x1F0067}};
 // Apart from the panel, the ramp's ends and its white middle.
+constexpr double kMiddle = 0.5;
 constexpr TColor kDiverging = 0x505050;
 constexpr int kScaleWidth = 12;
 
-QCPColorGradient Ramp() {
+// The ramp with its white middle at `zero` (0 to 1 along the scale): each half keeps its steps
+// over its own side of 0, so the two sides are scaled apart.
+QCPColorGradient Ramp(double zero) {
     QCPColorGradient ramp;
     ramp.clearColorStops();
-    for (const RampStop& stop : kRamp) ramp.setColorStopAt(stop.at, ToQColor(stop.colour));
+    for (const RampStop& stop : kRamp) {
+        const double at = stop.at < kMiddle ? zero * stop.at / kMiddle
+                                            : zero + ((1 - zero) * (stop.at - kMiddle) / kMiddle);
+        if (stop.colour != clWhite) ramp.setColorStopAt(at, ToQColor(stop.colour));
+    }
+    // Last, so that a side without values leaves 0 white.
+    ramp.setColorStopAt(zero, ToQColor(clWhite));
     ramp.setColorInterpolation(QCPColorGradient::ciRGB);
     return ramp;
+}
+
+// The ends of the scale: the middle span's, each side of 0 its own; a side without values
+// mirrors the other, so that −∞ stays at the blue end.
+QCPRange ScaleRange(const ExponentSpan& span) {
+    const double low = span.low < 0 ? span.low : -(span.high > 0 ? span.high : 1);
+    const double high = span.high > 0 ? span.high : -low;
+    return {low, high};
 }
 
 QCPColorGradient Plain(TColor colour) {
@@ -72,9 +89,7 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
     const int columns = static_cast<int>(grid.columns.values.size());
     const int rows = static_cast<int>(grid.rows.values.size());
 
-    const ExponentSpan span = MiddleSpan(values_);
-    const double widest = std::max(-span.low, span.high);
-    const double reach = widest > 0 ? widest : 1;
+    const QCPRange range = ScaleRange(MiddleSpan(values_));
     map_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
     diverging_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
     for (QCPColorMap* layer : {map_, diverging_}) {
@@ -94,8 +109,8 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
                 diverging_->data()->setAlpha(c, r, 255);
                 map_->data()->setCell(c, r, 0);
             } else {
-                map_->data()->setCell(c, r,
-                                      value->minusInfinity ? -reach : NarrowToDouble(value->value));
+                map_->data()->setCell(
+                    c, r, value->minusInfinity ? range.lower : NarrowToDouble(value->value));
             }
         }
     }
@@ -116,8 +131,8 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
     scale_->setMarginGroup(QCP::msTop | QCP::msBottom, rows_);
     // The map takes the scale's gradient and range once linked to it.
     map_->setColorScale(scale_);
-    scale_->setGradient(Ramp());
-    scale_->setDataRange(QCPRange(-reach, reach));
+    scale_->setGradient(Ramp(-range.lower / range.size()));
+    scale_->setDataRange(range);
 }
 
 void ExponentMap::Hide() {

@@ -1,6 +1,7 @@
 // The region shaded by λ1: a colour map over the chart's axes, cell for cell of the grid it
-// was computed on, on a diverging ramp centred on 0 (blue negative, white 0, red positive) over
-// a symmetric range, with its colour scale beside the plot; diverging cells dark grey.
+// was computed on, on a diverging ramp (blue negative, white 0, red positive) whose two halves
+// are scaled apart, each to the values on its side of 0, with its colour scale beside the plot;
+// diverging cells dark grey.
 #pragma once
 
 #include <QString>

@@ -33,7 +33,8 @@ struct StripResult {
 
 }  // namespace
 
-LyapunovMapView::LyapunovMapView(ViewHost& host) : host_(host), map_(&host.Plot()) {
+LyapunovMapView::LyapunovMapView(ViewHost& host)
+    : host_(host), map_(&host.Plot()), line_(host.status) {
     host.chart.SetReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
 }
 
@@ -42,13 +43,14 @@ void LyapunovMapView::Compute(Ended ended) {
         ViewRecomputeOf(host_.runs.RunInputs(), host_.runs.State(), host_.Plot());
     if (!view) return;
     auto result = std::make_shared<MapResult>();
+    line_.Remember();
     host_.runs.StartAnalysis(
         [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
             result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
         },
         [this, result, ended] {
-            host_.status.setText(ExponentsSummary(result->largest));
+            line_.Show(ExponentsSummary(result->largest));
             map_.Show(result->grid, std::move(result->largest));
             host_.Series().setVisible(false);
             host_.Plot().replot(QCustomPlot::rpQueuedReplot);
@@ -58,13 +60,15 @@ void LyapunovMapView::Compute(Ended ended) {
 }
 
 void LyapunovMapView::Drop(bool) {
+    line_.TakeAway();
     if (!map_.Shown()) return;
     map_.Hide();
     host_.Series().setVisible(true);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
 
-LyapunovStripView::LyapunovStripView(ViewHost& host) : host_(host), strip_(&host.Plot()) {}
+LyapunovStripView::LyapunovStripView(ViewHost& host)
+    : host_(host), strip_(&host.Plot()), line_(host.status) {}
 
 void LyapunovStripView::Compute(Ended ended) {
     const QCPRange range = host_.Plot().xAxis->range();
@@ -72,15 +76,15 @@ void LyapunovStripView::Compute(Ended ended) {
     result->a2 = A2Line(range.lower, range.upper, host_.Plot().axisRect()->width());
     // The diagram's own a1: a recompute of its view replaces the box that gave it.
     const Extended a1 = host_.runs.DiagramA1();
+    line_.Remember();
     host_.runs.StartAnalysis(
         [result, a1](ComputationState&, const Form& form, const RunOptions& run) {
             result->largest =
                 LargestExponentsAlongA2(a1, result->a2, form.inputs, kWindowLyapunov, run);
         },
         [this, result, a1, ended] {
-            host_.status.setText(
-                QStringLiteral("a1 %1; ").arg(QString::fromStdString(FloatToStr(a1))) +
-                ExponentsSummary(result->largest));
+            line_.Show(QStringLiteral("a1 %1; ").arg(QString::fromStdString(FloatToStr(a1))) +
+                       ExponentsSummary(result->largest));
             strip_.Show(result->a2, result->largest);
             host_.Plot().replot(QCustomPlot::rpQueuedReplot);
             ended(true);
@@ -89,6 +93,7 @@ void LyapunovStripView::Compute(Ended ended) {
 }
 
 void LyapunovStripView::Drop(bool) {
+    line_.TakeAway();
     if (!strip_.Shown()) return;
     strip_.Hide();
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);

@@ -6,6 +6,7 @@
 #include "ui/runs/ViewHost.h"
 #include "ui/views/ExponentMap.h"
 #include "ui/views/ExponentStrip.h"
+#include "ui/views/ExponentValues.h"
 #include "ui/views/PictureView.h"
 
 namespace orbitscope {
@@ -22,6 +23,7 @@ class LyapunovMapView : public PictureView {
   private:
     ViewHost& host_;
     ExponentMap map_;
+    ViewStatusLine line_;
 };
 
 class LyapunovStripView : public PictureView {
@@ -36,6 +38,7 @@ class LyapunovStripView : public PictureView {
   private:
     ViewHost& host_;
     ExponentStrip strip_;
+    ViewStatusLine line_;
 };
 
 }  // namespace orbitscope
