@@ -46,15 +46,6 @@ class LastVerdict final : public ResultsList, public PointSeries {
     std::int8_t verdict = PlotPoint::kNoVerdict;
 };
 
-// Shade `rank` of `shades`: the colour itself first, then mixed ever more with grey, so that
-// black and white shade as well as the bright colours.
-TColor Shaded(TColor colour, int rank, int shades) {
-    if (rank == 0) return colour;
-    const auto channel = [&](int c) { return c + ((128 - c) * 6 * rank) / (10 * (shades - 1)); };
-    return static_cast<TColor>(channel(RedOf(colour)) | (channel(GreenOf(colour)) << 8) |
-                               (channel(BlueOf(colour)) << 16));
-}
-
 // For each verdict, its cells' attractors ranked by label; cells that diverge keep the colour.
 void Shade(BasinMap& map) {
     for (int verdict = 0; verdict < kVerdictCount; ++verdict) {
@@ -71,7 +62,7 @@ void Shade(BasinMap& map) {
             const auto rank = std::lower_bound(labels.begin(), labels.end(), cell.attractor);
             cell.colour = cell.attractor < 0
                               ? colour
-                              : Shaded(colour, static_cast<int>(rank - labels.begin()), shades);
+                              : BasinShade(colour, static_cast<int>(rank - labels.begin()), shades);
         }
     }
 }
@@ -119,6 +110,13 @@ StartRectangle WithSweptCells(StartRectangle rectangle, double step) {
     rectangle.columns = empty ? 0 : static_cast<unsigned>(columns.values.value);
     rectangle.rows = empty ? 0 : static_cast<unsigned>(rows.values.value);
     return rectangle;
+}
+
+TColor BasinShade(TColor colour, int rank, int shades) {
+    if (rank == 0) return colour;
+    const auto channel = [&](int c) { return c + ((128 - c) * 6 * rank) / (10 * (shades - 1)); };
+    return static_cast<TColor>(channel(RedOf(colour)) | (channel(GreenOf(colour)) << 8) |
+                               (channel(BlueOf(colour)) << 16));
 }
 
 BasinMap ScanBasins(const FormInputs& inputs, Extended a1, Extended a2,

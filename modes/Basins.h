@@ -49,6 +49,10 @@ struct BasinMap {
     }
 };
 
+// Shade `rank` of `shades` (0 <= rank < shades) of `colour`: the colour itself first, then mixed
+// ever more with grey, so that black and white shade as well as the bright colours.
+TColor BasinShade(TColor colour, int rank, int shades);
+
 // Classifies each cell's orbit with the window's equation, coefficient, Eps and Zero at
 // (a1, a2), its start values in the λ boxes, and identifies the attractor it reaches. Refuses an
 // empty rectangle, one of more cells than a run may plot and an index outside the equation

@@ -5,19 +5,23 @@
 // and Stop stop a scan.
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QWheelEvent>
 
 #include <memory>
+#include <tuple>
 
 #include <qcustomplot.h>
 
 #include "BistablePlane.h"
+#include "modes/BasinKey.h"
 #include "modes/Basins.h"
 #include "modes/GridCells.h"
 #include "platform/Errors.h"
+#include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/chart/Colours.h"
@@ -154,19 +158,39 @@ class BasinsWindowTest : public QObject {
         QVERIFY(window->Status()->text().contains(
             QStringLiteral("ячеек %1 × %2").arg(r.columns).arg(r.rows)));
 
-        // Each cell is drawn in its colour where its neighbours share it (the edges between
-        // cells may fall either way).
+        // Each entry has a colour of its own, its swatch's, and the plot shows those colours
+        // and no other.
         const QImage picture = window->Chart()->grab().toImage();
+        QSet<QRgb> listed;
+        for (int i = 0; i < window->Key()->count(); ++i) {
+            const QRgb swatch = window->Key()->item(i)->icon().pixmap(14, 14).toImage().pixel(7, 7);
+            QCOMPARE(swatch, ToRgb(shown.key[static_cast<std::size_t>(i)].colour));
+            listed.insert(swatch);
+        }
+        QCOMPARE(listed.size(), window->Key()->count());
+        QSet<QRgb> painted;
+        const QRect inside = window->Chart()->axisRect()->rect().adjusted(8, 8, -8, -8);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                painted.insert(picture.pixel(x, y));
+        QCOMPARE(painted, listed);
+
+        // Each cell is drawn in its entry's colour where its neighbours share it (the edges
+        // between cells may fall either way).
         const BasinMap& map = shown.map;
+        const std::vector<TColor> colours = BasinColours(map, shown.key);
+        const auto colourAt = [&](unsigned column, unsigned row) {
+            return colours[(static_cast<std::size_t>(row) * r.columns) + column];
+        };
         int compared = 0;
         // Away from the ticks along the edges.
         for (unsigned row = 8; row + 8 < r.rows; row += 7) {
             for (unsigned column = 8; column + 8 < r.columns; column += 7) {
-                const TColor colour = map.At(column, row).colour;
+                const TColor colour = colourAt(column, row);
                 bool alike = true;
                 for (unsigned dr = 0; dr < 3; ++dr) {
                     for (unsigned dc = 0; dc < 3; ++dc) {
-                        alike = alike && map.At(column + dc - 1, row + dr - 1).colour == colour;
+                        alike = alike && colourAt(column + dc - 1, row + dr - 1) == colour;
                     }
                 }
                 if (!alike) continue;
@@ -269,6 +293,68 @@ class BasinsWindowTest : public QObject {
         Drag(chart, plot.center(), plot.topLeft() + QPoint(40, 30));
         QVERIFY(ended.wait(60000));
         QCOMPARE(window->Shown()->rectangle, whole);
+    }
+
+    // The boxes show the rectangle scanned; typed into, they give the one scanned next and the
+    // one a drag back returns to; a text that gives no rectangle is named on the status line.
+    void rectangleTypedIntoTheBoxes() {
+        QVERIFY(ScanBistablePlane());
+        BasinsWindow* window = OpenBasinsAt(PixelOf(PointsOf(*form).front()));
+        QVERIFY(window != nullptr);
+        const auto boxTexts = [window] {
+            QStringList texts;
+            for (const QLineEdit* box : window->RangeBoxes()) texts << box->text();
+            return texts;
+        };
+        const StartRectangle first = window->Shown()->rectangle;
+        // The boxes show it, to seven digits.
+        const auto showsInBoxes = [&](const StartRectangle& shown) {
+            const std::array<Extended, 4> ends{shown.lambda0From, shown.lambda0To,
+                                               shown.lambda1From, shown.lambda1To};
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                const Extended typed = StrToFloat(boxTexts()[static_cast<int>(i)].toStdString());
+                if (std::abs(typed - ends[i]) > 1e-6L * (1 + std::abs(ends[i]))) return false;
+            }
+            return true;
+        };
+        QVERIFY(showsInBoxes(first));
+
+        QSignalSpy ended(window, &BasinsWindow::ScanEnded);
+        const QStringList typed{"-1", "1,5", "0,2", "20"};
+        for (int i = 0; i < 4; ++i)
+            window->RangeBoxes()[static_cast<std::size_t>(i)]->setText(typed[i]);
+        QTest::keyClick(window->RangeBoxes()[3], Qt::Key_Return);
+        QVERIFY(ended.wait(60000));
+        const StartRectangle r = window->Shown()->rectangle;
+        const QSize plotSize = window->Chart()->axisRect()->rect().size();
+        QCOMPARE(r, (StartRectangle{-1, 1.5L, StrToFloat("0,2"), 20,
+                                    static_cast<unsigned>(std::min(plotSize.width() / 2, 256)),
+                                    static_cast<unsigned>(std::min(plotSize.height() / 2, 256))}));
+        CompareWithView(*window);
+        QVERIFY(ShowsScanBasins(*window));
+        QCOMPARE(boxTexts(), typed);
+
+        const QRect plot = window->Chart()->axisRect()->rect();
+        Drag(window->Chart(), plot.topLeft() + QPoint(40, 30), plot.center());
+        QVERIFY(ended.wait(60000));
+        QVERIFY(window->Shown()->rectangle != r);
+        QVERIFY(showsInBoxes(window->Shown()->rectangle));
+        Drag(window->Chart(), plot.center(), plot.topLeft() + QPoint(40, 30));
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(window->Shown()->rectangle, r);
+
+        for (const auto& [box, text, message] :
+             {std::tuple{0, "x", "λ0 от: "}, std::tuple{3, "0,1", "нижняя граница"},
+              std::tuple{1, "-1", "нижняя граница"}}) {
+            window->RangeBoxes()[static_cast<std::size_t>(box)]->setText(QString::fromUtf8(text));
+            QTest::keyClick(window->RangeBoxes()[static_cast<std::size_t>(box)], Qt::Key_Return);
+            QVERIFY(!window->Running());
+            QVERIFY2(window->Status()->text().contains(QString::fromUtf8(message)),
+                     qPrintable(window->Status()->text()));
+            window->RangeBoxes()[static_cast<std::size_t>(box)]->setText(typed[box]);
+        }
+        QCOMPARE(window->Shown()->rectangle, r);
+        QVERIFY(errors->messages.isEmpty());
     }
 
     void aNewerRequestReplacesTheOneUnderWay() {

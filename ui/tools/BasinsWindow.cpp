@@ -2,19 +2,22 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <qcustomplot.h>
 
 #include <algorithm>
 
-#include "modes/BasinKey.h"
+#include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 #include "ui/chart/AxisRectLayerable.h"
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/Colours.h"
+#include "ui/runs/ErrorReport.h"
 
 namespace orbitscope {
 
@@ -23,18 +26,8 @@ class BasinCells : public AxisRectLayerable {
   public:
     explicit BasinCells(QCustomPlot* chart) : AxisRectLayerable(chart, QStringLiteral("cells")) {}
 
-    void Set(const BasinMap& map, const StartRectangle& rectangle) {
-        const auto columns = static_cast<int>(map.lambda0.size());
-        const auto rows = static_cast<int>(map.lambda1.size());
-        image_ = QImage(columns, rows, QImage::Format_RGB32);
-        for (int row = 0; row < rows; ++row) {
-            // The image's first line is the top one, the map's first row the lowest λ1.
-            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(rows - 1 - row));
-            for (int column = 0; column < columns; ++column) {
-                line[column] =
-                    ToRgb(map.At(static_cast<unsigned>(column), static_cast<unsigned>(row)).colour);
-            }
-        }
+    void Set(const QImage& picture, const StartRectangle& rectangle) {
+        image_ = picture;
         rectangle_ = rectangle;
     }
 
@@ -107,6 +100,39 @@ StartRectangle WithCells(StartRectangle rectangle, QSize pixels) {
     return rectangle;
 }
 
+// The cells in their key's colours, one pixel each; the image's first line is the top one, the
+// map's first row the lowest λ1.
+QImage PictureOf(const BasinMap& map, const std::vector<BasinKeyEntry>& key) {
+    const auto columns = static_cast<int>(map.lambda0.size());
+    const auto rows = static_cast<int>(map.lambda1.size());
+    const std::vector<TColor> colours = BasinColours(map, key);
+    QImage picture(columns, rows, QImage::Format_RGB32);
+    for (int row = 0; row < rows; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(rows - 1 - row));
+        for (int column = 0; column < columns; ++column) {
+            line[column] = ToRgb(colours[(static_cast<std::size_t>(row) * columns) + column]);
+        }
+    }
+    return picture;
+}
+
+// The rectangle typed into the four boxes; raises Exception naming the box at fault.
+StartRectangle TypedRectangle(const std::array<QLineEdit*, 4>& boxes) {
+    static constexpr std::array<const char*, 4> kNames{"λ0 от", "λ0 до", "λ1 от", "λ1 до"};
+    std::array<Extended, 4> values{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        try {
+            values[i] = StrToFloat(boxes[i]->text().toStdString());
+        } catch (const std::exception& error) {
+            throw Exception(std::string(kNames[i]) + ": " + error.what());
+        }
+    }
+    if (!(values[0] < values[1]) || !(values[2] < values[3])) {
+        throw Exception("Бассейны: нижняя граница λ0 и λ1 должна быть меньше верхней");
+    }
+    return {values[0], values[1], values[2], values[3]};
+}
+
 StartRectangle About(const BasinsRequest& request) {
     const Extended halfWidth = static_cast<Extended>(request.width) / 2;
     const Extended halfHeight = static_cast<Extended>(request.height) / 2;
@@ -150,10 +176,25 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     connect(tool_, &ToolRun::Succeeded, this, [this] { Draw(std::move(*requested_)); });
     connect(tool_, &ToolRun::Ended, this, &BasinsWindow::ScanEnded);
 
+    auto* range = new QHBoxLayout;
+    const std::array<const char*, 4> labels{"λ0 от", "до", "λ1 от", "до"};
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        boxes_[i] = new QLineEdit;
+        range->addWidget(new QLabel(QString::fromUtf8(labels[i])));
+        range->addWidget(boxes_[i]);
+        connect(boxes_[i], &QLineEdit::returnPressed, this, &BasinsWindow::ScanTyped);
+    }
+    auto* scanTyped = new QPushButton(QStringLiteral("Показать"));
+    scanTyped->setAutoDefault(false);
+    connect(scanTyped, &QPushButton::clicked, this, &BasinsWindow::ScanTyped);
+    range->addWidget(scanTyped);
+    range->addStretch(1);
+
     auto* body = new QHBoxLayout;
     body->addWidget(chart_, 1);
     body->addWidget(key_);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(range);
     layout->addLayout(body, 1);
     layout->addLayout(tool_->Foot());
 }
@@ -162,9 +203,28 @@ void BasinsWindow::Show(const BasinsRequest& request) {
     request_ = request;
     auto* title = static_cast<QCPTextElement*>(chart_->plotLayout()->element(0, 0));
     title->setText(QStringLiteral("a1 = %1; a2 = %2").arg(Exact(request.a1), Exact(request.a2)));
+    whole_ = About(request);
     show();
     raise();
     ShowWhole();
+}
+
+void BasinsWindow::ScanTyped() {
+    StartRectangle typed;
+    try {
+        typed = TypedRectangle(boxes_);
+    } catch (const std::exception& error) {
+        Status()->setText(MessageOf(error));
+        return;
+    }
+    whole_ = typed;
+    ShowWhole();
+}
+
+void BasinsWindow::ShowInBoxes(const StartRectangle& rectangle) {
+    const std::array<Extended, 4> ends{rectangle.lambda0From, rectangle.lambda0To,
+                                       rectangle.lambda1From, rectangle.lambda1To};
+    for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setText(Short(ends[i]));
 }
 
 void BasinsWindow::RecomputeView() {
@@ -189,7 +249,7 @@ void BasinsWindow::ZoomDragged(const QRect& drag) {
 }
 
 void BasinsWindow::ShowWhole() {
-    const StartRectangle whole = About(request_);
+    const StartRectangle whole = whole_;
     chart_->xAxis->setRange(static_cast<double>(whole.lambda0From),
                             static_cast<double>(whole.lambda0To));
     chart_->yAxis->setRange(static_cast<double>(whole.lambda1From),
@@ -201,19 +261,23 @@ void BasinsWindow::ShowWhole() {
 
 void BasinsWindow::Scan(const StartRectangle& rectangle) {
     requested_ = std::make_shared<BasinsScan>(
-        BasinsScan{request_, WithCells(rectangle, chart_->axisRect()->rect().size()), {}});
+        BasinsScan{request_, WithCells(rectangle, chart_->axisRect()->rect().size()), {}, {}, {}});
+    ShowInBoxes(rectangle);
+    // The key and the picture are made with the map, off the window's thread.
     tool_->Start(request_.inputs,
                  [scan = requested_](ComputationState&, const Form& form, const RunOptions& run) {
                      scan->map = ScanBasins(form.inputs, scan->request.a1, scan->request.a2,
                                             scan->rectangle, run);
+                     scan->key = BasinKey(scan->map);
+                     scan->picture = PictureOf(scan->map, scan->key);
                  });
 }
 
 void BasinsWindow::Draw(BasinsScan scan) {
     const StartRectangle& r = scan.rectangle;
-    cells_->Set(scan.map, r);
+    cells_->Set(scan.picture, r);
     key_->clear();
-    for (const BasinKeyEntry& entry : BasinKey(scan.map)) {
+    for (const BasinKeyEntry& entry : scan.key) {
         key_->addItem(new QListWidgetItem(Swatch(entry.colour), KeyText(scan.map, entry)));
     }
     Status()->setText(

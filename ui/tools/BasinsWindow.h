@@ -1,21 +1,26 @@
 // The tool window «Бассейны притяжения»: the basins of the start values at one (a1, a2), a
-// rectangle of the (λ0, λ1) plane painted in the cells' verdict colours shaded by attractor,
-// with the key of the attractors found beside it. A drag or the wheel zooms, as on the main
-// chart, and the rectangle then in view is scanned anew; Stop and Esc stop a scan. One window,
-// shown again for each request; it does not block the main window.
+// rectangle of the (λ0, λ1) plane painted cell by cell in the colour of the attractor reached,
+// with the key of the attractors found beside it, one colour each. Four boxes above the plot give
+// the rectangle; a drag or the wheel zooms, as on the main chart, and the rectangle then in view
+// is scanned anew; Stop and Esc stop a scan. One window, shown again for each request; it does
+// not block the main window.
 #pragma once
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
+#include "modes/BasinKey.h"
 #include "modes/Basins.h"
 #include "ui/tools/ToolRun.h"
 
 class QCustomPlot;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRect;
@@ -36,11 +41,14 @@ struct BasinsRequest {
     double height = 0;
 };
 
-// A scan and what it found.
+// A scan and what it found: the map, its key and the picture of its cells in the key's colours,
+// the first line the highest λ1.
 struct BasinsScan {
     BasinsRequest request;
     StartRectangle rectangle;
     BasinMap map;
+    std::vector<BasinKeyEntry> key;
+    QImage picture;
 };
 
 class BasinsWindow : public QWidget {
@@ -59,6 +67,9 @@ class BasinsWindow : public QWidget {
     QListWidget* Key() const { return key_; }
     QLabel* Status() const { return tool_->Status(); }
     QPushButton* StopButton() const { return tool_->StopButton(); }
+    // The rectangle's boxes: λ0 from and to, λ1 from and to. Enter in one scans what they say,
+    // and the rectangle becomes the one a drag back goes to.
+    const std::array<QLineEdit*, 4>& RangeBoxes() const { return boxes_; }
     // The scan the picture shows, once one has ended.
     const std::optional<BasinsScan>& Shown() const { return shown_; }
 
@@ -69,8 +80,11 @@ class BasinsWindow : public QWidget {
   private:
     void Scan(const StartRectangle& rectangle);
     void ZoomDragged(const QRect& drag);
-    // The request's own rectangle, about its start values.
+    // The first rectangle: the request's own, about its start values, or the one typed since.
     void ShowWhole();
+    // Scans the rectangle the boxes give, or says on the status line why not.
+    void ScanTyped();
+    void ShowInBoxes(const StartRectangle& rectangle);
     void Draw(BasinsScan scan);
 
     QCustomPlot* chart_;
@@ -78,7 +92,9 @@ class BasinsWindow : public QWidget {
     QListWidget* key_;
     ToolRun* tool_;
     QTimer settle_;  // the wheel turns in steps: scan once they stop
+    std::array<QLineEdit*, 4> boxes_{};
     BasinsRequest request_;
+    StartRectangle whole_;
     std::shared_ptr<BasinsScan> requested_;  // the last scan asked for
     std::optional<BasinsScan> shown_;
 };
