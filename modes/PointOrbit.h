@@ -1,6 +1,6 @@
-// The orbit behind one point of a region scan: its cell found by walking the scan's grid
-// again, the classifier followed once more at the cell's exact (a1, a2) with a record of why
-// it decided, and the analyses beside the verdict.
+// The orbit behind one point of a region scan (its cell found by walking the scan's grid again)
+// or of a particular solution (its one orbit): the classifier followed once more at the exact
+// (a1, a2) with a record of why it decided, and the analyses beside the verdict.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +28,16 @@ struct PointOrbit {
 // The exponents and the true cycle, as the batch tool's analyses compute them.
 inline constexpr AnalysisChoice kPointAnalyses{true, true};
 
-// Point `index` of the points a region scan over `state` made with `inputs`. Raises Exception
-// for a point off the grid and what the classifier raises.
+// Point `index` of the points a region scan over `state` made with `inputs`. Raises Exception for a
+// point off the grid and what the classifier raises.
 PointOrbit OrbitOfPoint(const ComputationState& state, const FormInputs& inputs,
                         const PointChunks& points, std::size_t index);
 // The same for the point of grid cell `cell` the scan drew first, or second (`second`).
 PointOrbit OrbitOfCell(const ComputationState& state, const FormInputs& inputs, std::uint64_t cell,
                        bool second);
+// Point `index` of a particular solution's one orbit. Raises Exception for a point it did not
+// draw.
+PointOrbit OrbitOfOnlyOrbit(const ComputationState& state, const FormInputs& inputs,
+                            std::size_t index);
 
 }  // namespace orbitscope

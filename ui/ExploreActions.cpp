@@ -25,9 +25,9 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     QWidget* window = &host.window;
     RunCarrier* runs = &host.runs;
     orbit_ = new QAction(QStringLiteral("Орбита точки"), window);
-    connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuPoint_); });
+    connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuOrbitPoint_); });
     connect(&host.chart, &ChartController::DoubleClickedAt, this,
-            [this](QPoint pos) { ShowOrbit(RegionPointAt(pos)); });
+            [this](QPoint pos) { ShowOrbit(OrbitPointAt(pos)); });
     basins_ = new QAction(QStringLiteral("Бассейны притяжения"), window);
     connect(basins_, &QAction::triggered, this, &ExploreActions::ShowBasins);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
@@ -107,7 +107,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     }
     menuPixel_ = chartPixel;
     menuPoint_ = RegionPointAt(chartPixel);
-    orbit_->setEnabled(menuPoint_ >= 0);
+    menuOrbitPoint_ = OrbitPointAt(chartPixel);
+    orbit_->setEnabled(menuOrbitPoint_ >= 0);
     basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
     RunCarrier& runs = host_.runs;
@@ -120,7 +121,11 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
 
 long ExploreActions::RegionPointAt(QPoint chartPixel) const {
     // The state and the inputs describe the chart's points only once a run has ended.
-    if (!host_.Shows(kSolutionRegion)) return -1;
+    return host_.Shows(kSolutionRegion) ? OrbitPointAt(chartPixel) : -1;
+}
+
+long ExploreActions::OrbitPointAt(QPoint chartPixel) const {
+    if (!host_.Shows(kSolutionRegion) && !host_.Shows(kParticularSolution)) return -1;
     const long index = host_.chart.PointAt(chartPixel);
     if (index < 0 || host_.Series().Point(static_cast<std::size_t>(index)).verdict < 0) return -1;
     return index;
@@ -129,9 +134,13 @@ long ExploreActions::RegionPointAt(QPoint chartPixel) const {
 void ExploreActions::ShowOrbit(long index) {
     if (index < 0) return;
     Guarded([this, index] {
-        const RasterCells::PointCell at = *host_.Series().CellOf(static_cast<std::size_t>(index));
+        const ComputationState& state = host_.runs.State();
+        const FormInputs& inputs = host_.runs.RunInputs();
+        // A scan's point is a cell of its raster; a particular solution's, of its one orbit.
+        const auto at = host_.Series().CellOf(static_cast<std::size_t>(index));
         const PointOrbit orbit =
-            OrbitOfCell(host_.runs.State(), host_.runs.RunInputs(), at.cell, at.second);
+            at ? OrbitOfCell(state, inputs, at->cell, at->second)
+               : OrbitOfOnlyOrbit(state, inputs, static_cast<std::size_t>(index));
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
         orbitWindow_->Show(orbit);
     });

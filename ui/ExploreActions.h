@@ -40,7 +40,8 @@ class ExploreActions : public QObject {
 
     void SavePicture();
     void SavePoints();
-    // Opens the orbit window for point `index` of a region scan's points; no point of one: none.
+    // Opens the orbit window for point `index` of a region scan's or a particular solution's
+    // points; no point of one: none.
     void ShowOrbit(long index);
     ColourKey* Key() const { return key_; }
     ChartViews& Views() const { return *views_; }
@@ -57,6 +58,8 @@ class ExploreActions : public QObject {
     void Saved(const QString& path);
     // A point of the last region scan at `chartPixel`, -1 for none.
     long RegionPointAt(QPoint chartPixel) const;
+    // A point of the last region scan or particular solution at `chartPixel`, -1 for none.
+    long OrbitPointAt(QPoint chartPixel) const;
 
     ViewHost host_;
     QAction* orbit_;
@@ -70,8 +73,9 @@ class ExploreActions : public QObject {
     QAction* autoRecompute_;
     QTimer settle_;  // the wheel turns in steps: recompute once they stop
     QMenu* menu_ = nullptr;
-    QPoint menuPixel_;     // where the menu was opened
-    long menuPoint_ = -1;  // the point the menu was opened on
+    QPoint menuPixel_;          // where the menu was opened
+    long menuPoint_ = -1;       // the region scan's point the menu was opened on
+    long menuOrbitPoint_ = -1;  // the point with an orbit the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     BasinsWindow* basinsWindow_ = nullptr;
     ColourKey* key_;

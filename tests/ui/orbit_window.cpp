@@ -163,6 +163,36 @@ class OrbitWindowTest : public QObject {
                  qPrintable(analyses));
     }
 
+    // After «Конкретное решение» its point has the one orbit, at the a1 and a2 of its boxes.
+    void particularSolutionsPointHasItsOrbit() {
+        Select(form->Group2(), 1);
+        form->Edit3->setText(QStringLiteral("0,3"));
+        form->Edit5->setText(QStringLiteral("0,2"));
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        QCOMPARE(points.size(), std::size_t{1});
+        QCOMPARE(points[0].verdict, static_cast<int>(Verdict::Converging));
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {}, PixelOf(points[0]));
+        QMenu* menu = form->Explore().Menu();
+        QTRY_VERIFY(menu != nullptr && menu->isVisible());
+        QVERIFY(form->Explore().OrbitAction()->isEnabled());
+        form->Explore().OrbitAction()->trigger();
+        menu->hide();
+        OrbitWindow* window = form->Explore().Orbit();
+        QVERIFY(window != nullptr && window->isVisible());
+        QCOMPARE(window->Parameters()->text(), QStringLiteral("a1 = 0,3; a2 = 0,2"));
+        QVERIFY(window->VerdictLabel()->text().endsWith(Name(Verdict::Converging)));
+        // The iterates the results list ends with: the limit is the last.
+        const QStringList lines =
+            window->IterateList()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(lines[0], QStringLiteral("0\t0,5"));
+        QCOMPARE(lines[1], QStringLiteral("1\t0,6"));
+        QVERIFY2(LinesOf(*form).back().endsWith(lines.back().section(QLatin1Char('\t'), 1)),
+                 qPrintable(LinesOf(*form).back() + " / " + lines.back()));
+        QCOMPARE(errors->messages, QStringList());
+    }
+
     void diagramPointsHaveNoOrbit() {
         Select(form->Group2(), 2);  // the bifurcation diagram
         QVERIFY(StartAndWait(*form));
