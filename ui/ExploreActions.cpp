@@ -18,6 +18,7 @@
 #include "ui/tools/OrbitWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/EmptyPictureNotice.h"
 
 namespace orbitscope {
 
@@ -65,6 +66,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
     connect(&host.chart, &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
     views_ = new ChartViews(host_);
+    new EmptyPictureNotice(host_);
 
     key_ = new ColourKey(window, &host.Plot());
     // Counted once a run has ended, when its points are all drawn.

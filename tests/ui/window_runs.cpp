@@ -121,6 +121,49 @@ class WindowRuns : public QObject {
         QToolTip::hideText();
     }
 
+    // Limits that give no cell, or no a2 of the diagram, say so on the status line; with a cell
+    // or a point to draw, the line stays empty.
+    void limitsWithNothingToDrawSaySo_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("limits");  // Edit3, Edit10, Edit5, Edit11
+        QTest::addColumn<QString>("status");
+        QTest::newRow("a1 reversed")
+            << 0 << QStringList{"5", "-5", "-5", "5"}
+            << "Пределы не дают ни одной клетки: нижний предел a1 (5) не меньше верхнего (-5)";
+        QTest::newRow("a2 empty") << 0 << QStringList{"-5", "5", "1,5", "1,5"}
+                                  << "Пределы не дают ни одной клетки: нижний предел a2 (1,5) не "
+                                     "меньше верхнего (1,5)";
+        QTest::newRow("one cell") << 0 << QStringList{"0", "0,1", "0", "0,1"} << "";
+        QTest::newRow("diagram, a2 reversed")
+            << 2 << QStringList{"-5", "5", "3", "-3"}
+            << "Пределы не дают ни одного значения a2: нижний предел a2 (3) не меньше верхнего "
+               "(-3)";
+        QTest::newRow("Poincaré: its points need no limits")
+            << 3 << QStringList{"5", "-5", "5", "-5"} << "";
+    }
+    void limitsWithNothingToDrawSaySo() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, limits);
+        QFETCH(QString, status);
+        if (mode != 0) Select(form->Group2(), mode);
+        const QStringList boxes{"Edit3", "Edit10", "Edit5", "Edit11"};
+        for (int i = 0; i < boxes.size(); ++i) Box(boxes[i])->setText(limits[i]);
+        QVERIFY(StartAndWait(*form));
+        QCOMPARE(form->RunStatus->text(), status);
+        QCOMPARE(form->Series1->Count() == 0, !status.isEmpty());
+        QVERIFY(errors->messages.isEmpty());
+        if (status.isEmpty()) return;
+        // Back from a picture with points, the line says it again.
+        Box(QStringLiteral("Edit3"))->setText(QStringLiteral("-5"));
+        Box(QStringLiteral("Edit10"))->setText(QStringLiteral("5"));
+        Box(QStringLiteral("Edit5"))->setText(QStringLiteral("-5"));
+        Box(QStringLiteral("Edit11"))->setText(QStringLiteral("5"));
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(form->RunStatus->text().isEmpty());
+        form->Runs().ViewBack();
+        QCOMPARE(form->RunStatus->text(), status);
+    }
+
     void badTextReported_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("box");

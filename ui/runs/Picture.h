@@ -7,7 +7,7 @@
 namespace orbitscope {
 
 enum class PictureCause {
-    Start,          // «Пуск»
+    Start,          // «Старт»
     Recompute,      // F5, «Пересчитать видимую область»
     ZoomRecompute,  // «Пересчитывать при увеличении» after a zoom or a pan
     History,        // «Назад», «Вперёд», «Исходный вид»
