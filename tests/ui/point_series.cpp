@@ -1,6 +1,9 @@
 // Series1's drawing: squares of the marker's size in each point's own colour, later points over
 // earlier ones at the same place, chunks drawn as one chunk would be, any scale of the axes,
 // the readout's record of the point on top, and the legend's X values.
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -8,6 +11,7 @@
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
+#include "platform/NumberText.h"
 #include "platform/WorkerPool.h"
 #include "ui/chart/Chart.h"
 #include "ui/chart/ColourKey.h"
@@ -431,6 +435,34 @@ class PointSeriesTest : public QObject {
         Show({{2.5, 1, kBlue, 4}});
         (void)Drawn();
         QCOMPARE(legend->RowsShown(), 1);
+    }
+
+    // A value longer than the legend is wide is written to the digits that fit, never cut off;
+    // the tooltip says what the list is, and gives the value under the pointer in full.
+    void legendValuesFitAndTheTooltipSaysWhatTheyAre() {
+        const double longest = -4.694638000000012, shortest = 0.25;
+        Show({{longest, 0, kRed, 0}, {shortest, 0, kBlue, 4}, {-123456789.125, 1, kRed, 0}});
+        (void)Drawn();
+        XValueLegendItem* legend = controller->Legend();
+        QCOMPARE(legend->RowsShown(), 3);
+        const QFontMetrics metrics(legend->font());
+        const QRect rect = legend->rect();
+        for (std::size_t row = 0; row < 3; ++row) {
+            const QString text = legend->RowText(row);
+            QVERIFY2(metrics.horizontalAdvance(text) < rect.width() - 8, qPrintable(text));
+        }
+        QCOMPARE(legend->RowText(1), QStringLiteral("0,25"));
+        QVERIFY(legend->RowText(0).startsWith(QStringLiteral("-4,69")));
+        QVERIFY(std::abs(static_cast<double>(StrToFloat(legend->RowText(0).toStdString())) -
+                         longest) < 1e-3);
+
+        const QPoint onFirst(rect.center().x(), rect.top() + 3);
+        QHelpEvent help(QEvent::ToolTip, onFirst, chart->mapToGlobal(onFirst));
+        QCoreApplication::sendEvent(chart.get(), &help);
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("Значения X точек, в порядке их добавления: первые 3 из 3\n"
+                                "точка 1: X = -4,69463800000001"));
+        QToolTip::hideText();
     }
 };
 

@@ -1,8 +1,10 @@
 // Chart1: settings in the chart library's terms and the mouse behaviour of the chart.
 #include "ui/chart/Chart.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -356,6 +358,12 @@ bool ChartController::eventFilter(QObject* watched, QEvent* event) {
                 }
                 // Away from the user (a positive delta) zooms in.
                 ZoomAround(pos, WheelZoomFactor(wheel->angleDelta().y()));
+                return true;
+            }
+            case QEvent::ToolTip: {
+                const auto* help = static_cast<QHelpEvent*>(event);
+                if (!legendItem_->outerRect().contains(help->pos())) return false;
+                QToolTip::showText(help->globalPos(), legendItem_->ToolTipAt(help->pos()), chart_);
                 return true;
             }
             case QEvent::Leave:

@@ -1,6 +1,8 @@
 // The legend entry listing X values, formatted as the results list writes numbers.
 #include "ui/chart/XValueLegend.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 #include "platform/NumberText.h"
@@ -8,6 +10,11 @@
 #include "ui/chart/PointSeries.h"
 
 namespace orbitscope {
+
+namespace {
+constexpr int kTextGap = 4;      // between a square and its value
+constexpr int kFullDigits = 15;  // as FloatToStr writes them
+}  // namespace
 
 XValueLegendItem::XValueLegendItem(QCPLegend* legend, const TPointSeries* series)
     : QCPAbstractLegendItem(legend), series_(series) {
@@ -24,15 +31,46 @@ int XValueLegendItem::RowsShown() const {
         std::min<std::size_t>(static_cast<std::size_t>(std::max(rows, 0)), series_->Count()));
 }
 
+int XValueLegendItem::SquareSide() const {
+    return std::max(RowHeight() - 6, 3);
+}
+
+int XValueLegendItem::TextWidth() const {
+    return mRect.width() - SquareSide() - kTextGap;
+}
+
 QString XValueLegendItem::RowText(std::size_t row) const {
-    return QString::fromStdString(FloatToStr(series_->Point(row).x));
+    const double x = series_->Point(row).x;
+    const QFontMetrics metrics(mFont);
+    QString text = QString::fromStdString(FloatToStr(x));
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (int digits = kFullDigits; digits > 0 && metrics.horizontalAdvance(text) > TextWidth();
+         --digits) {
+        text = russian.toString(x, 'g', digits);
+    }
+    return text;
+}
+
+QString XValueLegendItem::ToolTipAt(QPoint pos) const {
+    QString tip = QStringLiteral("Значения X точек, в порядке их добавления: первые %1 из %2")
+                      .arg(RowsShown())
+                      .arg(series_->Count());
+    const int row = (pos.y() - mRect.top()) / RowHeight();
+    if (mRect.contains(pos) && row < RowsShown()) {
+        const auto index = static_cast<std::size_t>(row);
+        tip += QStringLiteral("\nточка %1: X = %2")
+                   .arg(index + 1)
+                   .arg(QString::fromStdString(FloatToStr(series_->Point(index).x)));
+    }
+    return tip;
 }
 
 void XValueLegendItem::draw(QCPPainter* painter) {
     painter->setFont(mFont);
     painter->setPen(QPen(mTextColor));
     const int rowHeight = RowHeight();
-    const int square = std::max(rowHeight - 6, 3);
+    const int square = SquareSide();
     const int rows = RowsShown();
     for (int i = 0; i < rows; ++i) {
         const PlotPoint& p = series_->Point(static_cast<std::size_t>(i));
@@ -42,7 +80,7 @@ void XValueLegendItem::draw(QCPPainter* painter) {
         painter->setPen(QPen(ToQColor(OutlineFor(p.colour, kLegendColour))));
         painter->drawRect(marker);
         painter->setPen(QPen(mTextColor));
-        const QRect text(marker.right() + 4, top, mRect.right() - marker.right() - 4, rowHeight);
+        const QRect text(marker.right() + kTextGap, top, TextWidth(), rowHeight);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                           RowText(static_cast<std::size_t>(i)));
     }

@@ -1,5 +1,7 @@
 // The legend's one entry: the X values of Series1's points, first to last, each beside a
-// square in the point's colour, as many as the legend's height holds.
+// square in the point's colour, as many as the legend's height holds; a value too long for the
+// legend's width is shortened to the digits that fit, never cut off, and the tooltip says what
+// the list is and gives the value under the pointer in full.
 #pragma once
 
 #include <qcustomplot.h>
@@ -15,8 +17,10 @@ class XValueLegendItem : public QCPAbstractLegendItem {
 
     // How many rows fit in the item's current height.
     int RowsShown() const;
-    // The text of row `row`, the X value of point `row`.
+    // The text of row `row`, the X value of point `row` to as many digits as fit.
     QString RowText(std::size_t row) const;
+    // What the list is, and the full X value of the row at `pos` (chart pixels) if there is one.
+    QString ToolTipAt(QPoint pos) const;
 
     QSize minimumOuterSizeHint() const override;
 
@@ -25,6 +29,8 @@ class XValueLegendItem : public QCPAbstractLegendItem {
 
   private:
     int RowHeight() const;
+    int SquareSide() const;
+    int TextWidth() const;  // beside the squares
     const TPointSeries* series_;
 };
 
