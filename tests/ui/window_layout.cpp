@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "WindowTest.h"
+#include "ui/tools/ToolPlacement.h"
 
 using namespace orbitscope;
 
@@ -252,6 +253,39 @@ class WindowLayout : public QObject {
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 QCOMPARE(form->findChild<QWidget*>(it.key())->geometry(), it.value());
         }
+    }
+
+    // A tool window opens right of the main window, else left of it, level with its top as far
+    // as the screen's height allows; where neither side has room, where the platform puts it.
+    void toolWindowsOpenBeside_data() {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("tool");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("corner");  // (-1, -1): none
+        const QRect table(-4, -4, 808, 580);
+        QTest::newRow("right, top clamped to the screen")
+            << table << QSize(828, 593) << QRect(0, 0, 1920, 1080) << QPoint(804, 0);
+        QTest::newRow("right, fits exactly")
+            << table << QSize(1116, 500) << QRect(0, 0, 1920, 1080) << QPoint(804, 0);
+        QTest::newRow("one pixel too wide on the right, none on the left")
+            << table << QSize(1117, 500) << QRect(0, 0, 1920, 1080) << QPoint(-1, -1);
+        QTest::newRow("left, as high as it may stand")
+            << QRect(900, 700, 808, 580) << QSize(648, 673) << QRect(0, 0, 1920, 1080)
+            << QPoint(252, 407);
+        QTest::newRow("screen too small: the table's 800 x 600")
+            << table << QSize(648, 673) << QRect(0, 0, 800, 600) << QPoint(-1, -1);
+        QTest::newRow("second screen to the right")
+            << QRect(1920, 100, 808, 580) << QSize(648, 673) << QRect(1920, 0, 1920, 1080)
+            << QPoint(2728, 100);
+    }
+    void toolWindowsOpenBeside() {
+        QFETCH(QRect, main);
+        QFETCH(QSize, tool);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, corner);
+        const std::optional<QPoint> placed = BesideMainWindow(main, tool, screen);
+        QCOMPARE(placed.value_or(QPoint(-1, -1)), corner);
+        if (placed) QVERIFY(screen.contains(QRect(*placed, tool)));
     }
 
     void closeButtonClosesWindow() {

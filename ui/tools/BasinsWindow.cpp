@@ -18,6 +18,7 @@
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/Colours.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/tools/ToolPlacement.h"
 
 namespace orbitscope {
 
@@ -150,6 +151,7 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Бассейны притяжения"));
     setObjectName(QStringLiteral("BasinsWindow"));
     resize(kWindowSize);
+    PlaceBeside(*this, parent);
     QLocale russian(QLocale::Russian, QLocale::Russia);
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
     chart_->setLocale(russian);

@@ -10,6 +10,7 @@
 #include "output/AnalysisText.h"
 #include "platform/NumberText.h"
 #include "ui/chart/Colours.h"
+#include "ui/tools/ToolPlacement.h"
 
 namespace orbitscope {
 
@@ -58,6 +59,7 @@ OrbitWindow::OrbitWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowTitle(QStringLiteral("Орбита точки"));
     setObjectName(QStringLiteral("OrbitWindow"));
     resize(kWindowSize);
+    PlaceBeside(*this, parent);
     parameters_ = new QLabel;
     verdict_ = new QLabel;
     reasons_ = new QLabel;

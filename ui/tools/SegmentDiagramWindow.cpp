@@ -14,6 +14,7 @@
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/Colours.h"
 #include "ui/chart/DensityMap.h"
+#include "ui/tools/ToolPlacement.h"
 
 namespace orbitscope {
 
@@ -60,6 +61,7 @@ SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Диаграмма вдоль отрезка"));
     setObjectName(QStringLiteral("SegmentDiagramWindow"));
     resize(kWindowSize);
+    PlaceBeside(*this, parent);
     ends_ = new QLabel;
     ends_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chart_ = new QCustomPlot;
