@@ -57,6 +57,15 @@ int BranchesAt(const AttractorDiagram& diagram, Extended r) {
     return runs;
 }
 
+// The map's rows each get a pixel of the plot, so that drawing drops none: a row per pixel.
+void CheckARowPerPixel(const QCustomPlot& chart, const QCPColorMap& map) {
+    const QCPRange values = map.data()->valueRange();
+    const double pixels = std::fabs(chart.yAxis->coordToPixel(values.upper) -
+                                    chart.yAxis->coordToPixel(values.lower));
+    const double perRow = pixels / (map.data()->valueSize() - 1);
+    QVERIFY2(perRow >= 1 && perRow < 1.1, qPrintable(QString::number(perRow)));
+}
+
 }  // namespace
 
 class SegmentDiagramTest : public QObject {
@@ -121,8 +130,11 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(form->Chart1->xAxis->range(), x);
         QCOMPARE(form->Chart1->yAxis->range(), y);
 
-        const AttractorDiagram direct = DirectDiagram(form->RunInputs(), segment, *window->Chart());
+        const unsigned rows = window->Diagram()->densityRows;
+        const AttractorDiagram direct =
+            DirectDiagram(form->RunInputs(), segment, *window->Chart(), rows);
         CompareDiagrams(*window->Diagram(), direct);
+        CheckARowPerPixel(*window->Chart(), *window->Map());
         CheckMapShows(*window->Map(), direct, QCPRange(0, 1));
         QCOMPARE(window->Chart()->xAxis->range(), QCPRange(0, 1));
         QVERIFY(window->Chart()->yAxis->range().contains(static_cast<double>(direct.minX)));
@@ -153,6 +165,25 @@ class SegmentDiagramTest : public QObject {
         QVERIFY(StartAndWait(*form));
         QVERIFY(!Segments().Drag()->LineShown());
         QCOMPARE(form->Chart1->itemCount(), 0);
+    }
+
+    // Inside the test equation's stability triangle every orbit settles on x = 0: the batch
+    // tool draws that as a line, and so does the window.
+    void aFixedPointAtZeroIsALine() {
+        Select(form->Group1(), 0);
+        QVERIFY(StartAndWait(*form));
+        SegmentDiagramWindow window(form.get());
+        QSignalSpy ended(&window, &SegmentDiagramWindow::RunEnded);
+        window.Show(form->RunInputs(), ParameterSegment{-0.5L, -1, -0.5L, 1});
+        QVERIFY(ended.wait(60000));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        const AttractorDiagram& diagram = *window.Diagram();
+        QVERIFY(diagram.maxX - diagram.minX < 1e-8L);
+        QVERIFY(window.Chart()->yAxis->range().contains(0));
+        CheckARowPerPixel(*window.Chart(), *window.Map());
+        // The line across: a pixel for nearly every column.
+        QVERIFY(FullestPixels(*window.Chart()) > window.Chart()->axisRect()->width() / 2);
+        SaveArtifact(window, QStringLiteral("segment-fixed-point.png"));
     }
 
     void otherDragsKeepTheirMeaning_data() {
@@ -205,7 +236,8 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(window->ShownTo(), pTo);
         QCOMPARE(chart->xAxis->range(), QCPRange(pFrom, pTo));
         const AttractorDiagram part =
-            DirectDiagram(form->RunInputs(), SubSegment(window->Segment(), pFrom, pTo), *chart);
+            DirectDiagram(form->RunInputs(), SubSegment(window->Segment(), pFrom, pTo), *chart,
+                          window->Diagram()->densityRows);
         CompareDiagrams(*window->Diagram(), part);
         CheckMapShows(*window->Map(), part, QCPRange(pFrom, pTo));
 
@@ -223,7 +255,7 @@ class SegmentDiagramTest : public QObject {
             *window->Diagram(),
             DirectDiagram(form->RunInputs(),
                           SubSegment(window->Segment(), window->ShownFrom(), window->ShownTo()),
-                          *chart));
+                          *chart, window->Diagram()->densityRows));
 
         // Towards the upper left: the whole segment again.
         Drag(chart, Qt::NoModifier, to, from);

@@ -110,7 +110,9 @@ void SegmentDiagramWindow::Request(double from, double to) {
     const QRect area = chart_->axisRect()->rect();
     AttractorDiagramOptions options;
     options.columns = static_cast<unsigned>(std::max(area.width(), 1));
-    options.densityRows = static_cast<unsigned>(std::max(area.height(), 1));
+    // A row per pixel of the map's height inside the room, so that scaling drops none.
+    options.densityRows =
+        static_cast<unsigned>(std::max(std::floor(area.height() / (1 + (2 * kValueMargin))), 1.0));
     options.transient = transient_;
     const ParameterSegment part = SubSegment(segment_, from, to);
     requested_ = Part{from, to, std::make_shared<AttractorDiagram>()};
@@ -125,10 +127,9 @@ void SegmentDiagramWindow::Draw() {
     shownFrom_ = requested_.from;
     shownTo_ = requested_.to;
     SetDensity(*map_, *shown_, QCPRange(shownFrom_, shownTo_));
-    const double lower = static_cast<double>(shown_->minX);
-    const double upper = static_cast<double>(shown_->maxX);
-    const double room = kValueMargin * std::max(upper - lower, 1e-300);
-    chart_->yAxis->setRange(lower - room, upper + room);
+    const QCPRange values = DensityRange(*shown_);
+    const double room = kValueMargin * std::max(values.size(), 1e-300);
+    chart_->yAxis->setRange(values.lower - room, values.upper + room);
     chart_->replot(QCustomPlot::rpQueuedReplot);
     Status()->setText(QStringLiteral("p от %1 до %2; столбцов %3")
                           .arg(Number(shownFrom_), Number(shownTo_))
