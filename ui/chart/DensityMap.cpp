@@ -60,14 +60,17 @@ QCPRange DensityRange(const AttractorDiagram& diagram) {
     return {middle - half, middle + half};
 }
 
-void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, const QCPRange& keys) {
+void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, double firstKey,
+                double lastKey) {
     const int columns = static_cast<int>(diagram.columns.size());
     const int rows = static_cast<int>(diagram.densityRows);
     const QCPRange range = DensityRange(diagram);
     const double height = range.size() / rows;
+    // QCPRange puts its ends in order, and the map its keys: the columns go in reversed.
+    const bool mirrored = firstKey > lastKey;
     auto* data = map.data();
     data->setSize(columns, rows);
-    data->setRange(keys,
+    data->setRange(QCPRange(firstKey, lastKey),
                    QCPRange(range.lower + (height / 2), range.lower + ((rows - 0.5) * height)));
     const DensityShade shade(diagram);
     const bool single = SingleValue(diagram);
@@ -76,7 +79,7 @@ void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, const QCPRang
         for (int row = 0; row < rows; ++row) {
             const std::uint32_t count = single ? (row == rows / 2 ? Fullest(diagram, at) : 0)
                                                : diagram.Density(at, static_cast<unsigned>(row));
-            data->setCell(column, row, shade.Of(count));
+            data->setCell(mirrored ? columns - 1 - column : column, row, shade.Of(count));
         }
     }
     map.setVisible(true);

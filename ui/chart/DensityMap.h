@@ -17,8 +17,9 @@ QCPColorMap* NewDensityMap(QCPAxis* keys, QCPAxis* values);
 // unit span about it, as a chart shows a single point.
 QCPRange DensityRange(const AttractorDiagram& diagram);
 
-// The diagram's cells: its columns' centres spread evenly from keys.lower to keys.upper, its
-// rows over DensityRange; a single value is each column's fullest cell in the middle row.
-void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, const QCPRange& keys);
+// The diagram's cells: its columns' centres spread evenly from `firstKey` to `lastKey`,
+// either way round, its rows over DensityRange; a single value is each column's fullest cell
+// in the middle row.
+void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, double firstKey, double lastKey);
 
 }  // namespace orbitscope

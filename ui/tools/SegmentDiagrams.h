@@ -1,16 +1,23 @@
 // After a region scan, Shift and a left drag draw a segment of the (a1, a2) plane on the chart;
 // on release the tool window «Диаграмма вдоль отрезка» shows the attractor diagram along it,
-// with the inputs of the scan. The segment stays drawn until the next picture.
+// with the inputs of the scan. The segment stays drawn until the next picture. The chart's
+// menu entry «Диаграмма вдоль отрезка…» asks for the ends as numbers instead, for a segment no
+// drag would hit exactly.
 #pragma once
 
 #include <QObject>
 
+#include "modes/AttractorDiagram.h"
+
+class QAction;
+class QMenu;
 class TForm1;
 
 namespace orbitscope {
 
 class SegmentDiagramWindow;
 class SegmentDrag;
+class SegmentEndsDialog;
 
 class SegmentDiagrams : public QObject {
     Q_OBJECT
@@ -20,10 +27,19 @@ class SegmentDiagrams : public QObject {
     SegmentDrag* Drag() const { return drag_; }
     // The tool window, once opened.
     SegmentDiagramWindow* Window() const { return window_; }
+    QAction* EndsAction() const { return endsAction_; }
+    SegmentEndsDialog* EndsDialog() const { return endsDialog_; }
+    // Adds the entry to the chart's menu, which enables it as it opens.
+    void AddTo(QMenu& menu);
 
   private:
+    bool Allowed() const;
+    void ShowDiagram(const ParameterSegment& segment);
+
     TForm1* form_;
     SegmentDrag* drag_;
+    QAction* endsAction_;
+    SegmentEndsDialog* endsDialog_;
     SegmentDiagramWindow* window_ = nullptr;
 };
 

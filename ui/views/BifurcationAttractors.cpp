@@ -66,7 +66,7 @@ void BifurcationAttractors::Show(std::shared_ptr<const AttractorDiagram> diagram
     shown_ = std::move(diagram);
     // Made for the diagram and taken away with it, so the chart holds only its series else.
     if (map_ == nullptr) map_ = NewDensityMap(form_->Chart1->xAxis, form_->Chart1->yAxis);
-    SetDensity(*map_, *shown_, QCPRange(a2From, a2To));
+    SetDensity(*map_, *shown_, a2From, a2To);
     form_->Series1->setVisible(false);
     form_->Chart1->replot(QCustomPlot::rpQueuedReplot);
     status_ = QStringLiteral("Диаграмма аттракторов: a1 = %1; столбцов %2")

@@ -93,6 +93,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         lyapunov_->AddTo(menu_);
         menu_->addAction(attractors_->MultistabilityAction());
         attractorDiagram_->AddTo(*menu_);
+        segments_->AddTo(*menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);
