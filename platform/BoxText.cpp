@@ -20,16 +20,18 @@ Extended BoxToFloat(const FormInputs& inputs, Box box) {
     return BoxToFloat(inputs.Text(box), box);
 }
 
-double BoxToDouble(const FormInputs& inputs, Box box) {
-    const Extended value = BoxToFloat(inputs, box);
-    const double narrowed = static_cast<double>(value);
-    if (!std::isfinite(narrowed)) {
+Extended BoxToFloatWithinDouble(std::string_view text, std::optional<Box> box) {
+    const Extended value = BoxToFloat(text, box);
+    if (!std::isfinite(static_cast<double>(value))) {
         throw FloatingPointError(
-            Quoted(inputs.Text(box)) +
-                " — слишком большое по модулю число: здесь можно не больше ≈1,8E308",
+            Quoted(text) + " — слишком большое по модулю число: здесь можно не больше ≈1,8E308",
             box);
     }
-    return narrowed;
+    return value;
+}
+
+double BoxToDouble(const FormInputs& inputs, Box box) {
+    return static_cast<double>(BoxToFloatWithinDouble(inputs.Text(box), box));
 }
 
 }  // namespace orbitscope

@@ -94,6 +94,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(autoRecompute_);
         menu_->addSeparator();
         views_->AddTo(*menu_);
+        segments_->AddTo(*menu_);
         menu_->addSeparator();
         menu_->addAction(back_);
         menu_->addAction(forward_);

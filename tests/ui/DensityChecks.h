@@ -12,12 +12,14 @@
 
 namespace orbitscope::test {
 
-// One column per pixel of `plot`'s width, one row per pixel of its height, on one thread.
+// One column per pixel of `plot`'s width, `rows` rows or else one per pixel of its height, on
+// one thread.
 inline AttractorDiagram DirectDiagram(const FormInputs& inputs, const ParameterSegment& segment,
-                                      const QCustomPlot& plot) {
+                                      const QCustomPlot& plot, unsigned rows = 0) {
     AttractorDiagramOptions options;
     options.columns = static_cast<unsigned>(plot.axisRect()->rect().width());
-    options.densityRows = static_cast<unsigned>(plot.axisRect()->rect().height());
+    options.densityRows =
+        rows != 0 ? rows : static_cast<unsigned>(plot.axisRect()->rect().height());
     return ComputeAttractorDiagram(inputs, segment, options, RunOptions{});
 }
 
@@ -58,6 +60,20 @@ inline void CheckMapShows(QCPColorMap& map, const AttractorDiagram& diagram, con
         QVERIFY(shade > last && shade <= 1);
         last = shade;
     }
+}
+
+// Pixels inside the plot, clear of its axes' ticks, in the fullest cells' shade, white.
+inline int FullestPixels(QCustomPlot& plot) {
+    plot.replot();
+    const QImage image = plot.grab().toImage();
+    const QRect inside = plot.axisRect()->rect().adjusted(8, 8, -8, -8);
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace orbitscope::test

@@ -143,6 +143,25 @@ class BifurcationAttractorsTest : public QObject {
         QCOMPARE(form->Chart1->grab().toImage(), before);
     }
 
+    // The test equation with a1 = -0,5 settles on x = 0 over the whole a2 range: the batch tool
+    // draws that as a line, and so does the chart, over the iterates' own axes.
+    void aFixedPointAtZeroIsALine() {
+        Select(form->Group1(), 0);
+        form->Edit5->setText(QStringLiteral("-0,5"));
+        form->Edit11->setText(QStringLiteral("1"));
+        form->Edit9->setText(QStringLiteral("0,005"));
+        QVERIFY(StartAndWait(*form));
+        const QCPRange y = form->Chart1->yAxis->range();
+        QVERIFY(Draw());
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        const AttractorDiagram& diagram = *Attractors().Shown();
+        QVERIFY(diagram.maxX - diagram.minX < 1e-8L);
+        QCOMPARE(form->Chart1->yAxis->range(), y);
+        QVERIFY(Attractors().Map()->data()->valueRange().contains(0));
+        QVERIFY(FullestPixels(*form->Chart1) > form->Chart1->axisRect()->width() / 2);
+        SaveArtifact(*form, QStringLiteral("bifurcation-fixed-point.png"));
+    }
+
     void onlyAfterABifurcationDiagram() {
         Select(form->Group2(), kSolutionRegion);
         QVERIFY(StartAndWait(*form));

@@ -34,7 +34,7 @@ class DensityShadeTest : public QObject {
 
         QCustomPlot plot;
         QCPColorMap* map = NewDensityMap(plot.xAxis, plot.yAxis);
-        SetDensity(*map, diagram, QCPRange(0, 1));
+        SetDensity(*map, diagram, 0, 1);
         std::ostringstream png;
         WriteDensityPng(png, diagram, kWindowProgram, inputs, "attractor");
         const std::string bytes = png.str();

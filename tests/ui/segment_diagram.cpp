@@ -3,8 +3,11 @@
 // the scan's inputs, a zoom in the window computes the part of the segment it shows, a newer
 // request replaces an older one, Stop and Esc stop; without Shift a drag zooms as before.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -18,9 +21,11 @@
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/tools/SegmentAxis.h"
 #include "ui/tools/SegmentDiagramWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
+#include "ui/tools/SegmentEndsDialog.h"
 #include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
@@ -38,6 +43,17 @@ void Drag(QWidget* widget, Qt::KeyboardModifiers keys, QPoint from, QPoint to) {
     QTest::mouseMove(widget, (from + to) / 2);
     QTest::mouseMove(widget, to);
     QTest::mouseRelease(widget, Qt::LeftButton, keys, to);
+}
+
+// The segment window's axis: a2 from the segment's start to its end, both varying on the
+// logistic diagonal.
+double A2At(const ParameterSegment& segment, double p) {
+    const double from = static_cast<double>(segment.a2From);
+    return from + (p * (static_cast<double>(segment.a2To) - from));
+}
+double PositionOfA2(const ParameterSegment& segment, double a2) {
+    const double from = static_cast<double>(segment.a2From);
+    return (a2 - from) / (static_cast<double>(segment.a2To) - from);
 }
 
 // Runs of occupied rows in the column nearest to a2 = r: the branches the orbit visits.
@@ -58,6 +74,15 @@ int BranchesAt(const AttractorDiagram& diagram, Extended r) {
     return runs;
 }
 
+// The map's rows each get a pixel of the plot, so that drawing drops none: a row per pixel.
+void CheckARowPerPixel(const QCustomPlot& chart, const QCPColorMap& map) {
+    const QCPRange values = map.data()->valueRange();
+    const double pixels = std::fabs(chart.yAxis->coordToPixel(values.upper) -
+                                    chart.yAxis->coordToPixel(values.lower));
+    const double perRow = pixels / (map.data()->valueSize() - 1);
+    QVERIFY2(perRow >= 1 && perRow < 1.1, qPrintable(QString::number(perRow)));
+}
+
 }  // namespace
 
 class SegmentDiagramTest : public QObject {
@@ -66,6 +91,31 @@ class SegmentDiagramTest : public QObject {
     std::unique_ptr<CapturedErrors> errors;
 
     SegmentDiagrams& Segments() { return *form->Explore().Segments(); }
+
+    // «Диаграмма вдоль отрезка…» clicked in the chart's menu.
+    SegmentEndsDialog* OpenEndsDialog() {
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {},
+                          form->Chart1->axisRect()->rect().center());
+        QMenu* menu = form->Explore().Menu();
+        if (menu == nullptr || !QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+            return nullptr;
+        }
+        QAction* action = Segments().EndsAction();
+        if (!menu->actions().contains(action) || !action->isEnabled()) return nullptr;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        SegmentEndsDialog* dialog = Segments().EndsDialog();
+        return QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+    }
+
+    // The four texts typed into the boxes, then «OK».
+    static void Type(SegmentEndsDialog& dialog, const QStringList& texts) {
+        for (int i = 0; i < 4; ++i) {
+            dialog.Box(i)->clear();
+            QTest::keyClicks(dialog.Box(i), texts[i]);
+        }
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    }
 
     // The logistic map's diagonal a1 = -a2 from r = 2,8 to 4, dragged with Shift on the scan
     // of control equation 1; waits for the window's diagram.
@@ -122,11 +172,18 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(form->Chart1->xAxis->range(), x);
         QCOMPARE(form->Chart1->yAxis->range(), y);
 
+        const unsigned rows = window->Diagram()->densityRows;
         const AttractorDiagram direct =
-            DirectDiagram(form->Runs().RunInputs(), segment, *window->Chart());
+            DirectDiagram(form->Runs().RunInputs(), segment, *window->Chart(), rows);
         CompareDiagrams(*window->Diagram(), direct);
-        CheckMapShows(*window->Map(), direct, QCPRange(0, 1));
-        QCOMPARE(window->Chart()->xAxis->range(), QCPRange(0, 1));
+        CheckARowPerPixel(*window->Chart(), *window->Map());
+        // a2 across, from the press to the release, with a1 on the line through the ends.
+        const QCPRange a2(A2At(segment, 0), A2At(segment, 1));
+        CheckMapShows(*window->Map(), direct, a2);
+        QCOMPARE(window->Chart()->xAxis->range(), a2);
+        QVERIFY2(window->Chart()->xAxis->label().startsWith(QStringLiteral("a2 (a1 = ")),
+                 qPrintable(window->Chart()->xAxis->label()));
+        QVERIFY(window->Status()->text().startsWith(QStringLiteral("a2 от ")));
         QVERIFY(window->Chart()->yAxis->range().contains(static_cast<double>(direct.minX)));
         QVERIFY(window->Chart()->yAxis->range().contains(static_cast<double>(direct.maxX)));
 
@@ -182,6 +239,137 @@ class SegmentDiagramTest : public QObject {
         QCOMPARE(form->Chart1->itemCount(), 0);
     }
 
+    // Inside the test equation's stability triangle every orbit settles on x = 0: the batch
+    // tool draws that as a line, and so does the window.
+    void aFixedPointAtZeroIsALine() {
+        Select(form->Group1(), 0);
+        QVERIFY(StartAndWait(*form));
+        SegmentDiagramWindow window(form.get());
+        QSignalSpy ended(&window, &SegmentDiagramWindow::RunEnded);
+        window.Show(form->Runs().RunInputs(), ParameterSegment{-0.5L, -1, -0.5L, 1});
+        QVERIFY(ended.wait(60000));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        const AttractorDiagram& diagram = *window.Diagram();
+        QVERIFY(diagram.maxX - diagram.minX < 1e-8L);
+        QVERIFY(window.Chart()->yAxis->range().contains(0));
+        CheckARowPerPixel(*window.Chart(), *window.Map());
+        // The line across: a pixel for nearly every column.
+        QVERIFY(FullestPixels(*window.Chart()) > window.Chart()->axisRect()->width() / 2);
+        SaveArtifact(window, QStringLiteral("segment-fixed-point.png"));
+    }
+
+    // The logistic cascade typed as a ray from r = 4 down to r = 2,8 on a1 = -a2.
+    void typedEndsOpenTheWindow() {
+        SegmentEndsDialog* dialog = OpenEndsDialog();
+        QVERIFY(dialog != nullptr);
+        Type(*dialog, {"-4", "4", "-2,8", " 2,8 "});
+        QVERIFY(!dialog->isVisible());
+        SegmentDiagramWindow* window = Segments().Window();
+        QVERIFY(window != nullptr);
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        QVERIFY(ended.wait(60000));
+        QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
+        const ParameterSegment& segment = window->Segment();
+        QCOMPARE(segment.a1From, -4.0L);
+        QCOMPARE(segment.a2From, 4.0L);
+        QCOMPARE(segment.a1To, -2.8L);
+        QCOMPARE(segment.a2To, 2.8L);
+        QCOMPARE(window->Chart()->xAxis->label(), QStringLiteral("a2 (a1 = -1·a2)"));
+        // a2 grows to the right though it falls along the segment: its first column is drawn
+        // at the right.
+        QCOMPARE(window->Chart()->xAxis->range(), QCPRange(2.8, 4));
+        const AttractorDiagram& diagram = *window->Diagram();
+        CompareDiagrams(diagram, DirectDiagram(form->Runs().RunInputs(), segment, *window->Chart(),
+                                               diagram.densityRows));
+        QCPColorMapData& data = *window->Map()->data();
+        QCOMPARE(data.keyRange(), QCPRange(2.8, 4));
+        const int last = data.keySize() - 1;
+        for (int column = 0; column <= last; ++column) {
+            for (int row = 0; row < data.valueSize(); ++row) {
+                QCOMPARE(
+                    data.cell(last - column, row) > 0,
+                    diagram.Density(static_cast<unsigned>(column), static_cast<unsigned>(row)) > 0);
+            }
+        }
+        QCOMPARE(BranchesAt(diagram, 3.2L), 2);
+        QCOMPARE(BranchesAt(diagram, 3.5L), 4);
+        window->Chart()->replot();
+        SaveArtifact(*window, QStringLiteral("segment-typed-ends.png"));
+    }
+
+    void theAxisIsTheParameterThatVaries_data() {
+        QTest::addColumn<QStringList>("ends");  // a1, a2 of the start, then of the end
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("a1 alone") << QStringList{"-2", "0,5", "1", "0,5"} << "a1" << -2.0 << 1.0;
+        QTest::newRow("a2 alone") << QStringList{"0,3", "1", "0,3", "-1"} << "a2" << 1.0 << -1.0;
+        QTest::newRow("both, through 0")
+            << QStringList{"0", "0", "1", "2"} << "a2 (a1 = 0,5·a2)" << 0.0 << 2.0;
+        QTest::newRow("both, above 0")
+            << QStringList{"1", "0", "2", "2"} << "a2 (a1 = 0,5·a2 + 1)" << 0.0 << 2.0;
+        QTest::newRow("both, below 0")
+            << QStringList{"-1", "0", "0", "-2"} << "a2 (a1 = -0,5·a2 - 1)" << 0.0 << -2.0;
+        QTest::newRow("one point") << QStringList{"1", "1", "1", "1"} << "p" << 0.0 << 1.0;
+    }
+    void theAxisIsTheParameterThatVaries() {
+        QFETCH(QStringList, ends);
+        QFETCH(QString, label);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const auto value = [&ends](int i) { return StrToFloat(ends[i].toStdString()); };
+        const SegmentAxis axis = AxisOf({value(0), value(1), value(2), value(3)});
+        QCOMPARE(axis.label, label);
+        QCOMPARE(axis.from, from);
+        QCOMPARE(axis.to, to);
+        QCOMPARE(axis.At(0.25), from + (0.25 * (to - from)));
+        QCOMPARE(axis.PositionOf(axis.At(0.25)), 0.25);
+    }
+
+    void typedEndsNameTheBoxAtFault_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("no number")
+            << QStringList{"1", "2x", "3", "4"} << "«Начало, a2»: \"2x\"" << 1;
+        QTest::newRow("empty") << QStringList{"1", "2", "", "4"} << "«Конец, a1»: " << 2;
+        QTest::newRow("beyond a double") << QStringList{"1", "2", "3", "1e400"}
+                                         << "«Конец, a2»: \"1e400\" — слишком большое" << 3;
+        QTest::newRow("one point")
+            << QStringList{"0,5", "1", "0.5", "1,0"} << "Начало и конец отрезка совпадают" << 2;
+    }
+    void typedEndsNameTheBoxAtFault() {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        SegmentEndsDialog* dialog = OpenEndsDialog();
+        QVERIFY(dialog != nullptr);
+        Type(*dialog, texts);
+        QVERIFY(dialog->isVisible());
+        QVERIFY2(dialog->Error()->text().startsWith(message), qPrintable(dialog->Error()->text()));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog->Box(focus));
+        QVERIFY(Segments().Window() == nullptr);
+        // Mended, the same dialog goes on.
+        dialog->Box(focus)->setText(QStringLiteral("-1"));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(Segments().Window() != nullptr);
+    }
+
+    void typedEndsOnlyAfterARegionScan() {
+        Select(form->Group2(), kBifurcation);
+        QVERIFY(StartAndWait(*form));
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {},
+                          form->Chart1->axisRect()->rect().center());
+        QMenu* menu = form->Explore().Menu();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->actions().contains(Segments().EndsAction()));
+        QVERIFY(!Segments().EndsAction()->isEnabled());
+        menu->hide();
+    }
+
     void otherDragsKeepTheirMeaning_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("shift");
@@ -223,22 +411,24 @@ class SegmentDiagramTest : public QObject {
         const QRect area = chart->axisRect()->rect();
         const QPoint from(area.left() + area.width() / 2, area.top() + 20);
         const QPoint to(area.left() + (3 * area.width()) / 4, area.bottom() - 20);
-        const double pFrom = chart->xAxis->pixelToCoord(from.x());
-        const double pTo = chart->xAxis->pixelToCoord(to.x());
+        const ParameterSegment segment = window->Segment();
+        const double pFrom = PositionOfA2(segment, chart->xAxis->pixelToCoord(from.x()));
+        const double pTo = PositionOfA2(segment, chart->xAxis->pixelToCoord(to.x()));
         QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
         Drag(chart, Qt::NoModifier, from, to);
         QVERIFY(ended.wait(60000));
         QCOMPARE(window->ShownFrom(), pFrom);
         QCOMPARE(window->ShownTo(), pTo);
-        QCOMPARE(chart->xAxis->range(), QCPRange(pFrom, pTo));
-        const AttractorDiagram part = DirectDiagram(
-            form->Runs().RunInputs(), SubSegment(window->Segment(), pFrom, pTo), *chart);
+        QCOMPARE(chart->xAxis->range(), QCPRange(A2At(segment, pFrom), A2At(segment, pTo)));
+        const AttractorDiagram part =
+            DirectDiagram(form->Runs().RunInputs(), SubSegment(window->Segment(), pFrom, pTo),
+                          *chart, window->Diagram()->densityRows);
         CompareDiagrams(*window->Diagram(), part);
-        CheckMapShows(*window->Map(), part, QCPRange(pFrom, pTo));
+        CheckMapShows(*window->Map(), part, QCPRange(A2At(segment, pFrom), A2At(segment, pTo)));
 
         // The wheel zooms about the pointer and computes once it stops.
         const QPoint middle = area.center();
-        const double under = chart->xAxis->pixelToCoord(middle.x());
+        const double under = PositionOfA2(segment, chart->xAxis->pixelToCoord(middle.x()));
         QWheelEvent wheel(middle, chart->mapToGlobal(middle), {}, QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(chart, &wheel);
@@ -250,7 +440,7 @@ class SegmentDiagramTest : public QObject {
             *window->Diagram(),
             DirectDiagram(form->Runs().RunInputs(),
                           SubSegment(window->Segment(), window->ShownFrom(), window->ShownTo()),
-                          *chart));
+                          *chart, window->Diagram()->densityRows));
 
         // Towards the upper left: the whole segment again.
         Drag(chart, Qt::NoModifier, to, from);
@@ -266,7 +456,7 @@ class SegmentDiagramTest : public QObject {
         QTest::qWait(400);
         QVERIFY(!window->Running());
         QCOMPARE(ended.count(), runs);
-        QCOMPARE(chart->xAxis->range(), QCPRange(0, 1));
+        QCOMPARE(chart->xAxis->range(), QCPRange(A2At(segment, 0), A2At(segment, 1)));
     }
 
     void aNewerRequestReplacesTheOneUnderWay() {

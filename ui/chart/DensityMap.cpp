@@ -1,5 +1,8 @@
 #include "ui/chart/DensityMap.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "output/DensityShade.h"
 
 namespace orbitscope {
@@ -10,6 +13,21 @@ namespace {
 constexpr QRgb kFewest = qRgb(0x70, 0x70, 0x70);
 constexpr QRgb kMost = qRgb(0xFF, 0xFF, 0xFF);
 constexpr double kFirstShade = 0.001;
+constexpr double kSingleValue = 1e-6;
+
+bool SingleValue(const AttractorDiagram& diagram) {
+    const double lower = static_cast<double>(diagram.minX);
+    const double upper = static_cast<double>(diagram.maxX);
+    return upper - lower <= kSingleValue * std::max({1.0, std::abs(lower), std::abs(upper)});
+}
+
+std::uint32_t Fullest(const AttractorDiagram& diagram, unsigned column) {
+    std::uint32_t most = 0;
+    for (unsigned row = 0; row < diagram.densityRows; ++row) {
+        most = std::max(most, diagram.Density(column, row));
+    }
+    return most;
+}
 
 QCPColorGradient DensityGradient() {
     QCPColorGradient gradient;
@@ -33,20 +51,35 @@ QCPColorMap* NewDensityMap(QCPAxis* keys, QCPAxis* values) {
     return map;
 }
 
-void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, const QCPRange& keys) {
+QCPRange DensityRange(const AttractorDiagram& diagram) {
+    const double lower = static_cast<double>(diagram.minX);
+    const double upper = static_cast<double>(diagram.maxX);
+    if (!SingleValue(diagram)) return {lower, upper};
+    const double middle = (lower + upper) / 2;
+    const double half = std::max(std::abs(middle) * 0.1, 1.0);
+    return {middle - half, middle + half};
+}
+
+void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, double firstKey,
+                double lastKey) {
     const int columns = static_cast<int>(diagram.columns.size());
     const int rows = static_cast<int>(diagram.densityRows);
-    const double minX = static_cast<double>(diagram.minX);
-    const double height = (static_cast<double>(diagram.maxX) - minX) / rows;
+    const QCPRange range = DensityRange(diagram);
+    const double height = range.size() / rows;
+    // QCPRange puts its ends in order, and the map its keys: the columns go in reversed.
+    const bool mirrored = firstKey > lastKey;
     auto* data = map.data();
     data->setSize(columns, rows);
-    data->setRange(keys, QCPRange(minX + (height / 2), minX + ((rows - 0.5) * height)));
+    data->setRange(QCPRange(firstKey, lastKey),
+                   QCPRange(range.lower + (height / 2), range.lower + ((rows - 0.5) * height)));
     const DensityShade shade(diagram);
+    const bool single = SingleValue(diagram);
     for (int column = 0; column < columns; ++column) {
+        const auto at = static_cast<unsigned>(column);
         for (int row = 0; row < rows; ++row) {
-            data->setCell(column, row,
-                          shade.Of(diagram.Density(static_cast<unsigned>(column),
-                                                   static_cast<unsigned>(row))));
+            const std::uint32_t count = single ? (row == rows / 2 ? Fullest(diagram, at) : 0)
+                                               : diagram.Density(at, static_cast<unsigned>(row));
+            data->setCell(mirrored ? columns - 1 - column : column, row, shade.Of(count));
         }
     }
     map.setVisible(true);

@@ -12,8 +12,14 @@ namespace orbitscope {
 // A colour map over the axes, empty and hidden until SetDensity.
 QCPColorMap* NewDensityMap(QCPAxis* keys, QCPAxis* values);
 
-// The diagram's cells: its columns' centres spread evenly from keys.lower to keys.upper, its
-// rows over the diagram's x range.
-void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, const QCPRange& keys);
+// The x range the diagram's rows are drawn over: its own, or, where every point is one value to
+// a millionth (the computation widens that to a billionth, less than a pixel on any chart), a
+// unit span about it, as a chart shows a single point.
+QCPRange DensityRange(const AttractorDiagram& diagram);
+
+// The diagram's cells: its columns' centres spread evenly from `firstKey` to `lastKey`,
+// either way round, its rows over DensityRange; a single value is each column's fullest cell
+// in the middle row.
+void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, double firstKey, double lastKey);
 
 }  // namespace orbitscope

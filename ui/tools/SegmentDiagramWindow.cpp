@@ -49,9 +49,7 @@ void Dress(QCustomPlot& chart) {
         axis->grid()->setVisible(false);
         axis->setNumberFormat(QStringLiteral("g"));
     }
-    chart.xAxis->setLabel(QStringLiteral("p"));
     chart.yAxis->setLabel(QStringLiteral("x"));
-    chart.xAxis->setRange(0, 1);
 }
 
 }  // namespace
@@ -83,8 +81,9 @@ SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
     connect(&settle_, &QTimer::timeout, this, [this] {
         const QCPRange shown = chart_->xAxis->range();
         // Turned out at the whole segment already: nothing new to compute.
-        if (!Running() && shown_ && shown == QCPRange(shownFrom_, shownTo_)) return;
-        Request(shown.lower, shown.upper);
+        if (!Running() && shown_ && shown == AxisRange(shownFrom_, shownTo_)) return;
+        const double from = axis_.PositionOf(shown.lower), to = axis_.PositionOf(shown.upper);
+        Request(std::min(from, to), std::max(from, to));
     });
     chart_->installEventFilter(this);
 }
@@ -92,7 +91,9 @@ SegmentDiagramWindow::SegmentDiagramWindow(QWidget* parent)
 void SegmentDiagramWindow::Show(const FormInputs& inputs, const ParameterSegment& segment) {
     inputs_ = inputs;
     segment_ = segment;
-    ends_->setText(QStringLiteral("p = 0: a1 = %1; a2 = %2    p = 1: a1 = %3; a2 = %4")
+    axis_ = AxisOf(segment);
+    chart_->xAxis->setLabel(axis_.label);
+    ends_->setText(QStringLiteral("Начало: a1 = %1; a2 = %2    Конец: a1 = %3; a2 = %4")
                        .arg(Number(segment.a1From), Number(segment.a2From), Number(segment.a1To),
                             Number(segment.a2To)));
     shown_.reset();
@@ -107,12 +108,14 @@ void SegmentDiagramWindow::Request(double from, double to) {
     from = std::max(from, 0.0);
     to = std::min(to, 1.0);
     if (!(to - from > kNarrowestPart)) return;
-    chart_->xAxis->setRange(from, to);
+    chart_->xAxis->setRange(AxisRange(from, to));
     chart_->replot(QCustomPlot::rpQueuedReplot);
     const QRect area = chart_->axisRect()->rect();
     AttractorDiagramOptions options;
     options.columns = static_cast<unsigned>(std::max(area.width(), 1));
-    options.densityRows = static_cast<unsigned>(std::max(area.height(), 1));
+    // A row per pixel of the map's height inside the room, so that scaling drops none.
+    options.densityRows =
+        static_cast<unsigned>(std::max(std::floor(area.height() / (1 + (2 * kValueMargin))), 1.0));
     options.transient = transient_;
     const ParameterSegment part = SubSegment(segment_, from, to);
     requested_ = Part{from, to, std::make_shared<AttractorDiagram>()};
@@ -126,19 +129,22 @@ void SegmentDiagramWindow::Draw() {
     shown_ = requested_.diagram;
     shownFrom_ = requested_.from;
     shownTo_ = requested_.to;
-    SetDensity(*map_, *shown_, QCPRange(shownFrom_, shownTo_));
-    const double lower = static_cast<double>(shown_->minX);
-    const double upper = static_cast<double>(shown_->maxX);
-    const double room = kValueMargin * std::max(upper - lower, 1e-300);
-    chart_->yAxis->setRange(lower - room, upper + room);
+    SetDensity(*map_, *shown_, axis_.At(shownFrom_), axis_.At(shownTo_));
+    const QCPRange values = DensityRange(*shown_);
+    const double room = kValueMargin * std::max(values.size(), 1e-300);
+    chart_->yAxis->setRange(values.lower - room, values.upper + room);
     chart_->replot(QCustomPlot::rpQueuedReplot);
-    Status()->setText(QStringLiteral("p от %1 до %2; столбцов %3")
-                          .arg(Number(shownFrom_), Number(shownTo_))
+    Status()->setText(QStringLiteral("%1 от %2 до %3; столбцов %4")
+                          .arg(axis_.name, Number(axis_.At(shownFrom_)), Number(axis_.At(shownTo_)))
                           .arg(shown_->columns.size()));
 }
 
 double SegmentDiagramWindow::PositionAt(int pixel) const {
-    return chart_->xAxis->pixelToCoord(pixel);
+    return axis_.PositionOf(chart_->xAxis->pixelToCoord(pixel));
+}
+
+QCPRange SegmentDiagramWindow::AxisRange(double from, double to) const {
+    return QCPRange(axis_.At(from), axis_.At(to)).sanitizedForLinScale();
 }
 
 bool SegmentDiagramWindow::OnMouse(QMouseEvent* event) {
@@ -160,7 +166,10 @@ bool SegmentDiagramWindow::OnMouse(QMouseEvent* event) {
             dragging_ = false;
             band_->hide();
             const DragZoom zoom = DragZoomOf(pos - dragStart_);
-            if (zoom == DragZoom::In) Request(PositionAt(dragStart_.x()), PositionAt(pos.x()));
+            if (zoom == DragZoom::In) {
+                const double from = PositionAt(dragStart_.x()), to = PositionAt(pos.x());
+                Request(std::min(from, to), std::max(from, to));
+            }
             if (zoom == DragZoom::Back) Request(0, 1);
             return true;
         }
@@ -185,9 +194,11 @@ bool SegmentDiagramWindow::eventFilter(QObject* watched, QEvent* event) {
             // Away from the user zooms in, about the pointer; never beyond the segment.
             const double factor = WheelZoomFactor(wheel->angleDelta().y());
             const QCPRange range = chart_->xAxis->range();
-            const double centre = PositionAt(pos.x());
-            chart_->xAxis->setRange(std::max(centre + ((range.lower - centre) * factor), 0.0),
-                                    std::min(centre + ((range.upper - centre) * factor), 1.0));
+            const QCPRange whole = AxisRange(0, 1);
+            const double centre = chart_->xAxis->pixelToCoord(pos.x());
+            chart_->xAxis->setRange(
+                std::max(centre + ((range.lower - centre) * factor), whole.lower),
+                std::min(centre + ((range.upper - centre) * factor), whole.upper));
             chart_->replot(QCustomPlot::rpQueuedReplot);
             settle_.start();
             return true;

@@ -1,9 +1,9 @@
 // The tool window «Диаграмма вдоль отрезка»: the attractor diagram along a segment of the
-// (a1, a2) plane, p = 0 to 1 across and x up, a column per pixel of its plot, computed on
-// every thread with its own progress line, «Стоп» and Esc. A drag towards the lower right or
-// the wheel zooms into a part of the segment, which is computed anew at a column per pixel,
-// a newer request stopping the one under way; a drag towards the upper left goes back to the
-// whole segment. One window, shown again for each segment; it does not block the main window.
+// (a1, a2) plane, the parameter that varies across (SegmentAxis) and x up, a column per pixel
+// of its plot, computed on every thread with its own progress line, «Стоп» and Esc. A drag towards
+// the lower right or the wheel zooms into a part of the segment, which is computed anew at a column
+// per pixel, a newer request stopping the one under way; a drag towards the upper left goes back to
+// the whole segment. One window, shown again for each segment; it does not block the main window.
 #pragma once
 
 #include <QTimer>
@@ -12,9 +12,11 @@
 #include <memory>
 
 #include "modes/AttractorDiagram.h"
+#include "ui/tools/SegmentAxis.h"
 #include "ui/tools/ToolRun.h"
 
 class QCPColorMap;
+class QCPRange;
 class QCustomPlot;
 class QLabel;
 class QPushButton;
@@ -62,9 +64,13 @@ class SegmentDiagramWindow : public QWidget {
     };
     void Draw();
     bool OnMouse(QMouseEvent* event);
+    // The segment's position under a pixel of the plot.
     double PositionAt(int pixel) const;
+    // The axis range from p = `from` to `to`.
+    QCPRange AxisRange(double from, double to) const;
 
     ParameterSegment segment_;
+    SegmentAxis axis_;
     FormInputs inputs_;
     unsigned transient_ = AttractorDiagramOptions{}.transient;
     Part requested_;  // the last part asked for

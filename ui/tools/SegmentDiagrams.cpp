@@ -1,20 +1,38 @@
 #include "ui/tools/SegmentDiagrams.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include "ui/tools/SegmentDiagramWindow.h"
 #include "ui/tools/SegmentDrag.h"
+#include "ui/tools/SegmentEndsDialog.h"
 
 namespace orbitscope {
 
 SegmentDiagrams::SegmentDiagrams(const ViewHost& host) : QObject(&host.window), host_(host) {
-    // The plane is the region scan's, and its inputs are known once the scan has ended.
-    drag_ = new SegmentDrag(&host.Plot(), [this] { return host_.Shows(kSolutionRegion); });
-    connect(drag_, &SegmentDrag::Drawn, this, [this](const ParameterSegment& segment) {
-        if (window_ == nullptr) window_ = new SegmentDiagramWindow(&host_.window);
-        window_->Show(host_.runs.RunInputs(), segment);
-    });
+    drag_ = new SegmentDrag(&host.Plot(), [this] { return Allowed(); });
+    connect(drag_, &SegmentDrag::Drawn, this, &SegmentDiagrams::ShowDiagram);
     connect(&host.runs, &RunCarrier::PictureChanged, drag_, [this](const NewPicture& picture) {
         if (!picture.drawn) drag_->Clear();
     });
+
+    endsDialog_ = new SegmentEndsDialog(&host.window);
+    connect(endsDialog_, &SegmentEndsDialog::Chosen, this, [this](const ParameterSegment& segment) {
+        // A run may have started while the dialog was open.
+        if (Allowed()) ShowDiagram(segment);
+    });
+    endsAction_ = new QAction(QStringLiteral("Диаграмма вдоль отрезка…"), &host.window);
+    connect(endsAction_, &QAction::triggered, endsDialog_, &QDialog::open);
+}
+
+void SegmentDiagrams::AddTo(QMenu& menu) {
+    menu.addAction(endsAction_);
+    connect(&menu, &QMenu::aboutToShow, this, [this] { endsAction_->setEnabled(Allowed()); });
+}
+
+void SegmentDiagrams::ShowDiagram(const ParameterSegment& segment) {
+    if (window_ == nullptr) window_ = new SegmentDiagramWindow(&host_.window);
+    window_->Show(host_.runs.RunInputs(), segment);
 }
 
 }  // namespace orbitscope

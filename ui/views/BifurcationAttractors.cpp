@@ -43,7 +43,7 @@ void BifurcationAttractors::Show(std::shared_ptr<const AttractorDiagram> diagram
     shown_ = std::move(diagram);
     // Made for the diagram and taken away with it, so the chart holds only its series else.
     if (map_ == nullptr) map_ = NewDensityMap(host_.Plot().xAxis, host_.Plot().yAxis);
-    SetDensity(*map_, *shown_, QCPRange(a2From, a2To));
+    SetDensity(*map_, *shown_, a2From, a2To);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
     status_ = QStringLiteral("Диаграмма аттракторов: a1 = %1; столбцов %2")
