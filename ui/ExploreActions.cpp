@@ -190,7 +190,8 @@ void ExploreActions::SavePicture() {
         if (const std::string views = views_->ShownNames(); !views.empty()) {
             texts.emplace_back("orbitscope shown", views);
         }
-        orbitscope::SavePicture(host_.Plot(), target->path, scale, texts);
+        orbitscope::SavePicture(host_.Plot(), target->path, scale, texts,
+                                PictureWithKey(target->filter) ? key_ : nullptr);
         Saved(target->path);
     });
 }

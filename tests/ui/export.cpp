@@ -24,6 +24,8 @@
 #include "output/PointsCsv.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
+#include "ui/chart/ColourKey.h"
+#include "ui/chart/Colours.h"
 #include "ui/export/SaveTarget.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
@@ -144,6 +146,50 @@ class Export : public QObject {
             QFile::remove(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-2x.png"));
             QVERIFY(QFile::copy(path,
                                 QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-2x.png")));
+        }
+    }
+
+    void theKeyBesideTheChart_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("chart's size") << 4 << 1;
+        QTest::newRow("twice") << 5 << 2;
+    }
+    void theKeyBesideTheChart() {
+        QFETCH(int, filter);
+        QFETCH(int, scale);
+        QVERIFY(StartAndWait(*form));
+        const QString plain = dir.filePath(QStringLiteral("plain%1.png").arg(scale));
+        const QString keyed = dir.filePath(QStringLiteral("keyed%1.png").arg(scale));
+        for (const auto& [path, chosenFilter] :
+             {std::pair{plain, scale == 1 ? 0 : 1}, std::pair{keyed, filter}}) {
+            ChosenFile chosen(path, chosenFilter);
+            QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(errors->messages, QStringList());
+        const QImage without(plain);
+        const QImage with(keyed);
+        QVERIFY(!without.isNull() && !with.isNull());
+        const ColourKey& key = *form->Explore().Key();
+        QCOMPARE(with.width(), without.width() + key.width() * scale);
+        QCOMPARE(with.height(), std::max(without.height(), key.height() * scale));
+        QCOMPARE(with.copy(without.rect()), without.convertToFormat(with.format()));
+
+        std::set<QRgb> right;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = without.width(); x < with.width(); ++x) right.insert(with.pixel(x, y));
+        }
+        QVERIFY(key.Entries().size() > 1);
+        for (const KeyEntry& entry : key.Entries()) {
+            QVERIFY2(right.count(ToQColor(entry.colour).rgb()) == 1, qPrintable(entry.name));
+        }
+        QCOMPARE(with.textKeys(), without.textKeys());
+        for (const QString& name : without.textKeys())
+            QCOMPARE(with.text(name), without.text(name));
+        if (scale == 2) {
+            QFile::remove(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-key-2x.png"));
+            QVERIFY(QFile::copy(
+                keyed, QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/export-picture-key-2x.png")));
         }
     }
 

@@ -1,9 +1,14 @@
 #include "ui/export/Export.h"
 
 #include <QImageWriter>
+#include <QPainter>
+#include <QWidget>
 
 #include <qcustomplot.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,7 +27,43 @@ namespace orbitscope {
 
 namespace {
 
-constexpr std::array<double, 4> kFilterScales{1, 2, 4, 0};
+struct PictureFilter {
+    const char* name;
+    double scale;  // 0 for the PDF
+    bool key;
+};
+
+constexpr std::array<PictureFilter, 7> kPictureFilters{{
+    {"PNG, размер графика (*.png)", 1, false},
+    {"PNG, вдвое больше (*.png)", 2, false},
+    {"PNG, вчетверо больше (*.png)", 4, false},
+    {"PDF (*.pdf)", 0, false},
+    {"PNG с цветовой шкалой, размер графика (*.png)", 1, true},
+    {"PNG с цветовой шкалой, вдвое больше (*.png)", 2, true},
+    {"PNG с цветовой шкалой, вчетверо больше (*.png)", 4, true},
+}};
+
+const PictureFilter* FilterAt(int filter) {
+    return filter >= 0 && filter < static_cast<int>(kPictureFilters.size())
+               ? &kPictureFilters[static_cast<std::size_t>(filter)]
+               : nullptr;
+}
+
+// The chart at `scale` with `key` rendered right of it at the same scale, on white.
+QImage ChartWithKey(QCustomPlot& chart, double scale, QWidget& key) {
+    const QPixmap plot = chart.toPixmap(0, 0, scale);
+    const QSize size(plot.width() + static_cast<int>(std::lround(key.width() * scale)),
+                     std::max(plot.height(), static_cast<int>(std::lround(key.height() * scale))));
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, plot);
+    painter.translate(plot.width(), 0);
+    painter.scale(scale, scale);
+    key.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
 
 std::string RangeText(const QCPRange& range) {
     return QString::number(range.lower, 'g', 17).toStdString() + " " +
@@ -43,15 +84,19 @@ bool EndsAsAPdf(const QString& path) {
 }  // namespace
 
 QStringList PictureFilters() {
-    return {QStringLiteral("PNG, размер графика (*.png)"),
-            QStringLiteral("PNG, вдвое больше (*.png)"),
-            QStringLiteral("PNG, вчетверо больше (*.png)"), QStringLiteral("PDF (*.pdf)")};
+    QStringList filters;
+    for (const PictureFilter& filter : kPictureFilters) filters << QString::fromUtf8(filter.name);
+    return filters;
 }
 
 double PictureScaleOf(int filter) {
-    return filter >= 0 && filter < static_cast<int>(kFilterScales.size())
-               ? kFilterScales[static_cast<std::size_t>(filter)]
-               : 1;
+    const PictureFilter* chosen = FilterAt(filter);
+    return chosen != nullptr ? chosen->scale : 1;
+}
+
+bool PictureWithKey(int filter) {
+    const PictureFilter* chosen = FilterAt(filter);
+    return chosen != nullptr && chosen->key;
 }
 
 QStringList PointsFilters() {
@@ -86,7 +131,8 @@ PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
     return texts;
 }
 
-void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts) {
+void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts,
+                 QWidget* key) {
     WriteReplacing(path, [&](const QString& temporary) -> QString {
         if (scale <= 0) {
             return chart.savePdf(
@@ -97,9 +143,10 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
                        ? QString()
                        : QStringLiteral("PDF не записан");
         }
-        QImage image = chart.toPixmap(0, 0, scale).toImage();
-        for (const auto& [key, text] : texts) {
-            image.setText(QString::fromStdString(key), QString::fromStdString(text));
+        QImage image = key != nullptr ? ChartWithKey(chart, scale, *key)
+                                      : chart.toPixmap(0, 0, scale).toImage();
+        for (const auto& [name, text] : texts) {
+            image.setText(QString::fromStdString(name), QString::fromStdString(text));
         }
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly)) return file.errorString();

@@ -10,16 +10,19 @@
 #include "platform/Form.h"
 
 class QCustomPlot;
+class QWidget;
 
 namespace orbitscope {
 
 class TPointSeries;
 
 // A picture's filters in the save dialog: the PNG at the chart's size, twice and four times
-// it, then the PDF.
+// it, then the PDF, then the PNGs again with the colour key beside the chart.
 QStringList PictureFilters();
 // The scale of the PNG that filter `filter` asks for; 0 for the PDF.
 double PictureScaleOf(int filter);
+// Whether filter `filter` puts the colour key beside the chart.
+bool PictureWithKey(int filter);
 QStringList PointsFilters();
 
 // The chunks of the period map of the run `series` drew (the region scan's raster and grid,
@@ -28,8 +31,10 @@ QStringList PointsFilters();
 PngTexts PictureTexts(const FormInputs& inputs, const ComputationState& state,
                       const TPointSeries& series, const QCustomPlot& chart, double scale);
 
+// With `key`, a PNG holds it right of the chart at the same scale; a PDF never does.
 // Raise Exception naming the file and the reason; nothing is left under `path` then.
-void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts);
+void SavePicture(QCustomPlot& chart, const QString& path, double scale, const PngTexts& texts,
+                 QWidget* key = nullptr);
 // The points `series` draws, as the batch tool writes a run's CSV, on the chart's pool.
 void SavePointsCsv(const TPointSeries& series, const QString& path);
 
