@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/OrbitAnalysis.h"
 #include "engine/VerdictExplanation.h"
@@ -39,5 +40,11 @@ PointOrbit OrbitOfCell(const ComputationState& state, const FormInputs& inputs, 
 // draw.
 PointOrbit OrbitOfOnlyOrbit(const ComputationState& state, const FormInputs& inputs,
                             std::size_t index);
+
+// The number the results list writes after the verdict text of a point at (a1, a2) (the limit of
+// a converging orbit, a fixed point's x), `reason` as in PointOrbit: the classifier followed once
+// more with the list not silent. Empty for a verdict that carries no number.
+std::string VerdictNumberOf(const EngineState& engine, const FormInputs& inputs, Extended a1,
+                            Extended a2, std::size_t reason);
 
 }  // namespace orbitscope

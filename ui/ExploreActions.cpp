@@ -19,6 +19,7 @@
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/EmptyPictureNotice.h"
+#include "ui/views/ReadoutLimit.h"
 
 namespace orbitscope {
 
@@ -67,6 +68,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     connect(&host.chart, &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
     views_ = new ChartViews(host_);
     new EmptyPictureNotice(host_);
+    new ReadoutLimit(host_);
 
     key_ = new ColourKey(window, &host.Plot());
     // Counted once a run has ended, when its points are all drawn.

@@ -7,11 +7,15 @@
 #include <QPlainTextEdit>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "WindowTest.h"
 #include "engine/Verdict.h"
 #include "platform/Form.h"
+#include "platform/NumberText.h"
+#include "ui/chart/Chart.h"
 #include "ui/runs/StatusLabel.h"
 
 using namespace orbitscope;
@@ -162,6 +166,52 @@ class WindowRuns : public QObject {
         QVERIFY(form->RunStatus->text().isEmpty());
         form->Runs().ViewBack();
         QCOMPARE(form->RunStatus->text(), status);
+    }
+
+    // The readout of a converging point ends with its limit, and that of a fixed point with its
+    // x, as the particular solution at the cell lists them, once the pointer has rested there.
+    void readoutEndsWithTheVerdictsNumber_data() {
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("converging") << static_cast<int>(Verdict::Converging);
+        QTest::newRow("fixed point") << static_cast<int>(Verdict::Cycle1);
+    }
+    void readoutEndsWithTheVerdictsNumber() {
+        QFETCH(int, verdict);
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        // The last of its verdict: far from the first cells, whose orbits are the same as any.
+        const auto point = std::find_if(points.rbegin(), points.rend(),
+                                        [&](const PlotPoint& p) { return p.verdict == verdict; });
+        QVERIFY(point != points.rend());
+        // The default plane's running sums are the doubles plotted: its steps are exact.
+        FormInputs particular = form->Inputs();
+        particular.workMode = 1;
+        particular.Text(kA1FromBox) = FloatToStr(point->x);
+        particular.Text(kA2FromBox) = FloatToStr(point->y);
+        const DirectRun direct(particular, 0);
+        const QString text = QString::fromUtf8(InfoOf(static_cast<Verdict>(verdict)).text.data());
+        // Its iterates, then the verdict's line.
+        const auto listed =
+            std::find_if(direct.lines.cbegin(), direct.lines.cend(),
+                         [&](const QString& line) { return line.startsWith(text); });
+        QVERIFY(listed != direct.lines.cend());
+        const QString line = *listed;
+        QVERIFY2(line.size() > text.size(), qPrintable(line));
+
+        const QPoint pixel(
+            static_cast<int>(std::lround(form->Chart1->xAxis->coordToPixel(point->x))),
+            static_cast<int>(std::lround(form->Chart1->yAxis->coordToPixel(point->y))));
+        QCOMPARE(form->Chart().PointAt(pixel), static_cast<long>(points.rend() - point - 1));
+        QTest::mouseMove(form->Chart1, pixel);
+        QVERIFY2(form->PointerReadout->text().endsWith(QStringLiteral(": ") + text),
+                 qPrintable(form->PointerReadout->text()));
+        QTRY_VERIFY2(form->PointerReadout->text().endsWith(QStringLiteral(": ") + line),
+                     qPrintable(form->PointerReadout->text() + " / " + line));
+        // Off the point and back: known at once.
+        QTest::mouseMove(form->Chart1, pixel + QPoint(0, 40));
+        QTest::mouseMove(form->Chart1, pixel);
+        QVERIFY(form->PointerReadout->text().endsWith(line));
+        QVERIFY(errors->messages.isEmpty());
     }
 
     void badTextReported_data() {

@@ -63,7 +63,7 @@ ChartController::ChartController(QCustomPlot* chart) : QObject(chart), chart_(ch
         replottedX_ = chart_->xAxis->range();
         replottedY_ = chart_->yAxis->range();
         replottedRows_ = LegendRows();
-        if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
+        RefreshReadout();
     });
     chart_->installEventFilter(this);
     chart_->setMouseTracking(true);
@@ -267,9 +267,14 @@ QString ChartController::ReadoutAt(QPoint pos) const {
             const std::string_view verdict = InfoOf(static_cast<Verdict>(p.verdict)).text;
             text += QStringLiteral(": ") +
                     QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size()));
+            if (pointNote_) text += pointNote_(index);
         }
     }
     return text;
+}
+
+void ChartController::RefreshReadout() {
+    if (pointer_) emit ReadoutChanged(ReadoutAt(*pointer_));
 }
 
 long ChartController::PointAt(QPoint pos) const {

@@ -62,6 +62,12 @@ class ChartController : public QObject {
     // empty text adds nothing.
     using ReadoutPart = std::function<QString(double x, double y)>;
     void SetReadoutPart(ReadoutPart part) { readoutPart_ = std::move(part); }
+    // What follows the verdict text of point `index` in the readout, as the results list writes
+    // a number right after it; an empty text adds nothing.
+    using PointNote = std::function<QString(long index)>;
+    void SetPointNote(PointNote note) { pointNote_ = std::move(note); }
+    // Says again what the readout says at the pointer, for a part or a note that has changed.
+    void RefreshReadout();
 
   signals:
     void ReadoutChanged(const QString& text);
@@ -105,6 +111,7 @@ class ChartController : public QObject {
     QCPRange replottedX_, replottedY_;
     std::size_t replottedRows_ = 0;
     ReadoutPart readoutPart_;
+    PointNote pointNote_;
 };
 
 }  // namespace orbitscope
