@@ -1,5 +1,6 @@
 #include "output/RasterDigest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -13,6 +14,13 @@ namespace {
 
 [[noreturn]] void Fail() {
     throw Exception("Не удалось вычислить SHA-256");
+}
+
+// The library's own cleanup at exit would run before long-lived worker threads end and drop
+// the key that frees their per-thread state; without it each thread frees its own as it ends.
+void Prepare() {
+    static const bool prepared = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    if (!prepared) Fail();
 }
 
 std::string Hex(const unsigned char* digest, unsigned int length) {
@@ -32,13 +40,14 @@ std::string RasterHash(const VerdictRaster& raster) {
 }
 
 std::string Sha256Hex(const void* bytes, std::size_t size) {
+    Prepare();
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     if (EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) != 1) Fail();
     return Hex(digest.data(), length);
 }
 
-RasterDigest::RasterDigest() : context_(EVP_MD_CTX_new()) {
+RasterDigest::RasterDigest() : context_((Prepare(), EVP_MD_CTX_new())) {
     if (context_ == nullptr) Fail();
     Clear();
 }
