@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An address space that holds the tool and a small map, and not one of the hostile files'
 // claimed pixels or row pointers: a refusal that came only after taking the memory fails.
-// AddressSanitizer's shadow needs far more, so its build checks the rest without the limit.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers' shadow memory needs far more, so their builds check the rest without it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 const std::string kLittleMemory;
 #else
 const std::string kLittleMemory = "ulimit -v " + std::to_string(256 << 10) + " && ";
@@ -300,7 +300,8 @@ std::size_t ThreadsOf(pid_t process) {
 class ReplayStop : public ::testing::TestWithParam<int> {};
 
 // The signal comes once the scan's threads are there, so the map has been read and the scan
-// is under way.
+// is under way: three threads at least, which a sanitizer's own thread beside the main one
+// does not make.
 TEST_P(ReplayStop, StopsTheScanAsEveryRunStops) {
     const std::string map = LongScanMap();
     const std::string errors = OwnPath("errors.txt");
@@ -308,12 +309,12 @@ TEST_P(ReplayStop, StopsTheScanAsEveryRunStops) {
     if (child == 0) {
         const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
-        execl(ORBITSCOPE_BATCH_BINARY, ORBITSCOPE_BATCH_BINARY, "--threads", "2", "--replay",
+        execl(ORBITSCOPE_BATCH_BINARY, ORBITSCOPE_BATCH_BINARY, "--threads", "3", "--replay",
               map.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    for (int wait = 0; wait < 2000 && ThreadsOf(child) < 2; ++wait) {
+    for (int wait = 0; wait < 2000 && ThreadsOf(child) < 3; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(child, GetParam());
