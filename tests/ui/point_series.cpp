@@ -109,6 +109,33 @@ class PointSeriesTest : public QObject {
         controller->Refresh(QCustomPlot::rpImmediateRefresh);
     }
 
+    // `other` draws as the chart does, whole and zoomed in: pixel for pixel and, with
+    // `owners`, the point that owns each pixel.
+    void CompareWholeAndZoomed(QCustomPlot& other, const TPointSeries* owners) {
+        for (const char* view : {"whole", "zoomed"}) {
+            if (view[0] == 'z') {
+                for (QCustomPlot* c : {chart.get(), &other}) {
+                    c->xAxis->setRange(-2.9, -2.75);
+                    c->yAxis->setRange(1.05, 1.2);
+                }
+            }
+            other.replot();
+            const QImage expected = Drawn();
+            const QImage drawn = other.toPixmap(chart->width(), chart->height()).toImage();
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const bool same =
+                        drawn.pixel(x, y) == expected.pixel(x, y) &&
+                        (owners == nullptr || owners->PointNear(QPointF(x, y), 0) ==
+                                                  Series().PointNear(QPointF(x, y), 0));
+                    if (!same) {
+                        QFAIL(qPrintable(QString("%1: pixel %2, %3").arg(view).arg(x).arg(y)));
+                    }
+                }
+            }
+        }
+    }
+
   private slots:
     void init() {
         chart = std::make_unique<QCustomPlot>();
@@ -320,26 +347,7 @@ class PointSeriesTest : public QObject {
         for (std::size_t i = 0; i < points.size(); i += 1 + i / 50) {
             QVERIFY2(raster.Point(i) == points[i], qPrintable(QString::number(i)));
         }
-        const auto compare = [&](const char* view) {
-            rasterChart.replot();
-            const QImage expected = Drawn();
-            const QImage drawn = rasterChart.toPixmap(chart->width(), chart->height()).toImage();
-            for (int y = 0; y < drawn.height(); ++y) {
-                for (int x = 0; x < drawn.width(); ++x) {
-                    if (drawn.pixel(x, y) != expected.pixel(x, y) ||
-                        raster.PointNear(QPointF(x, y), 0) !=
-                            Series().PointNear(QPointF(x, y), 0)) {
-                        QFAIL(qPrintable(QString("%1: pixel %2, %3").arg(view).arg(x).arg(y)));
-                    }
-                }
-            }
-        };
-        compare("whole");
-        for (QCustomPlot* c : {chart.get(), &rasterChart}) {
-            c->xAxis->setRange(-2.9, -2.75);
-            c->yAxis->setRange(1.05, 1.2);
-        }
-        compare("zoomed");
+        CompareWholeAndZoomed(rasterChart, &raster);
     }
 
     // The key's counts and a verdict's outline read the raster's cells: the same as counting
@@ -389,24 +397,7 @@ class PointSeriesTest : public QObject {
         QVERIFY(!outlined.empty());
         (new PointOutline(&rasterChart))->Show(raster.Raster(), chosen, {}, outlined.size());
         (new PointOutline(chart.get()))->Show(nullptr, {}, outlined, outlined.size());
-        const auto compare = [&](const char* view) {
-            rasterChart.replot();
-            const QImage expectedImage = Drawn();
-            const QImage drawn = rasterChart.toPixmap(chart->width(), chart->height()).toImage();
-            for (int y = 0; y < drawn.height(); ++y) {
-                for (int x = 0; x < drawn.width(); ++x) {
-                    if (drawn.pixel(x, y) != expectedImage.pixel(x, y)) {
-                        QFAIL(qPrintable(QString("%1: pixel %2, %3").arg(view).arg(x).arg(y)));
-                    }
-                }
-            }
-        };
-        compare("whole");
-        for (QCustomPlot* c : {chart.get(), &rasterChart}) {
-            c->xAxis->setRange(-2.9, -2.75);
-            c->yAxis->setRange(1.05, 1.2);
-        }
-        compare("zoomed");
+        CompareWholeAndZoomed(rasterChart, nullptr);
     }
 
     void nothingNearAfterClear() {
