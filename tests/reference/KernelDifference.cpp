@@ -1,0 +1,270 @@
+// Both classifiers on the same cells; the outputs are compared as bytes where they are
+// numbers, so that a change in the last bit counts.
+#include "reference/KernelDifference.h"
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "engine/Classifier.h"
+#include "modes/RunningSum.h"
+#include "platform/BoxText.h"
+#include "platform/NumberText.h"
+#include "reference/ReferenceClassifier.h"
+
+namespace orbitscope::reference {
+
+namespace {
+
+// A clearing of the list, in the order of the lines around it.
+constexpr std::string_view kCleared = "\x01(cleared)";
+
+class RecordedList final : public ResultsList {
+  public:
+    void Clear() override { lines.emplace_back(kCleared); }
+    void Append(std::string line) override { lines.push_back(std::move(line)); }
+    std::vector<std::string> lines;
+};
+
+class RecordedSeries final : public PointSeries {
+  public:
+    void Clear() override { cleared = true; }
+    void AddXY(const PlotPoint& point) override { points.push_back(point); }
+    std::vector<PlotPoint> points;
+    bool cleared = false;
+};
+
+// Everything one classification shows a caller.
+struct Outcome {
+    RecordedList memo;
+    RecordedSeries series;
+    std::string error;
+};
+
+template <class Classify>
+Outcome Run(Classify classify, EngineState& engine, const FormInputs& inputs, Extended a1,
+            Extended a2) {
+    Outcome outcome;
+    OrbitInputs orbit(inputs);
+    engine.A1 = a1;
+    engine.A2 = a2;
+    try {
+        classify(engine, orbit, engine.A2, engine.A1, outcome.memo, outcome.series);
+    } catch (const std::exception& error) {
+        outcome.error = error.what();
+        if (outcome.error.empty()) outcome.error = "(an error without text)";
+    }
+    return outcome;
+}
+
+// The 80 bits of an Extended; the padding after them is not part of the value.
+bool SameBits(Extended a, Extended b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+bool SamePoint(const PlotPoint& a, const PlotPoint& b) {
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+           a.colour == b.colour && a.verdict == b.verdict;
+}
+
+// The first difference between the two outcomes, or empty.
+std::string DifferenceOf(const Outcome& want, const EngineState& wantEngine, const Outcome& got,
+                         const EngineState& gotEngine) {
+    if (want.error != got.error) return "error '" + got.error + "', wanted '" + want.error + "'";
+    if (want.memo.lines != got.memo.lines) return "the listed lines";
+    if (want.series.cleared != got.series.cleared) return "the clearing of the series";
+    if (want.series.points.size() != got.series.points.size()) return "the number of points";
+    for (std::size_t i = 0; i < want.series.points.size(); ++i) {
+        if (!SamePoint(want.series.points[i], got.series.points[i])) return "a point";
+    }
+    for (std::size_t i = 0; i < wantEngine.History.size(); ++i) {
+        if (!SameBits(wantEngine.History[i], gotEngine.History[i])) {
+            return "History[" + std::to_string(i) + "] " + FloatToStr(gotEngine.History[i]) +
+                   ", wanted " + FloatToStr(wantEngine.History[i]);
+        }
+    }
+    return {};
+}
+
+void Count(Tally& tally, const Outcome& outcome) {
+    const auto& points = outcome.series.points;
+    if (!points.empty()) ++tally.verdicts[static_cast<std::size_t>(points.front().verdict)];
+    if (points.size() == 2) ++tally.plottedTwice;
+    if (!outcome.error.empty()) ++tally.errors;
+}
+
+// Deterministic draws, the same on every platform.
+class Draws {
+  public:
+    explicit Draws(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+        return z ^ (z >> 31);
+    }
+    unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
+    Extended Uniform(Extended from, Extended to) {
+        return from + (to - from) * (static_cast<Extended>(Next() >> 11) * 0x1p-53L);
+    }
+    Extended Signed(Extended value) { return Below(2) == 0 ? value : -value; }
+    // A magnitude 10^u with u uniform in [low, high), either sign.
+    Extended Spread(Extended low, Extended high) {
+        return Signed(std::pow(Extended{10}, Uniform(low, high)));
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
+EngineState StartingEngine() {
+    EngineState engine;
+    const FormInputs defaults = DefaultFormInputs();
+    engine.Eps = BoxToFloat(defaults, kEpsBox);
+    engine.Zero = BoxToFloat(defaults, kZeroBox);
+    return engine;
+}
+
+// Tolerances of every kind: off, tiny, wide, beyond the double range.
+Extended ToleranceOf(Draws& draw, Extended usual) {
+    static constexpr Extended kKinds[] = {0,     -1,   1e-4000L, 1e-300L, 1e-20L,
+                                          1e-5L, 0.5L, 1e300L,   1e4000L};
+    if (draw.Below(4) != 0) return usual;
+    return kKinds[draw.Below(std::size(kKinds))];
+}
+
+// One edge cell's parameters and boxes.
+struct EdgeCell {
+    Extended a1 = 0, a2 = 0, lambda0 = 0, lambda1 = 0, coefficient = 1;
+};
+
+EdgeCell DrawEdgeCell(Draws& draw, int equation) {
+    EdgeCell c;
+    c.lambda0 = draw.Spread(-8, 4);
+    c.lambda1 = draw.Spread(-8, 4);
+    c.coefficient = draw.Spread(-8, 2);
+    switch (draw.Below(6)) {
+        case 0:  // anywhere
+            c.a1 = draw.Spread(-12, 3);
+            c.a2 = draw.Spread(-12, 3);
+            break;
+        case 1: {  // one parameter near the top of the range: overflow, often after a few steps
+            const Extended huge = draw.Spread(4900, 4932);
+            const unsigned which = draw.Below(3);
+            c.a1 = which == 0 ? huge : draw.Spread(-4, 4);
+            c.a2 = which == 1 ? huge : draw.Spread(-4, 300);
+            if (which == 2) c.coefficient = huge;
+            c.lambda0 = draw.Below(3) == 0 ? 0 : draw.Spread(-4900, 1);
+            c.lambda1 = draw.Spread(-4940, 1);
+            break;
+        }
+        case 2:  // near the edges of the stability triangle of the linear part
+            c.a1 = -1 + draw.Spread(-7, -1);
+            c.a2 = draw.Below(2) == 0 ? draw.Uniform(-2.1L, 2.1L)
+                                      : draw.Signed(1 - c.a1 + draw.Spread(-7, -1));
+            c.coefficient = draw.Spread(-9, -1);
+            c.lambda0 = draw.Uniform(-1, 1);
+            c.lambda1 = draw.Uniform(-1, 1);
+            break;
+        case 3:  // control equation 1 near its first two bifurcations, others near a1 = 1
+            c.a1 = equation == 1 ? draw.Spread(-1, 1) : 1 + draw.Spread(-7, -1);
+            c.a2 = (draw.Below(2) == 0 ? 1 : 3) + draw.Spread(-7, -1);
+            c.lambda1 =
+                equation == 1 ? (1 - c.a2) / c.a1 * draw.Uniform(0.5L, 1.5L) : draw.Uniform(-1, 1);
+            break;
+        case 4:  // convergence to 0 at a rate that takes the verdict near the 1000th iteration
+            c.a1 = equation == 0 ? 0 : draw.Spread(-9, -3);
+            // Steps start near 0,55 (1 - a2) for a2 > 0, near 1,1 for a2 < 0.
+            c.a2 = draw.Below(2) == 0 ? 0.9841L + draw.Uniform(-0.001L, 0.001L)
+                                      : -0.9794L + draw.Uniform(-0.001L, 0.001L);
+            c.coefficient = draw.Spread(-9, -3);
+            c.lambda0 = 0;
+            c.lambda1 = draw.Uniform(0.1L, 1);
+            break;
+        default: {  // exact cycles of the linear part, some slightly off
+            static constexpr Extended kCycles[][2] = {
+                {1, 0}, {-1, 0}, {-1, -1}, {-1, 1}, {-1, 1.4142135623730950488L}, {0, -1}};
+            const auto& cycle = kCycles[draw.Below(std::size(kCycles))];
+            const bool off = draw.Below(2) == 0;
+            c.a1 = cycle[0] + (off ? draw.Spread(-18, -10) : 0);
+            c.a2 = cycle[1] + (off ? draw.Spread(-18, -10) : 0);
+            c.coefficient = draw.Spread(-20, -12);
+            break;
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+void Tally::Add(const Tally& other) {
+    cells += other.cells;
+    differences += other.differences;
+    if (firstDifference.empty()) firstDifference = other.firstDifference;
+    for (std::size_t i = 0; i < verdicts.size(); ++i) verdicts[i] += other.verdicts[i];
+    plottedTwice += other.plottedTwice;
+    errors += other.errors;
+    listedIterates += other.listedIterates;
+}
+
+void KernelComparison::Compare(const FormInputs& inputs, Extended eps, Extended zero,
+                               std::uint8_t memoSilent, Extended a1, Extended a2) {
+    for (EngineState* engine : {&reference_, &engine_}) {
+        engine->Eps = eps;
+        engine->Zero = zero;
+        engine->MemoSilent = memoSilent;
+    }
+    const Outcome want = Run(reference::ClassifyOrbit, reference_, inputs, a1, a2);
+    const Outcome got = Run(orbitscope::ClassifyOrbit, engine_, inputs, a1, a2);
+    ++tally_.cells;
+    if (memoSilent == 0) ++tally_.listedIterates;
+    Count(tally_, want);
+    const std::string difference = DifferenceOf(want, reference_, got, engine_);
+    if (difference.empty()) return;
+    if (tally_.differences++ == 0) {
+        tally_.firstDifference = "equation " + std::to_string(inputs.equation) + ", a1 " +
+                                 FloatToStr(a1) + ", a2 " + FloatToStr(a2) + ": " + difference;
+    }
+    // The next cell starts from the reference's window again, so that one difference is
+    // counted once.
+    engine_ = reference_;
+}
+
+Tally CompareScanGrid(int equation, std::uint64_t stride) {
+    FormInputs inputs = DefaultFormInputs();
+    inputs.equation = equation;
+    const EngineState start = StartingEngine();
+    const SweepAxis axis = WalkAxis(-5, 5, 0.01);
+    const std::uint64_t side = axis.values.size();
+    KernelComparison comparison(start);
+    for (std::uint64_t cell = 0; cell < side * side; cell += stride) {
+        comparison.Compare(inputs, start.Eps, start.Zero, 1, axis.values[cell % side],
+                           axis.values[cell / side]);
+    }
+    return comparison.Result();
+}
+
+Tally CompareEdgeCells(std::uint64_t seed, std::uint64_t count) {
+    Draws draw(seed);
+    const EngineState start = StartingEngine();
+    KernelComparison comparison(start);
+    FormInputs inputs = DefaultFormInputs();
+    for (std::uint64_t cell = 0; cell < count; ++cell) {
+        inputs.equation = static_cast<int>(draw.Below(4));
+        const EdgeCell c = DrawEdgeCell(draw, inputs.equation);
+        inputs.Text(kLambda0Box) = FloatToStr(c.lambda0);
+        inputs.Text(kLambda1Box) = FloatToStr(c.lambda1);
+        inputs.Text(kA11Box) = FloatToStr(c.coefficient);
+        inputs.Text(kA22Box) = FloatToStr(c.coefficient);
+        // Now and then an unreadable box: the error comes where the classifier reads it.
+        if (draw.Below(200) == 0) inputs.Text(draw.Below(2) == 0 ? kLambda0Box : kA11Box) = "1,2,";
+        const Extended eps = ToleranceOf(draw, start.Eps);
+        const Extended zero = ToleranceOf(draw, start.Zero);
+        const std::uint8_t silent = draw.Below(8) == 0 ? 0 : 1;
+        comparison.Compare(inputs, eps, zero, silent, c.a1, c.a2);
+    }
+    return comparison.Result();
+}
+
+}  // namespace orbitscope::reference
