@@ -28,14 +28,31 @@ inline Extended Gap(Extended a, Extended b) {
 // values a and b that A and B round have |a - b| >= t for sure: the rounding of a, b, A - B
 // and of this bound stays far inside the margins of 2^-50 relative and 2^-1000 absolute. When
 // it does not hold, the exact test decides, so the margins change no verdict.
+//
+// Far, one subtraction and comparison, comes first. For |b| <= 32000, as every slot compared
+// but the newest holds, fl(A - B) > far gives |a - b| >= t: with g = |a - b|, the roundings
+// give g >= |A - B| (1 - 3 2^-53) - (|a| + |b|) 2^-53 - 2^-1074, and |a| + |b| <= 64000 + g,
+// so g >= |A - B| (1 - 2^-51) - 2^-37; `far` covers that, the Extended gap's own rounding and
+// the rounding of `far` to double with room to spare. A newest value beyond the double range
+// rounds to infinity, which is far from every finite tolerance it passes.
 struct Tolerance {
     explicit Tolerance(Extended t)
         : exact(t),
           rounded(t <= 0                       ? -1.0
                   : t >= Extended{DBL_MAX} / 2 ? DBL_MAX
-                                               : static_cast<double>(t) * (1 + 0x1p-50)) {}
+                                               : static_cast<double>(t) * (1 + 0x1p-50)),
+          far(FarOf(t)) {}
     Extended exact;
     double rounded;  // not below the exact value; -1 when nothing can be below it
+    double far;      // a rounded gap above it is no exact gap below t; -1 when none is
+
+  private:
+    static double FarOf(Extended t) {
+        if (t <= 0) return -1.0;
+        const Extended bound = ((t * (1 + 0x1p-60L)) + 0x1p-37L) * (1 + 0x1p-48L);
+        if (!(bound < Extended{DBL_MAX})) return HUGE_VAL;
+        return static_cast<double>(bound);
+    }
 };
 
 inline bool Apart(double a, double b, const Tolerance& t) {
@@ -47,13 +64,10 @@ inline bool Below(Window h, RoundedWindow r, int i, int j, const Tolerance& t) {
     return !Apart(r[i], r[j], t) && Gap(h[i], h[j]) < t.exact;
 }
 
-// Checks 1 to 5, on the unshifted window; `counter` counts the iterations before this one.
-// The conditions have no side effects, so testing the counter first changes no verdict.
-[[gnu::always_inline]] inline std::optional<Verdict> CycleCheck(Window h, RoundedWindow r,
-                                                                unsigned counter,
-                                                                const Tolerance& zero,
-                                                                const Tolerance& eps) {
-    if (counter <= 10) return std::nullopt;
+// Checks 1 to 5, on the unshifted window, from the 12th iteration on. The conditions have no
+// side effects, so testing the counter first changes no verdict.
+std::optional<Verdict> CycleCheck(Window h, RoundedWindow r, const Tolerance& zero,
+                                  const Tolerance& eps) {
     const auto moved = [&] { return Gap(h[9], h[8]) > zero.exact; };
     if (Below(h, r, 7, 9, zero) && moved()) return Verdict::Cycle2;
     if (Below(h, r, 5, 9, zero) && Below(h, r, 4, 8, zero) && Gap(h[9], h[7]) > eps.exact &&
@@ -68,17 +82,16 @@ inline bool Below(Window h, RoundedWindow r, int i, int j, const Tolerance& t) {
 // The bound is a single-precision constant; its value is exact.
 constexpr Extended kDivergenceBound = 32000.0f;
 
-// Checks 6 to 8, on the shifted window; `counter` includes this iteration. As above, the
-// counter is tested first. Rounding is monotone, so a rounded magnitude below the bound means
-// the exact one is not above it.
-[[gnu::always_inline]] inline std::optional<Verdict> LimitCheck(Window h, RoundedWindow r,
-                                                                unsigned counter,
-                                                                const Tolerance& zero,
-                                                                const Tolerance& eps,
-                                                                const Tolerance& wider) {
-    if (!(std::fabs(r[8]) < 32000.0) && std::fabs(h[8]) > kDivergenceBound)
-        return Verdict::Diverging;
-    if (counter <= 5 || Apart(r[8], r[7], wider)) return std::nullopt;
+// Check 6 on the newest value. Rounding is monotone, so a rounded magnitude below the bound
+// means the exact one is not above it.
+[[gnu::always_inline]] inline bool Diverges(Extended newest, double rounded) {
+    return !(std::fabs(rounded) < 32000.0) && std::fabs(newest) > kDivergenceBound;
+}
+
+// Checks 7 and 8, on the shifted window, from the 6th iteration on.
+std::optional<Verdict> SettleCheck(Window h, RoundedWindow r, const Tolerance& zero,
+                                   const Tolerance& eps, const Tolerance& wider) {
+    if (Apart(r[8], r[7], wider)) return std::nullopt;
     const Extended lastStep = Gap(h[8], h[7]);
     const Extended stepBefore = Gap(h[7], h[6]);
     if (lastStep < eps.exact && stepBefore < eps.exact && lastStep < stepBefore)
@@ -125,24 +138,43 @@ struct OrbitRun {
     }
 };
 
-// The step of equation kEquation from the narrowed window values; kNoEquation evaluates
-// nothing.
+// The coefficient box is read after the start values are narrowed, as the step reads it.
 template <int kEquation>
-Extended Evaluate(OrbitRun& run, Extended A1, Extended A2, double previous, double current,
-                  std::size_t newest) {
-    if constexpr (kEquation == kNoEquation) {
-        return run.b[newest];
-    } else {
-        return NextOf<kEquation>(A1, A2, run.inputs, previous, current);
+Extended CoefficientOf(OrbitInputs& inputs) {
+    if constexpr (kEquation != kNoEquation) {
+        if constexpr (kEquations[kEquation].coefficientBox.has_value()) {
+            return inputs.coefficient.Value();
+        }
     }
+    return 0;
 }
 
-// The loop of StepOrbit, checks and ShiftHistory. The newest iterate is carried in a register
-// from one step to the next rather than read back from the window, and the loop's counters
-// are locals, handed back to the run when the loop ends, however it ends.
+// The compiler keeps a double it has just narrowed in an xmm register, and the x87 unit can
+// read it only through memory: a second store and load on the chain from one iterate to the
+// next. Telling it the slot may change makes it narrow straight into the slot, and each reader
+// loads it from there.
+inline void InMemory(double& slot) {
+    asm("" : "+m"(slot));
+}
+
+// None of checks 1 to 5 can hold: each needs the newest value within zero of one of
+// History[7], [6], [5], [3] or [1], and all five are far from it.
+[[gnu::always_inline]] inline bool NoCycleCanHold(RoundedWindow r, const Tolerance& zero) {
+    const double newest = r[9];
+    const double nearest =
+        std::min(std::min(std::min(std::fabs(newest - r[7]), std::fabs(newest - r[6])),
+                          std::min(std::fabs(newest - r[5]), std::fabs(newest - r[3]))),
+                 std::fabs(newest - r[1]));
+    return nearest > zero.far;
+}
+
+// The loop of StepOrbit, checks and ShiftHistory. Each iterate is narrowed once, into the
+// rounded window, and the next step widens it from there: the value the step reads is the
+// one StepOrbit would read, and it leaves the x87 unit only once. The quick tests come first
+// and the exact checks run only where they do not settle it. The loop's counters are locals,
+// handed back to the run when the loop ends, however it ends.
 template <int kEquation, bool kVerbose>
 std::optional<Verdict> Iterate(OrbitRun& run) {
-    constexpr bool kEvaluates = kEquation != kNoEquation;
     const EngineState& state = run.state;
     const Extended A1 = state.A1, A2 = state.A2;
     const Tolerance zero(state.Zero), eps(state.Eps);
@@ -151,24 +183,43 @@ std::optional<Verdict> Iterate(OrbitRun& run) {
     std::size_t newest = run.newest;
     std::optional<Verdict> verdict;
     try {
-        double previous = kReadsPrevious<kEquation> ? NarrowToDouble(run.b[7]) : 0;
-        double current = kEvaluates ? NarrowToDouble(run.b[8]) : 0;
+        // The start values are checked as they narrow; every later iterate passed the bound.
+        Extended previous = kReadsPrevious<kEquation> ? NarrowToDouble(run.b[7]) : 0;
+        Extended current = kEquation != kNoEquation ? NarrowToDouble(run.b[8]) : 0;
+        const Extended coefficient = CoefficientOf<kEquation>(run.inputs);
         for (;;) {
-            const Extended next = Evaluate<kEquation>(run, A1, A2, previous, current, newest);
             Extended* window = run.b + counter;
             double* rounded = run.r + counter;
+            Extended next;
+            if constexpr (kEquation == kNoEquation) {
+                next = run.b[newest];
+            } else {
+                next = kEquations[kEquation].next(A1, A2, coefficient, previous, current);
+            }
             window[9] = next;
             rounded[9] = static_cast<double>(next);
+            InMemory(rounded[9]);
+            const Extended widened = rounded[9];
+            InMemory(rounded[9]);
             newest = counter + 9;
             if constexpr (kVerbose) run.memo.Append(FloatToStr(next));
-            verdict = CycleCheck(window, rounded, counter, zero, eps);
-            if (verdict) break;
+            if (counter > 10 && !NoCycleCanHold(rounded, zero)) {
+                verdict = CycleCheck(window, rounded, zero, eps);
+                if (verdict) break;
+            }
             ++counter;
-            verdict = LimitCheck(window + 1, rounded + 1, counter, zero, eps, wider);
-            if (verdict || counter >= kMaxIterations) break;
-            // The next step narrows the iterate just computed; it passed the bound, so it fits.
+            if (Diverges(next, rounded[9])) {
+                verdict = Verdict::Diverging;
+                break;
+            }
+            // Neither check 7 nor 8 can hold when the last step is far above both tolerances.
+            if (counter > 5 && !(std::fabs(rounded[9] - rounded[8]) > wider.far)) {
+                verdict = SettleCheck(window + 1, rounded + 1, zero, eps, wider);
+                if (verdict) break;
+            }
+            if (counter >= kMaxIterations) break;
             previous = current;
-            current = kEvaluates ? NarrowToDouble(next) : 0;
+            current = widened;
         }
     } catch (...) {
         run.counter = counter;
