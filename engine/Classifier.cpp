@@ -2,9 +2,12 @@
 #include "engine/Classifier.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Verdict.h"
 #include "platform/NumberText.h"
@@ -316,6 +319,190 @@ bool GrowthTest(const EngineState& state) {
     Extended value[7];
     for (int k = 0; k < 7; ++k) value[k] = Extended{NarrowToDouble(state.History[k + 1])};
     return GrowsSteadily(value) || GrowsAsALinearRecurrence(value);
+}
+
+namespace {
+
+// Orbits in flight at once: enough to hide the latency of the chain from one iterate to the
+// next behind the others' work, few enough for their windows to stay in the first caches.
+constexpr int kLanes = 4;
+
+// One orbit in flight. Its window is laid out as in OrbitRun, but its slots before the start
+// values are not its own: they come from the state when its outcome goes out, in order.
+struct Lane {
+    Extended A1 = 0, A2 = 0;
+    std::size_t cell = 0;
+    unsigned counter = 0;
+    std::size_t newest = 9;
+    bool stepped = false;  // b[9] onwards hold its own iterates
+    bool busy = false;
+    std::optional<Verdict> verdict;
+    Extended b[10 + kMaxIterations];
+    double r[10 + kMaxIterations];
+};
+
+// How an orbit ended, kept until the outcomes of the cells before it have gone out.
+struct Ending {
+    std::optional<Verdict> verdict;
+    unsigned counter = 0;
+    bool stepped = false;
+    bool failed = false;  // raised an error: the cell is classified again, alone, to raise it
+    std::array<Extended, 10> window;  // b[counter..counter+8] and the newest iterate
+};
+
+struct Tolerances {
+    explicit Tolerances(const EngineState& state)
+        : zero(state.Zero), eps(state.Eps), wider(std::max(state.Zero, state.Eps)) {}
+    Tolerance zero, eps, wider;
+};
+
+// One step of the lane and its checks, as in Iterate; true when the orbit has ended.
+template <int kEquation>
+[[gnu::always_inline]] inline bool Advance(Lane& lane, const Tolerances& t, Extended coefficient) {
+    const unsigned counter = lane.counter;
+    Extended* window = lane.b + counter;
+    double* rounded = lane.r + counter;
+    const Extended next =
+        kEquations[kEquation].next(lane.A1, lane.A2, coefficient, rounded[7], rounded[8]);
+    window[9] = next;
+    rounded[9] = static_cast<double>(next);
+    InMemory(rounded[9]);
+    lane.newest = counter + 9;
+    lane.stepped = true;
+    if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
+        lane.verdict = CycleCheck(window, rounded, t.zero, t.eps);
+        if (lane.verdict) return true;
+    }
+    lane.counter = counter + 1;
+    if (Diverges(next, rounded[9])) {
+        lane.verdict = Verdict::Diverging;
+        return true;
+    }
+    if (counter + 1 > 5 && !(std::fabs(rounded[9] - rounded[8]) > t.wider.far)) {
+        lane.verdict = SettleCheck(window + 1, rounded + 1, t.zero, t.eps, t.wider);
+        if (lane.verdict) return true;
+    }
+    return counter + 1 >= kMaxIterations;
+}
+
+// The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
+// ends; their endings in cell order.
+template <int kEquation>
+std::vector<Ending> RunLanes(const EngineState& state, OrbitInputs& inputs,
+                             std::span<const OrbitCell> cells) {
+    std::vector<Ending> endings(cells.size());
+    Extended lambda0 = 0, lambda1 = 0, coefficient = 0;
+    double previous = 0, current = 0;
+    try {
+        lambda0 = inputs.lambda0.Value();
+        lambda1 = inputs.lambda1.Value();
+        if constexpr (kReadsPrevious<kEquation>) previous = NarrowToDouble(lambda0);
+        current = NarrowToDouble(lambda1);
+        coefficient = CoefficientOf<kEquation>(inputs);
+    } catch (...) {  // every cell raises it; the first does so when classified alone
+        for (Ending& ending : endings) ending.failed = true;
+        return endings;
+    }
+    const Tolerances tolerances(state);
+    const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
+    std::size_t nextCell = 0;
+    const auto take = [&](Lane& lane) {
+        lane.busy = nextCell < cells.size();
+        if (!lane.busy) return;
+        lane.cell = nextCell++;
+        lane.A1 = cells[lane.cell].a1;
+        lane.A2 = cells[lane.cell].a2;
+        lane.counter = 0;
+        lane.newest = 9;
+        lane.stepped = false;
+        lane.verdict.reset();
+        lane.b[7] = lambda0;
+        lane.b[8] = lambda1;
+        lane.r[7] = previous;
+        lane.r[8] = current;
+    };
+    // Only its own slots: the others are filled in as its outcome goes out.
+    const auto end = [&](Lane& lane, bool failed) {
+        Ending& ending = endings[lane.cell];
+        ending.verdict = lane.verdict;
+        ending.counter = lane.counter;
+        ending.stepped = lane.stepped;
+        ending.failed = failed;
+        for (std::size_t i = 0; i < 9; ++i) {
+            if (lane.counter + i >= 7) ending.window[i] = lane.b[lane.counter + i];
+        }
+        if (lane.stepped) ending.window[9] = lane.b[lane.newest];
+        take(lane);
+    };
+    int busy = 0;
+    for (int k = 0; k < kLanes; ++k) {
+        take(lanes[k]);
+        busy += lanes[k].busy ? 1 : 0;
+    }
+    while (busy > 0) {
+        for (int k = 0; k < kLanes; ++k) {
+            Lane& lane = lanes[k];
+            if (!lane.busy) continue;
+            bool ended = false, failed = false;
+            try {
+                ended = Advance<kEquation>(lane, tolerances, coefficient);
+            } catch (...) {
+                ended = failed = true;
+            }
+            if (!ended) continue;
+            end(lane, failed);
+            if (!lane.busy) --busy;
+        }
+    }
+    return endings;
+}
+
+// The outcome of one cell, as ClassifyOrbit gives it, from the lane's ending.
+void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, const Ending& ending,
+           ResultsList& memo, PointSeries& series) {
+    state.A2 = cell.a2;
+    state.A1 = cell.a1;
+    if (ending.failed) {
+        ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
+        return;
+    }
+    state.History[7] = inputs.lambda0.Value();
+    state.History[8] = inputs.lambda1.Value();
+    memo.Clear();
+    // The slots before the start values come from the window the cell before left.
+    for (std::size_t i = 0; i < 9; ++i) {
+        const std::size_t slot = ending.counter + i;
+        state.History[i] = slot >= 7 ? ending.window[i] : state.History[slot];
+    }
+    if (ending.stepped) state.History[9] = ending.window[9];
+    if (ending.verdict) Report(*ending.verdict, state, state.A2, state.A1, memo, series);
+    if (ending.counter >= kMaxIterations - 1)
+        Report(GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, state.A2,
+               state.A1, memo, series);
+}
+
+}  // namespace
+
+void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
+                    ResultsList& memo, PointSeries& series,
+                    const std::function<void(std::size_t)>& begin) {
+    std::vector<Ending> endings;
+    if (state.MemoSilent != 0) {
+        WithEquation(inputs.equation, [&](auto equation) {
+            constexpr int k = decltype(equation)::value;
+            if constexpr (k != kNoEquation) endings = RunLanes<k>(state, inputs, cells);
+        });
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        begin(i);
+        if (endings.empty()) {
+            state.A2 = cells[i].a2;
+            state.A1 = cells[i].a1;
+            ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
+        } else {
+            GoOut(state, inputs, cells[i], endings[i], memo, series);
+        }
+    }
 }
 
 }  // namespace orbitscope

@@ -2,6 +2,10 @@
 // and a growth test for an orbit that runs out of iterations.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
+
 #include "engine/EngineState.h"
 #include "engine/Equations.h"
 #include "platform/Form.h"
@@ -15,6 +19,20 @@ inline constexpr unsigned kMaxIterations = 1000;
 // Writes only the window History of the state.
 void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
                    ResultsList& memo, PointSeries& series);
+
+// The parameters of one cell of a scan.
+struct OrbitCell {
+    Extended a1 = 0;
+    Extended a2 = 0;
+};
+
+// Classifies the cells in order on `state`, with A1 and A2 set to each cell's, exactly as one
+// ClassifyOrbit after another would: the same lines, points, state and error. Calls begin(i)
+// before the outputs of cells[i]; an error raised by a cell comes after its outputs, and the
+// cells after it are not begun. With the list silent, several orbits are in flight at once.
+void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
+                    ResultsList& memo, PointSeries& series,
+                    const std::function<void(std::size_t)>& begin);
 
 // True when History[1..7], the seven iterates before the newest, grow: either steadily in
 // magnitude (each magnitude exceeds the one before, each increase within half and twice the

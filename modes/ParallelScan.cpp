@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/Classifier.h"
@@ -20,6 +21,8 @@ namespace orbitscope {
 namespace {
 
 constexpr std::uint64_t kBlockOrbits = 128;
+// Orbits classified together, several in flight, between two looks at the stop flag.
+constexpr std::size_t kPieceOrbits = 128;
 // A fine grid's blocks grow instead: their records stay a few megabytes.
 constexpr std::uint64_t kMostBlocks = std::uint64_t{1} << 16;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
@@ -119,24 +122,28 @@ void Work(Shared& shared) {
     BlockList memo(block);
     CellRecorder series;
     const std::uint64_t total = shared.grid.PointCount();
+    std::vector<OrbitCell> cells;
     for (;;) {
         const std::uint64_t index = shared.nextBlock.fetch_add(1, std::memory_order_relaxed);
         if (index >= shared.blocks.size() || shared.Abandoned(index)) return;
         block = &shared.blocks[index];
         const std::uint64_t first = index * shared.blockOrbits;
         const std::uint64_t end = std::min(total, first + shared.blockOrbits);
-        const std::size_t columns = shared.grid.columns.values.size();
-        std::size_t row = first / columns;
-        std::size_t column = first % columns;
+        cells.clear();
         for (std::uint64_t point = first; point < end; ++point) {
+            cells.push_back({shared.grid.A1Of(point), shared.grid.A2Of(point)});
+        }
+        // A stop request or an error elsewhere ends the block between pieces.
+        for (std::size_t from = 0; from < cells.size(); from += kPieceOrbits) {
             if (shared.Abandoned(index)) return;
-            engine.A2 = shared.grid.rows.values[row];
-            engine.A1 = shared.grid.columns.values[column];
-            if (++column == columns) column = 0, ++row;
-            series.Begin(point, &shared.codes[point], &block->extras);
-            ++block->orbits;
+            const auto piece =
+                std::span(cells).subspan(from, std::min(kPieceOrbits, cells.size() - from));
             try {
-                ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
+                ClassifyOrbits(engine, orbit, piece, memo, series, [&](std::size_t i) {
+                    const std::uint64_t point = first + from + i;
+                    series.Begin(point, &shared.codes[point], &block->extras);
+                    ++block->orbits;
+                });
             } catch (...) {
                 block->error = std::current_exception();
             }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/Classifier.h"
 #include "modes/ParallelScan.h"
@@ -39,20 +40,27 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
         piece.extras.clear();
     };
     CellRecorder recorder;
-    std::uint64_t cell = 0;
+    std::uint64_t cell = 0;  // cells begun
+    std::vector<OrbitCell> cells;
+    cells.reserve(kProgressEvery);
     try {
-        for (const Extended a2 : grid.rows.values) {
-            for (const Extended a1 : grid.columns.values) {
-                options.ThrowIfStopped();
-                engine.A2 = a2;
-                engine.A1 = a1;
+        // A piece at a time, so that several orbits can be in flight.
+        while (cell < total) {
+            options.ThrowIfStopped();
+            cells.clear();
+            for (std::uint64_t point = cell; point < std::min(total, cell + kProgressEvery);
+                 ++point) {
+                cells.push_back({grid.A1Of(point), grid.A2Of(point)});
+            }
+            const std::uint64_t first = cell;
+            ClassifyOrbits(engine, orbit, cells, form.Memo1, recorder, [&](std::size_t i) {
+                cell = first + i;
                 recorder.Begin(cell, &codes[cell], &piece.extras);
                 ++cell;
-                ClassifyOrbit(engine, orbit, engine.A2, engine.A1, form.Memo1, recorder);
-                if (cell % kProgressEvery == 0) {
-                    handOver(cell);
-                    options.Progress(cell, total);
-                }
+            });
+            if (cell % kProgressEvery == 0) {
+                handOver(cell);
+                options.Progress(cell, total);
             }
         }
     } catch (...) {

@@ -40,22 +40,76 @@ struct Outcome {
     RecordedList memo;
     RecordedSeries series;
     std::string error;
+    std::array<Extended, 10> history{};  // the window left behind
 };
 
+std::string TextOf(const std::exception& error) {
+    const std::string text = error.what();
+    return text.empty() ? "(an error without text)" : text;
+}
+
 template <class Classify>
-Outcome Run(Classify classify, EngineState& engine, const FormInputs& inputs, Extended a1,
-            Extended a2) {
+Outcome Run(Classify classify, EngineState& engine, const FormInputs& inputs,
+            const OrbitCell& cell) {
     Outcome outcome;
     OrbitInputs orbit(inputs);
-    engine.A1 = a1;
-    engine.A2 = a2;
+    engine.A1 = cell.a1;
+    engine.A2 = cell.a2;
     try {
         classify(engine, orbit, engine.A2, engine.A1, outcome.memo, outcome.series);
     } catch (const std::exception& error) {
-        outcome.error = error.what();
-        if (outcome.error.empty()) outcome.error = "(an error without text)";
+        outcome.error = TextOf(error);
     }
+    outcome.history = engine.History;
     return outcome;
+}
+
+// The lines and points of ClassifyOrbits, each to the outcome of the cell begun last.
+class ForwardedList final : public ResultsList {
+  public:
+    explicit ForwardedList(Outcome*& to) : to_(to) {}
+    void Append(std::string line) override { to_->memo.Append(std::move(line)); }
+    void Clear() override { to_->memo.Clear(); }
+
+  private:
+    Outcome*& to_;
+};
+
+class ForwardedSeries final : public PointSeries {
+  public:
+    explicit ForwardedSeries(Outcome*& to) : to_(to) {}
+    void AddXY(const PlotPoint& point) override { to_->series.AddXY(point); }
+    void Clear() override { to_->series.Clear(); }
+
+  private:
+    Outcome*& to_;
+};
+
+// Runs ClassifyOrbits over the cells, again from the cell after each error.
+std::vector<Outcome> RunInFlight(EngineState& engine, const FormInputs& inputs,
+                                 std::span<const OrbitCell> cells) {
+    std::vector<Outcome> outcomes(cells.size());
+    OrbitInputs orbit(inputs);
+    Outcome* current = nullptr;
+    ForwardedList list(current);
+    ForwardedSeries series(current);
+    std::size_t first = 0;
+    while (first < cells.size()) {
+        const auto begin = [&](std::size_t i) {
+            if (current != nullptr) current->history = engine.History;
+            current = &outcomes[first + i];
+        };
+        try {
+            ClassifyOrbits(engine, orbit, cells.subspan(first), list, series, begin);
+            first = cells.size();
+        } catch (const std::exception& error) {
+            current->error = TextOf(error);
+            first = static_cast<std::size_t>(current - outcomes.data()) + 1;
+        }
+        current->history = engine.History;
+        current = nullptr;
+    }
+    return outcomes;
 }
 
 // The 80 bits of an Extended; the padding after them is not part of the value.
@@ -69,8 +123,7 @@ bool SamePoint(const PlotPoint& a, const PlotPoint& b) {
 }
 
 // The first difference between the two outcomes, or empty.
-std::string DifferenceOf(const Outcome& want, const EngineState& wantEngine, const Outcome& got,
-                         const EngineState& gotEngine) {
+std::string DifferenceOf(const Outcome& want, const Outcome& got) {
     if (want.error != got.error) return "error '" + got.error + "', wanted '" + want.error + "'";
     if (want.memo.lines != got.memo.lines) return "the listed lines";
     if (want.series.cleared != got.series.cleared) return "the clearing of the series";
@@ -78,10 +131,10 @@ std::string DifferenceOf(const Outcome& want, const EngineState& wantEngine, con
     for (std::size_t i = 0; i < want.series.points.size(); ++i) {
         if (!SamePoint(want.series.points[i], got.series.points[i])) return "a point";
     }
-    for (std::size_t i = 0; i < wantEngine.History.size(); ++i) {
-        if (!SameBits(wantEngine.History[i], gotEngine.History[i])) {
-            return "History[" + std::to_string(i) + "] " + FloatToStr(gotEngine.History[i]) +
-                   ", wanted " + FloatToStr(wantEngine.History[i]);
+    for (std::size_t i = 0; i < want.history.size(); ++i) {
+        if (!SameBits(want.history[i], got.history[i])) {
+            return "History[" + std::to_string(i) + "] " + FloatToStr(got.history[i]) +
+                   ", wanted " + FloatToStr(want.history[i]);
         }
     }
     return {};
@@ -139,12 +192,12 @@ struct EdgeCell {
     Extended a1 = 0, a2 = 0, lambda0 = 0, lambda1 = 0, coefficient = 1;
 };
 
-EdgeCell DrawEdgeCell(Draws& draw, int equation) {
+EdgeCell DrawEdgeCell(Draws& draw, int equation, unsigned kind) {
     EdgeCell c;
     c.lambda0 = draw.Spread(-8, 4);
     c.lambda1 = draw.Spread(-8, 4);
     c.coefficient = draw.Spread(-8, 2);
-    switch (draw.Below(6)) {
+    switch (kind) {
         case 0:  // anywhere
             c.a1 = draw.Spread(-12, 3);
             c.a2 = draw.Spread(-12, 3);
@@ -209,27 +262,43 @@ void Tally::Add(const Tally& other) {
 }
 
 void KernelComparison::Compare(const FormInputs& inputs, Extended eps, Extended zero,
-                               std::uint8_t memoSilent, Extended a1, Extended a2) {
-    for (EngineState* engine : {&reference_, &engine_}) {
+                               std::uint8_t memoSilent, std::span<const OrbitCell> cells) {
+    for (EngineState* engine : {&reference_, &single_, &lanes_}) {
         engine->Eps = eps;
         engine->Zero = zero;
         engine->MemoSilent = memoSilent;
     }
-    const Outcome want = Run(reference::ClassifyOrbit, reference_, inputs, a1, a2);
-    const Outcome got = Run(orbitscope::ClassifyOrbit, engine_, inputs, a1, a2);
-    ++tally_.cells;
-    if (memoSilent == 0) ++tally_.listedIterates;
-    Count(tally_, want);
-    const std::string difference = DifferenceOf(want, reference_, got, engine_);
-    if (difference.empty()) return;
-    if (tally_.differences++ == 0) {
-        tally_.firstDifference = "equation " + std::to_string(inputs.equation) + ", a1 " +
-                                 FloatToStr(a1) + ", a2 " + FloatToStr(a2) + ": " + difference;
+    std::vector<Outcome> want, single;
+    for (const OrbitCell& cell : cells) {
+        want.push_back(Run(reference::ClassifyOrbit, reference_, inputs, cell));
+        single.push_back(Run(orbitscope::ClassifyOrbit, single_, inputs, cell));
     }
-    // The next cell starts from the reference's window again, so that one difference is
+    const std::vector<Outcome> inFlight = RunInFlight(lanes_, inputs, cells);
+    bool differs = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        ++tally_.cells;
+        if (memoSilent == 0) ++tally_.listedIterates;
+        Count(tally_, want[i]);
+        std::string difference = DifferenceOf(want[i], single[i]);
+        if (difference.empty()) {
+            difference = DifferenceOf(want[i], inFlight[i]);
+            if (!difference.empty()) difference = "in flight: " + difference;
+        }
+        if (difference.empty()) continue;
+        differs = true;
+        if (tally_.differences++ == 0) {
+            tally_.firstDifference = "equation " + std::to_string(inputs.equation) + ", a1 " +
+                                     FloatToStr(cells[i].a1) + ", a2 " + FloatToStr(cells[i].a2) +
+                                     ": " + difference;
+        }
+    }
+    // The next cells start from the reference's window again, so that one difference is
     // counted once.
-    engine_ = reference_;
+    if (differs) single_ = lanes_ = reference_;
 }
+
+// Cells classified together, as a scan hands them over.
+constexpr std::size_t kChunk = 256;
 
 Tally CompareScanGrid(int equation, std::uint64_t stride) {
     FormInputs inputs = DefaultFormInputs();
@@ -238,9 +307,13 @@ Tally CompareScanGrid(int equation, std::uint64_t stride) {
     const SweepAxis axis = WalkAxis(-5, 5, 0.01);
     const std::uint64_t side = axis.values.size();
     KernelComparison comparison(start);
+    std::vector<OrbitCell> cells;
     for (std::uint64_t cell = 0; cell < side * side; cell += stride) {
-        comparison.Compare(inputs, start.Eps, start.Zero, 1, axis.values[cell % side],
-                           axis.values[cell / side]);
+        cells.push_back({axis.values[cell % side], axis.values[cell / side]});
+        if (cells.size() == kChunk || cell + stride >= side * side) {
+            comparison.Compare(inputs, start.Eps, start.Zero, 1, cells);
+            cells.clear();
+        }
     }
     return comparison.Result();
 }
@@ -250,9 +323,18 @@ Tally CompareEdgeCells(std::uint64_t seed, std::uint64_t count) {
     const EngineState start = StartingEngine();
     KernelComparison comparison(start);
     FormInputs inputs = DefaultFormInputs();
-    for (std::uint64_t cell = 0; cell < count; ++cell) {
+    // Few cells share their boxes and kind, so that many kinds are drawn.
+    constexpr std::uint64_t kShared = 16;
+    std::vector<OrbitCell> cells;
+    for (std::uint64_t first = 0; first < count; first += kShared) {
         inputs.equation = static_cast<int>(draw.Below(4));
-        const EdgeCell c = DrawEdgeCell(draw, inputs.equation);
+        const unsigned kind = draw.Below(6);
+        cells.clear();
+        EdgeCell c;
+        for (std::uint64_t cell = first; cell < std::min(count, first + kShared); ++cell) {
+            c = DrawEdgeCell(draw, inputs.equation, kind);
+            cells.push_back({c.a1, c.a2});
+        }
         inputs.Text(kLambda0Box) = FloatToStr(c.lambda0);
         inputs.Text(kLambda1Box) = FloatToStr(c.lambda1);
         inputs.Text(kA11Box) = FloatToStr(c.coefficient);
@@ -262,7 +344,7 @@ Tally CompareEdgeCells(std::uint64_t seed, std::uint64_t count) {
         const Extended eps = ToleranceOf(draw, start.Eps);
         const Extended zero = ToleranceOf(draw, start.Zero);
         const std::uint8_t silent = draw.Below(8) == 0 ? 0 : 1;
-        comparison.Compare(inputs, eps, zero, silent, c.a1, c.a2);
+        comparison.Compare(inputs, eps, zero, silent, cells);
     }
     return comparison.Result();
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include <span>
+
+#include "engine/Classifier.h"
 #include "engine/EngineState.h"
 #include "engine/Verdict.h"
 #include "platform/Form.h"
@@ -28,18 +31,22 @@ struct Tally {
 
 class KernelComparison {
   public:
-    explicit KernelComparison(const EngineState& start) : reference_(start), engine_(start) {}
+    explicit KernelComparison(const EngineState& start)
+        : reference_(start), single_(start), lanes_(start) {}
 
-    // Classifies the orbit at (a1, a2) with both classifiers under the given tolerances and
-    // list setting, and compares lines, points, error and the window left behind.
+    // Classifies the cells in order with the reference, with ClassifyOrbit one at a time and
+    // with ClassifyOrbits (restarted after each error, as a new run would), under the given
+    // tolerances and list setting, and compares lines, points, error and the window left
+    // behind after every cell.
     void Compare(const FormInputs& inputs, Extended eps, Extended zero, std::uint8_t memoSilent,
-                 Extended a1, Extended a2);
+                 std::span<const OrbitCell> cells);
 
     const Tally& Result() const { return tally_; }
 
   private:
     EngineState reference_;
-    EngineState engine_;
+    EngineState single_;
+    EngineState lanes_;
     Tally tally_;
 };
 
