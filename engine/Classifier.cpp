@@ -5,8 +5,10 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/Verdict.h"
@@ -115,32 +117,6 @@ void Report(Verdict verdict, const EngineState& state, Extended a2, Extended a1,
         {NarrowToDouble(a1), NarrowToDouble(a2), info.colour, static_cast<std::int8_t>(verdict)});
 }
 
-// The values of one classification that its loop reads and writes.
-struct OrbitRun {
-    OrbitRun(EngineState& s, OrbitInputs& in, ResultsList& list)
-        : state(s), inputs(in), memo(list) {
-        std::copy(state.History.begin(), state.History.end(), b);
-    }
-
-    EngineState& state;
-    OrbitInputs& inputs;
-    ResultsList& memo;
-    // The orbit is laid out in one array instead of shifting the window: before iteration i
-    // the window is b[i..i+9], and the shift is the move to i+1. History[9] is b[newest].
-    Extended b[10 + kMaxIterations];
-    // b rounded to double, for the quick tests. The slots before the first step are never
-    // read: the counter conditions keep the tests on iterates of this orbit.
-    double r[10 + kMaxIterations];
-    std::size_t newest = 9;
-    unsigned counter = 0;
-
-    // The window goes back into the state however the orbit ends.
-    ~OrbitRun() {
-        std::copy(b + counter, b + counter + 9, state.History.begin());
-        state.History[9] = b[newest];
-    }
-};
-
 // The coefficient box is read after the start values are narrowed, as the step reads it.
 template <int kEquation>
 Extended CoefficientOf(OrbitInputs& inputs) {
@@ -154,10 +130,16 @@ Extended CoefficientOf(OrbitInputs& inputs) {
 
 // The compiler keeps a double it has just narrowed in an xmm register, and the x87 unit can
 // read it only through memory: a second store and load on the chain from one iterate to the
-// next. Telling it the slot may change makes it narrow straight into the slot, and each reader
-// loads it from there.
+// next. Telling it the slot may change makes it narrow straight into the slot, and Widen
+// loads it from there onto the x87 stack.
 inline void InMemory(double& slot) {
     asm("" : "+m"(slot));
+}
+
+inline Extended Widen(const double& slot) {
+    Extended value;
+    asm("fldl %1" : "=t"(value) : "m"(slot));
+    return value;
 }
 
 // None of checks 1 to 5 can hold: each needs the newest value within zero of one of
@@ -171,73 +153,175 @@ inline void InMemory(double& slot) {
     return nearest > zero.far;
 }
 
-// The loop of StepOrbit, checks and ShiftHistory. Each iterate is narrowed once, into the
-// rounded window, and the next step widens it from there: the value the step reads is the
-// one StepOrbit would read, and it leaves the x87 unit only once. The quick tests come first
-// and the exact checks run only where they do not settle it. The loop's counters are locals,
-// handed back to the run when the loop ends, however it ends.
-template <int kEquation, bool kVerbose>
-std::optional<Verdict> Iterate(OrbitRun& run) {
-    const EngineState& state = run.state;
-    const Extended A1 = state.A1, A2 = state.A2;
-    const Tolerance zero(state.Zero), eps(state.Eps);
-    const Tolerance wider(std::max(state.Zero, state.Eps));
-    unsigned counter = 0;
-    std::size_t newest = run.newest;
-    std::optional<Verdict> verdict;
-    try {
-        // The start values are checked as they narrow; every later iterate passed the bound.
-        Extended previous = kReadsPrevious<kEquation> ? NarrowToDouble(run.b[7]) : 0;
-        Extended current = kEquation != kNoEquation ? NarrowToDouble(run.b[8]) : 0;
-        const Extended coefficient = CoefficientOf<kEquation>(run.inputs);
-        for (;;) {
-            Extended* window = run.b + counter;
-            double* rounded = run.r + counter;
-            Extended next;
-            if constexpr (kEquation == kNoEquation) {
-                next = run.b[newest];
-            } else {
-                next = kEquations[kEquation].next(A1, A2, coefficient, previous, current);
-            }
-            window[9] = next;
-            rounded[9] = static_cast<double>(next);
-            InMemory(rounded[9]);
-            const Extended widened = rounded[9];
-            InMemory(rounded[9]);
-            newest = counter + 9;
-            if constexpr (kVerbose) run.memo.Append(FloatToStr(next));
-            if (counter > 10 && !NoCycleCanHold(rounded, zero)) {
-                verdict = CycleCheck(window, rounded, zero, eps);
-                if (verdict) break;
-            }
-            ++counter;
-            if (Diverges(next, rounded[9])) {
-                verdict = Verdict::Diverging;
-                break;
-            }
-            // Neither check 7 nor 8 can hold when the last step is far above both tolerances.
-            if (counter > 5 && !(std::fabs(rounded[9] - rounded[8]) > wider.far)) {
-                verdict = SettleCheck(window + 1, rounded + 1, zero, eps, wider);
-                if (verdict) break;
-            }
-            if (counter >= kMaxIterations) break;
-            previous = current;
-            current = widened;
-        }
-    } catch (...) {
-        run.counter = counter;
-        run.newest = newest;
-        throw;
+// The parameters of an orbit as they are held: whole, or split into two doubles that the x87
+// unit adds back exactly from two plain loads, where an 80-bit load is slow (microcoded) and
+// several orbits in flight cannot all keep theirs in the eight x87 registers.
+struct WholeParameters {
+    Extended a1 = 0, a2 = 0, c = 0;
+    Extended A1() const { return a1; }
+    Extended A2() const { return a2; }
+    Extended Coefficient() const { return c; }
+};
+
+class SplitValue {
+  public:
+    SplitValue() = default;
+    // Whether the value splits: its two parts must add back to its very bits.
+    bool Set(Extended value) {
+        if (!(std::fabs(value) <= Extended{DBL_MAX})) return false;
+        high_ = static_cast<double>(value);
+        const Extended rest = value == 0 ? value : value - high_;
+        if (!(std::fabs(rest) <= Extended{DBL_MAX})) return false;
+        low_ = static_cast<double>(rest);
+        const Extended back = Value();
+        return std::memcmp(&back, &value, 10) == 0;
     }
-    run.counter = counter;
-    run.newest = newest;
-    return verdict;
+    // A zero splits into two zeros of its sign, so that the sum keeps the sign.
+    Extended Value() const { return Extended{high_} + Extended{low_}; }
+
+  private:
+    double high_ = 0, low_ = 0;
+};
+
+struct SplitParameters {
+    SplitValue a1, a2, c;
+    Extended A1() const { return a1.Value(); }
+    Extended A2() const { return a2.Value(); }
+    Extended Coefficient() const { return c.Value(); }
+};
+
+struct Tolerances {
+    explicit Tolerances(const EngineState& state)
+        : zero(state.Zero), eps(state.Eps), wider(std::max(state.Zero, state.Eps)) {}
+    Tolerance zero, eps, wider;
+};
+
+// One orbit of StepOrbit, checks and ShiftHistory, laid out in one array instead of shifting
+// the window: before iteration i the window is slots i..i+9. Only the iterates rounded to
+// double are kept, as the step reads them; an exact iterate is evaluated again from the two
+// slots before it where a check or the window needs it, which gives the same bits. Slots
+// before 7 are not the orbit's own: they are left-over values of the state's window.
+template <int kEquation, class Parameters>
+struct Orbit {
+    Parameters p;
+    Extended start0 = 0, start1 = 0;  // slots 7 and 8
+    Extended carried = 0;             // History[9] before the orbit: a step without equation
+    unsigned counter = 0;             // iterations done
+    std::size_t newest = 9;
+    bool stepped = false;  // the newest slot is the orbit's own
+    std::optional<Verdict> verdict;
+    double r[10 + kMaxIterations];
+
+    // Narrows the start values the step reads; then the coefficient box is read.
+    Extended Start(OrbitInputs& inputs) {
+        counter = 0;
+        newest = 9;
+        stepped = false;
+        verdict.reset();
+        r[7] = kReadsPrevious<kEquation> ? NarrowToDouble(start0) : 0;
+        r[8] = kEquation != kNoEquation ? NarrowToDouble(start1) : 0;
+        return CoefficientOf<kEquation>(inputs);
+    }
+    Extended Evaluate(std::size_t slot) const {
+        if constexpr (kEquation == kNoEquation) {
+            return carried;
+        } else {
+            return kEquations[kEquation].next(p.A1(), p.A2(), p.Coefficient(), Widen(r[slot - 2]),
+                                              Widen(r[slot - 1]));
+        }
+    }
+    Extended Exact(std::size_t slot) const {
+        return slot == 7 ? start0 : slot == 8 ? start1 : Evaluate(slot);
+    }
+    // The window from `first`: only slots 7 on are read by the checks.
+    void Window(std::size_t first, Extended (&h)[10]) const {
+        for (std::size_t i = 0; i < 10; ++i) h[i] = first + i >= 7 ? Exact(first + i) : 0;
+    }
+};
+
+// One iteration and its checks; true when the orbit has ended. The quick tests come first
+// and the exact checks run only where they do not settle it.
+template <int kEquation, bool kVerbose, class Parameters>
+[[gnu::always_inline]] inline bool Advance(Orbit<kEquation, Parameters>& o, const Tolerances& t,
+                                           ResultsList& memo) {
+    const unsigned counter = o.counter;
+    double* rounded = o.r + counter;
+    const Extended next = o.Evaluate(counter + 9);
+    rounded[9] = static_cast<double>(next);
+    InMemory(rounded[9]);
+    o.newest = counter + 9;
+    o.stepped = true;
+    if constexpr (kVerbose) memo.Append(FloatToStr(next));
+    Extended h[10];
+    if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
+        o.Window(counter, h);
+        o.verdict = CycleCheck(h, rounded, t.zero, t.eps);
+        if (o.verdict) return true;
+    }
+    o.counter = counter + 1;
+    if (Diverges(next, rounded[9])) {
+        o.verdict = Verdict::Diverging;
+        return true;
+    }
+    // Neither check 7 nor 8 can hold when the last step is far above both tolerances.
+    if (counter + 1 > 5 && !(std::fabs(rounded[9] - rounded[8]) > t.wider.far)) {
+        o.Window(counter + 1, h);
+        o.verdict = SettleCheck(h, rounded + 1, t.zero, t.eps, t.wider);
+        if (o.verdict) return true;
+    }
+    return counter + 1 >= kMaxIterations;
 }
 
-template <int kEquation>
-std::optional<Verdict> Iterate(OrbitRun& run) {
-    return run.state.MemoSilent == 0 ? Iterate<kEquation, true>(run)
-                                     : Iterate<kEquation, false>(run);
+// The window the orbit leaves in the state however it ended; `window` holds its slots
+// counter..counter+8 from 7 on and its newest slot.
+using LeftWindow = std::array<Extended, 10>;
+
+template <class AnOrbit>
+void KeepWindow(const AnOrbit& o, LeftWindow& window) {
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (o.counter + i >= 7) window[i] = o.Exact(o.counter + i);
+    }
+    if (o.stepped) window[9] = o.Exact(o.newest);
+}
+
+// Slots before 7 come from the window the state held before the orbit.
+void LeaveWindow(EngineState& state, unsigned counter, bool stepped, const LeftWindow& window) {
+    for (std::size_t i = 0; i < 9; ++i) {
+        const std::size_t slot = counter + i;
+        state.History[i] = slot >= 7 ? window[i] : state.History[slot];
+    }
+    if (stepped) state.History[9] = window[9];
+}
+
+template <class AnOrbit>
+void LeaveWindow(EngineState& state, const AnOrbit& o) {
+    LeftWindow window{};
+    KeepWindow(o, window);
+    LeaveWindow(state, o.counter, o.stepped, window);
+}
+
+// The orbit at the state's parameters from its window's start values, to its end.
+template <int kEquation, bool kVerbose>
+std::optional<Verdict> Iterate(EngineState& state, OrbitInputs& inputs, ResultsList& memo,
+                               unsigned& counter) {
+    Orbit<kEquation, WholeParameters> o;
+    o.p.a1 = state.A1;
+    o.p.a2 = state.A2;
+    o.start0 = state.History[7];
+    o.start1 = state.History[8];
+    o.carried = state.History[9];
+    try {
+        o.p.c = o.Start(inputs);
+        const Tolerances tolerances(state);
+        while (!Advance<kEquation, kVerbose>(o, tolerances, memo)) {
+        }
+    } catch (...) {
+        LeaveWindow(state, o);
+        throw;
+    }
+    LeaveWindow(state, o);
+    counter = o.counter;
+    return o.verdict;
 }
 
 // The growth test's two rules, on the seven iterates before the newest, rounded to double.
@@ -302,12 +386,11 @@ void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extende
 
     std::optional<Verdict> verdict;
     unsigned counter = 0;
-    {
-        OrbitRun run(state, inputs, memo);
-        WithEquation(inputs.equation,
-                     [&](auto equation) { verdict = Iterate<decltype(equation)::value>(run); });
-        counter = run.counter;
-    }
+    WithEquation(inputs.equation, [&](auto equation) {
+        constexpr int k = decltype(equation)::value;
+        verdict = state.MemoSilent == 0 ? Iterate<k, true>(state, inputs, memo, counter)
+                                        : Iterate<k, false>(state, inputs, memo, counter);
+    });
 
     if (verdict) Report(*verdict, state, a2, a1, memo, series);
     if (counter >= kMaxIterations - 1)
@@ -327,131 +410,73 @@ namespace {
 // next behind the others' work, few enough for their windows to stay in the first caches.
 constexpr int kLanes = 4;
 
-// One orbit in flight. Its window is laid out as in OrbitRun, but its slots before the start
-// values are not its own: they come from the state when its outcome goes out, in order.
-struct Lane {
-    Extended A1 = 0, A2 = 0;
-    std::size_t cell = 0;
-    unsigned counter = 0;
-    std::size_t newest = 9;
-    bool stepped = false;  // b[9] onwards hold its own iterates
-    bool busy = false;
-    std::optional<Verdict> verdict;
-    Extended b[10 + kMaxIterations];
-    double r[10 + kMaxIterations];
-};
-
 // How an orbit ended, kept until the outcomes of the cells before it have gone out.
 struct Ending {
     std::optional<Verdict> verdict;
     unsigned counter = 0;
     bool stepped = false;
-    bool failed = false;  // raised an error: the cell is classified again, alone, to raise it
-    std::array<Extended, 10> window;  // b[counter..counter+8] and the newest iterate
+    bool alone = false;  // raised an error, or its parameters do not split: classified alone
+    LeftWindow window{};
 };
-
-struct Tolerances {
-    explicit Tolerances(const EngineState& state)
-        : zero(state.Zero), eps(state.Eps), wider(std::max(state.Zero, state.Eps)) {}
-    Tolerance zero, eps, wider;
-};
-
-// One step of the lane and its checks, as in Iterate; true when the orbit has ended.
-template <int kEquation>
-[[gnu::always_inline]] inline bool Advance(Lane& lane, const Tolerances& t, Extended coefficient) {
-    const unsigned counter = lane.counter;
-    Extended* window = lane.b + counter;
-    double* rounded = lane.r + counter;
-    const Extended next =
-        kEquations[kEquation].next(lane.A1, lane.A2, coefficient, rounded[7], rounded[8]);
-    window[9] = next;
-    rounded[9] = static_cast<double>(next);
-    InMemory(rounded[9]);
-    lane.newest = counter + 9;
-    lane.stepped = true;
-    if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
-        lane.verdict = CycleCheck(window, rounded, t.zero, t.eps);
-        if (lane.verdict) return true;
-    }
-    lane.counter = counter + 1;
-    if (Diverges(next, rounded[9])) {
-        lane.verdict = Verdict::Diverging;
-        return true;
-    }
-    if (counter + 1 > 5 && !(std::fabs(rounded[9] - rounded[8]) > t.wider.far)) {
-        lane.verdict = SettleCheck(window + 1, rounded + 1, t.zero, t.eps, t.wider);
-        if (lane.verdict) return true;
-    }
-    return counter + 1 >= kMaxIterations;
-}
 
 // The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
 // ends; their endings in cell order.
 template <int kEquation>
 std::vector<Ending> RunLanes(const EngineState& state, OrbitInputs& inputs,
-                             std::span<const OrbitCell> cells) {
+                             std::span<const OrbitCell> cells, ResultsList& memo) {
     std::vector<Ending> endings(cells.size());
-    Extended lambda0 = 0, lambda1 = 0, coefficient = 0;
-    double previous = 0, current = 0;
+    using Lane = Orbit<kEquation, SplitParameters>;
+    const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
     try {
-        lambda0 = inputs.lambda0.Value();
-        lambda1 = inputs.lambda1.Value();
-        if constexpr (kReadsPrevious<kEquation>) previous = NarrowToDouble(lambda0);
-        current = NarrowToDouble(lambda1);
-        coefficient = CoefficientOf<kEquation>(inputs);
-    } catch (...) {  // every cell raises it; the first does so when classified alone
-        for (Ending& ending : endings) ending.failed = true;
+        const Extended start0 = inputs.lambda0.Value();
+        const Extended start1 = inputs.lambda1.Value();
+        for (int k = 0; k < kLanes; ++k) {
+            lanes[k].start0 = start0;
+            lanes[k].start1 = start1;
+            if (!lanes[k].p.c.Set(lanes[k].Start(inputs))) throw std::domain_error("unsplit");
+        }
+    } catch (...) {  // every cell raises it, or none splits: each is classified alone
+        for (Ending& ending : endings) ending.alone = true;
         return endings;
     }
     const Tolerances tolerances(state);
-    const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
     std::size_t nextCell = 0;
-    const auto take = [&](Lane& lane) {
-        lane.busy = nextCell < cells.size();
-        if (!lane.busy) return;
-        lane.cell = nextCell++;
-        lane.A1 = cells[lane.cell].a1;
-        lane.A2 = cells[lane.cell].a2;
+    std::size_t cellOf[kLanes];
+    int busy = 0;
+    const auto take = [&](int k) {
+        Lane& lane = lanes[k];
+        for (;;) {
+            if (nextCell == cells.size()) return false;
+            cellOf[k] = nextCell++;
+            if (lane.p.a1.Set(cells[cellOf[k]].a1) && lane.p.a2.Set(cells[cellOf[k]].a2)) break;
+            endings[cellOf[k]].alone = true;
+        }
         lane.counter = 0;
         lane.newest = 9;
         lane.stepped = false;
         lane.verdict.reset();
-        lane.b[7] = lambda0;
-        lane.b[8] = lambda1;
-        lane.r[7] = previous;
-        lane.r[8] = current;
+        return true;
     };
-    // Only its own slots: the others are filled in as its outcome goes out.
-    const auto end = [&](Lane& lane, bool failed) {
-        Ending& ending = endings[lane.cell];
-        ending.verdict = lane.verdict;
-        ending.counter = lane.counter;
-        ending.stepped = lane.stepped;
-        ending.failed = failed;
-        for (std::size_t i = 0; i < 9; ++i) {
-            if (lane.counter + i >= 7) ending.window[i] = lane.b[lane.counter + i];
-        }
-        if (lane.stepped) ending.window[9] = lane.b[lane.newest];
-        take(lane);
-    };
-    int busy = 0;
-    for (int k = 0; k < kLanes; ++k) {
-        take(lanes[k]);
-        busy += lanes[k].busy ? 1 : 0;
-    }
+    bool busyLane[kLanes];
+    for (int k = 0; k < kLanes; ++k) busy += (busyLane[k] = take(k)) ? 1 : 0;
     while (busy > 0) {
         for (int k = 0; k < kLanes; ++k) {
+            if (!busyLane[k]) continue;
             Lane& lane = lanes[k];
-            if (!lane.busy) continue;
-            bool ended = false, failed = false;
+            bool failed = false;
             try {
-                ended = Advance<kEquation>(lane, tolerances, coefficient);
+                if (!Advance<kEquation, false>(lane, tolerances, memo)) continue;
             } catch (...) {
-                ended = failed = true;
+                failed = true;
             }
-            if (!ended) continue;
-            end(lane, failed);
-            if (!lane.busy) --busy;
+            Ending& ending = endings[cellOf[k]];
+            ending.verdict = lane.verdict;
+            ending.counter = lane.counter;
+            ending.stepped = lane.stepped;
+            ending.alone = failed;
+            if (!failed) KeepWindow(lane, ending.window);
+            busyLane[k] = take(k);
+            if (!busyLane[k]) --busy;
         }
     }
     return endings;
@@ -462,19 +487,14 @@ void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, const
            ResultsList& memo, PointSeries& series) {
     state.A2 = cell.a2;
     state.A1 = cell.a1;
-    if (ending.failed) {
+    if (ending.alone) {
         ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
         return;
     }
     state.History[7] = inputs.lambda0.Value();
     state.History[8] = inputs.lambda1.Value();
     memo.Clear();
-    // The slots before the start values come from the window the cell before left.
-    for (std::size_t i = 0; i < 9; ++i) {
-        const std::size_t slot = ending.counter + i;
-        state.History[i] = slot >= 7 ? ending.window[i] : state.History[slot];
-    }
-    if (ending.stepped) state.History[9] = ending.window[9];
+    LeaveWindow(state, ending.counter, ending.stepped, ending.window);
     if (ending.verdict) Report(*ending.verdict, state, state.A2, state.A1, memo, series);
     if (ending.counter >= kMaxIterations - 1)
         Report(GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, state.A2,
@@ -490,7 +510,7 @@ void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const Orb
     if (state.MemoSilent != 0) {
         WithEquation(inputs.equation, [&](auto equation) {
             constexpr int k = decltype(equation)::value;
-            if constexpr (k != kNoEquation) endings = RunLanes<k>(state, inputs, cells);
+            if constexpr (k != kNoEquation) endings = RunLanes<k>(state, inputs, cells, memo);
         });
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -7,13 +7,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "NaiveClassifier.h"
 #include "batch/BatchRun.h"
 #include "engine/Classifier.h"
+#include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
+#include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 
 namespace {
@@ -107,6 +111,47 @@ void BM_Scan(benchmark::State& bench) {
     ReportSteps(bench, naive.steps);
 }
 
+// The classifier alone over the cells of the scan, on this thread, in pieces as the scan
+// hands them over: one orbit at a time (ClassifyOrbit) or several in flight (ClassifyOrbits).
+// Argument: the equation.
+template <bool kInFlight>
+void BM_Classify(benchmark::State& bench) {
+    const int equation = static_cast<int>(bench.range(0));
+    SetNumericEnvironment();
+    const FormInputs inputs = FineGrid(equation);
+    const bench::NaiveScan& naive = NaiveScanOf(equation);
+    const SweepAxis axis = WalkAxis(-5, 5, 0.01);
+    std::vector<OrbitCell> cells;
+    for (const Extended a2 : axis.values) {
+        for (const Extended a1 : axis.values) cells.push_back({a1, a2});
+    }
+    constexpr std::size_t kPiece = 1024;
+    CountingList memo;
+    CountingSeries series;
+    for (auto _ : bench) {
+        EngineState engine;
+        engine.Eps = BoxToFloat(inputs, kEpsBox);
+        engine.Zero = BoxToFloat(inputs, kZeroBox);
+        OrbitInputs orbit(inputs);
+        series.Clear();
+        for (std::size_t first = 0; first < cells.size(); first += kPiece) {
+            const auto piece =
+                std::span(cells).subspan(first, std::min(kPiece, cells.size() - first));
+            if constexpr (kInFlight) {
+                ClassifyOrbits(engine, orbit, piece, memo, series, [](std::size_t) {});
+            } else {
+                for (const OrbitCell& cell : piece) {
+                    engine.A1 = cell.a1;
+                    engine.A2 = cell.a2;
+                    ClassifyOrbit(engine, orbit, engine.A2, engine.A1, memo, series);
+                }
+            }
+        }
+    }
+    if (series.points != naive.points) bench.SkipWithError("the points differ from the plain scan");
+    ReportSteps(bench, naive.steps);
+}
+
 // Argument: the equation.
 void BM_NaiveScan(benchmark::State& bench) {
     const int equation = static_cast<int>(bench.range(0));
@@ -169,6 +214,8 @@ BENCHMARK(BM_Scan)
     ->Apply(ThreadCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Classify<false>)->ArgName("equation")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Classify<true>)->ArgName("equation")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveScan)->ArgName("equation")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStep<0, 1>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStep<1, 1>)->Unit(benchmark::kMillisecond);
