@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/Verdict.h"
@@ -416,27 +415,31 @@ struct Ending {
     unsigned counter = 0;
     bool stepped = false;
     bool alone = false;  // raised an error, or its parameters do not split: classified alone
-    LeftWindow window{};
+    LeftWindow window;   // only the slots KeepWindow fills are read
 };
 
 // The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
 // ends; their endings in cell order.
 template <int kEquation>
-std::vector<Ending> RunLanes(const EngineState& state, OrbitInputs& inputs,
-                             std::span<const OrbitCell> cells, ResultsList& memo) {
-    std::vector<Ending> endings(cells.size());
+std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs,
+                                   std::span<const OrbitCell> cells, ResultsList& memo) {
+    auto endings = std::make_unique_for_overwrite<Ending[]>(cells.size());
     using Lane = Orbit<kEquation, SplitParameters>;
     const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
+    bool splits = true;
     try {
         const Extended start0 = inputs.lambda0.Value();
         const Extended start1 = inputs.lambda1.Value();
         for (int k = 0; k < kLanes; ++k) {
             lanes[k].start0 = start0;
             lanes[k].start1 = start1;
-            if (!lanes[k].p.c.Set(lanes[k].Start(inputs))) throw std::domain_error("unsplit");
+            splits = lanes[k].p.c.Set(lanes[k].Start(inputs)) && splits;
         }
-    } catch (...) {  // every cell raises it, or none splits: each is classified alone
-        for (Ending& ending : endings) ending.alone = true;
+    } catch (...) {  // every cell raises it: the first does so when classified alone
+        splits = false;
+    }
+    if (!splits) {
+        for (std::size_t i = 0; i < cells.size(); ++i) endings[i].alone = true;
         return endings;
     }
     const Tolerances tolerances(state);
@@ -506,7 +509,7 @@ void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, const
 void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
                     ResultsList& memo, PointSeries& series,
                     const std::function<void(std::size_t)>& begin) {
-    std::vector<Ending> endings;
+    std::unique_ptr<Ending[]> endings;
     if (state.MemoSilent != 0) {
         WithEquation(inputs.equation, [&](auto equation) {
             constexpr int k = decltype(equation)::value;
@@ -515,7 +518,7 @@ void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const Orb
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         begin(i);
-        if (endings.empty()) {
+        if (!endings) {
             state.A2 = cells[i].a2;
             state.A1 = cells[i].a1;
             ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
