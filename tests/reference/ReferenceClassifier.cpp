@@ -1,5 +1,6 @@
 // The classifier as it stood before its loop was rebuilt for speed, kept unchanged as the
-// reference the rebuilt one is compared with, cell for cell.
+// reference the rebuilt one is compared with, cell for cell. The growth test, which the
+// rebuilding left as it was, is the engine's.
 #include "reference/ReferenceClassifier.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/Classifier.h"
 #include "engine/Verdict.h"
 #include "platform/NumberText.h"
 
@@ -112,10 +114,10 @@ struct OrbitRun {
     ResultsList& memo;
     // The orbit is laid out in one array instead of shifting the window: before iteration i
     // the window is b[i..i+9], and the shift is the move to i+1. History[9] is b[newest].
-    Extended b[10 + kMaxIterations];
+    Extended b[10 + reference::kMaxIterations];
     // b rounded to double, for the quick tests. The slots before the first step are never
     // read: the counter conditions keep the tests on iterates of this orbit.
-    double r[10 + kMaxIterations];
+    double r[10 + reference::kMaxIterations];
     std::size_t newest = 9;
     unsigned counter = 0;
 
@@ -166,7 +168,7 @@ std::optional<Verdict> Iterate(OrbitRun& run) {
             if (verdict) break;
             ++counter;
             verdict = LimitCheck(window + 1, rounded + 1, counter, zero, eps, wider);
-            if (verdict || counter >= kMaxIterations) break;
+            if (verdict || counter >= reference::kMaxIterations) break;
             // The next step narrows the iterate just computed; it passed the bound, so it fits.
             previous = current;
             current = kEvaluates ? NarrowToDouble(next) : 0;
@@ -187,58 +189,6 @@ std::optional<Verdict> Iterate(OrbitRun& run) {
                                      : Iterate<kEquation, false>(run);
 }
 
-// The growth test's two rules, on the seven iterates before the newest, rounded to double.
-using GrowthWindow = Extended[7];
-
-bool GrowsSteadily(const GrowthWindow& value) {
-    Extended previousRise = 0;
-    for (int k = 1; k < 7; ++k) {
-        const Extended rise = std::fabs(value[k]) - std::fabs(value[k - 1]);
-        if (!(rise > 0)) return false;
-        if (k > 1 && (rise > 2 * previousRise || 2 * rise < previousRise)) return false;
-        previousRise = rise;
-    }
-    return true;
-}
-
-// The rounding of an iterate to double leaves a residual near 2^-53 of the terms; a fit
-// within 2^-48 of them is exact, while a nonlinear orbit misses by far more.
-constexpr Extended kExactFit = 0x1p-48L;
-// Below this squared sine of the angle between the two columns of the fit, the window is one
-// geometric sequence (or turns too slowly) and p and q are not determined by it.
-constexpr Extended kWellPosed = 0x1p-20L;
-// How far outside the stability triangle (p, q) must lie; the fitted coefficients are
-// accurate to about 2^-40 on a well-posed window.
-constexpr Extended kOutside = 0x1p-30L;
-
-// Fits x(k) = p x(k-1) + q x(k-2), k = 2..6, by least squares and holds when the fit is exact
-// and a root of z^2 = p z + q lies outside the unit circle, that is, (p, q) lies outside the
-// triangle |q| < 1, |p| < 1 - q. With |x| at most 32000 no product leaves the Extended range.
-bool GrowsAsALinearRecurrence(const GrowthWindow& value) {
-    Extended a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
-    for (int k = 2; k < 7; ++k) {
-        a11 += value[k - 1] * value[k - 1];
-        a12 += value[k - 1] * value[k - 2];
-        a22 += value[k - 2] * value[k - 2];
-        b1 += value[k] * value[k - 1];
-        b2 += value[k] * value[k - 2];
-    }
-    const Extended determinant = (a11 * a22) - (a12 * a12);
-    if (!(determinant > kWellPosed * (a11 * a22))) return false;
-    const Extended p = ((b1 * a22) - (b2 * a12)) / determinant;
-    const Extended q = ((a11 * b2) - (a12 * b1)) / determinant;
-    Extended residual = 0, scale = 0;
-    for (int k = 2; k < 7; ++k) {
-        const Extended miss = value[k] - (p * value[k - 1]) - (q * value[k - 2]);
-        const Extended terms =
-            std::fabs(value[k]) + std::fabs(p * value[k - 1]) + std::fabs(q * value[k - 2]);
-        residual += miss * miss;
-        scale += terms * terms;
-    }
-    if (!(residual <= (kExactFit * kExactFit) * scale)) return false;
-    return std::fabs(q) > 1 + kOutside || std::fabs(p) > (1 - q) + kOutside;
-}
-
 }  // namespace
 
 void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
@@ -257,15 +207,9 @@ void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extende
     }
 
     if (verdict) Report(*verdict, state, a2, a1, memo, series);
-    if (counter >= kMaxIterations - 1)
-        Report(GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, a2, a1, memo,
-               series);
-}
-
-bool GrowthTest(const EngineState& state) {
-    Extended value[7];
-    for (int k = 0; k < 7; ++k) value[k] = Extended{NarrowToDouble(state.History[k + 1])};
-    return GrowsSteadily(value) || GrowsAsALinearRecurrence(value);
+    if (counter >= reference::kMaxIterations - 1)
+        Report(orbitscope::GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, a2,
+               a1, memo, series);
 }
 
 }  // namespace orbitscope::reference

@@ -14,6 +14,4 @@ inline constexpr unsigned kMaxIterations = 1000;
 void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
                    ResultsList& memo, PointSeries& series);
 
-bool GrowthTest(const EngineState& state);
-
 }  // namespace orbitscope::reference
