@@ -206,16 +206,14 @@ struct Orbit {
     Extended start0 = 0, start1 = 0;  // slots 7 and 8
     Extended carried = 0;             // History[9] before the orbit: a step without equation
     unsigned counter = 0;             // iterations done
-    std::size_t newest = 9;
-    bool stepped = false;  // the newest slot is the orbit's own
+    bool cycled = false;              // a cycle check ended it, before the count went up
     std::optional<Verdict> verdict;
     double r[10 + kMaxIterations];
 
     // Narrows the start values the step reads; then the coefficient box is read.
     Extended Start(OrbitInputs& inputs) {
         counter = 0;
-        newest = 9;
-        stepped = false;
+        cycled = false;
         verdict.reset();
         r[7] = kReadsPrevious<kEquation> ? NarrowToDouble(start0) : 0;
         r[8] = kEquation != kNoEquation ? NarrowToDouble(start1) : 0;
@@ -232,6 +230,10 @@ struct Orbit {
     Extended Exact(std::size_t slot) const {
         return slot == 7 ? start0 : slot == 8 ? start1 : Evaluate(slot);
     }
+    // Whether the newest slot is the orbit's own, and which it is: the last step counted,
+    // unless a cycle check ended the orbit, and none when the first step raised an error.
+    bool Stepped() const { return counter > 0 || cycled; }
+    std::size_t Newest() const { return counter + (cycled ? 9 : 8); }
     // The window from `first`: only slots 7 on are read by the checks.
     void Window(std::size_t first, Extended (&h)[10]) const {
         for (std::size_t i = 0; i < 10; ++i) h[i] = first + i >= 7 ? Exact(first + i) : 0;
@@ -248,14 +250,13 @@ template <int kEquation, bool kVerbose, class Parameters>
     const Extended next = o.Evaluate(counter + 9);
     rounded[9] = static_cast<double>(next);
     InMemory(rounded[9]);
-    o.newest = counter + 9;
-    o.stepped = true;
     if constexpr (kVerbose) memo.Append(FloatToStr(next));
     Extended h[10];
     if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
         o.Window(counter, h);
         o.verdict = CycleCheck(h, rounded, t.zero, t.eps);
-        if (o.verdict) return true;
+        o.cycled = o.verdict.has_value();
+        if (o.cycled) return true;
     }
     o.counter = counter + 1;
     if (Diverges(next, rounded[9])) {
@@ -280,7 +281,7 @@ void KeepWindow(const AnOrbit& o, LeftWindow& window) {
     for (std::size_t i = 0; i < 9; ++i) {
         if (o.counter + i >= 7) window[i] = o.Exact(o.counter + i);
     }
-    if (o.stepped) window[9] = o.Exact(o.newest);
+    if (o.Stepped()) window[9] = o.Exact(o.Newest());
 }
 
 // Slots before 7 come from the window the state held before the orbit.
@@ -296,7 +297,7 @@ template <class AnOrbit>
 void LeaveWindow(EngineState& state, const AnOrbit& o) {
     LeftWindow window{};
     KeepWindow(o, window);
-    LeaveWindow(state, o.counter, o.stepped, window);
+    LeaveWindow(state, o.counter, o.Stepped(), window);
 }
 
 // The orbit at the state's parameters from its window's start values, to its end.
@@ -455,8 +456,7 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
             endings[cellOf[k]].alone = true;
         }
         lane.counter = 0;
-        lane.newest = 9;
-        lane.stepped = false;
+        lane.cycled = false;
         lane.verdict.reset();
         return true;
     };
@@ -475,7 +475,7 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
             Ending& ending = endings[cellOf[k]];
             ending.verdict = lane.verdict;
             ending.counter = lane.counter;
-            ending.stepped = lane.stepped;
+            ending.stepped = lane.Stepped();
             ending.alone = failed;
             if (!failed) KeepWindow(lane, ending.window);
             busyLane[k] = take(k);
