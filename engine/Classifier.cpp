@@ -1,8 +1,11 @@
 // The classifier's loop and its checks, in the order the verdict table gives them.
 #include "engine/Classifier.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -83,14 +86,9 @@ std::optional<Verdict> CycleCheck(Window h, RoundedWindow r, const Tolerance& ze
     return std::nullopt;
 }
 
-// The bound is a single-precision constant; its value is exact.
+// The bound is a single-precision constant; its value is exact. Rounding is monotone, so a
+// rounded magnitude below the bound means the exact one is not above it.
 constexpr Extended kDivergenceBound = 32000.0f;
-
-// Check 6 on the newest value. Rounding is monotone, so a rounded magnitude below the bound
-// means the exact one is not above it.
-[[gnu::always_inline]] inline bool Diverges(Extended newest, double rounded) {
-    return !(std::fabs(rounded) < 32000.0) && std::fabs(newest) > kDivergenceBound;
-}
 
 // Checks 7 and 8, on the shifted window, from the 6th iteration on.
 std::optional<Verdict> SettleCheck(Window h, RoundedWindow r, const Tolerance& zero,
@@ -152,6 +150,48 @@ inline Extended Widen(const double& slot) {
     return nearest > zero.far;
 }
 
+// How many iterates an orbit in flight is evaluated ahead of its checks: the steps of the
+// orbits interleave without a branch between them, the quick tests run on two slots at once,
+// and an orbit that ends wastes only a few evaluations.
+constexpr unsigned kAhead = 8;
+
+// The slots s < 8 from which a check applies, the iteration first + s + 1 being the
+// `from`th or later.
+constexpr unsigned FromIteration(unsigned from, unsigned first) {
+    return first + 1 >= from       ? 0xffu
+           : from - first - 1 >= 8 ? 0u
+                                   : (0xffu << (from - first - 1)) & 0xffu;
+}
+
+// Bit s set unless the iteration first + s + 1, which gave slot newest[s], passes every quick
+// test that NoCycleCanHold, the rounded divergence test and the rounded settling test make,
+// each where it applies, and ends no orbit by its count. A NaN passes no test.
+inline unsigned QuickTestsFailing(const double* newest, unsigned first, const double zeroFar,
+                                  const double widerFar) {
+    static_assert(kAhead == 8);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const auto gap = [&](__m128d a, const double* b) {
+        return _mm_andnot_pd(sign, _mm_sub_pd(a, _mm_loadu_pd(b)));
+    };
+    unsigned cycleFails = 0, bounded = 0, settleFails = 0;
+    for (unsigned s = 0; s < kAhead; s += 2) {
+        const double* at = newest + s;
+        const __m128d value = _mm_loadu_pd(at);
+        const __m128d nearest =
+            _mm_min_pd(_mm_min_pd(_mm_min_pd(gap(value, at - 2), gap(value, at - 3)),
+                                  _mm_min_pd(gap(value, at - 4), gap(value, at - 6))),
+                       gap(value, at - 8));
+        const auto bits = [s](__m128d mask) {
+            return static_cast<unsigned>(_mm_movemask_pd(mask)) << s;
+        };
+        cycleFails |= bits(_mm_cmpngt_pd(nearest, _mm_set1_pd(zeroFar)));
+        settleFails |= bits(_mm_cmpngt_pd(gap(value, at - 1), _mm_set1_pd(widerFar)));
+        bounded |= bits(_mm_cmplt_pd(_mm_andnot_pd(sign, value), _mm_set1_pd(32000.0)));
+    }
+    return (cycleFails & FromIteration(12, first)) | (settleFails & FromIteration(6, first)) |
+           (~bounded & 0xffu) | FromIteration(kMaxIterations, first);
+}
+
 // The parameters of an orbit as they are held: whole, or split into two doubles that the x87
 // unit adds back exactly from two plain loads, where an 80-bit load is slow (microcoded) and
 // several orbits in flight cannot all keep theirs in the eight x87 registers.
@@ -166,7 +206,7 @@ class SplitValue {
   public:
     SplitValue() = default;
     // Whether the value splits: its two parts must add back to its very bits.
-    bool Set(Extended value) {
+    bool Set(const Extended& value) {
         if (!(std::fabs(value) <= Extended{DBL_MAX})) return false;
         high_ = static_cast<double>(value);
         const Extended rest = value == 0 ? value : value - high_;
@@ -208,27 +248,44 @@ struct Orbit {
     unsigned counter = 0;             // iterations done
     bool cycled = false;              // a cycle check ended it, before the count went up
     std::optional<Verdict> verdict;
-    double r[10 + kMaxIterations];
+    double r[10 + kMaxIterations + kAhead];
 
     // Narrows the start values the step reads; then the coefficient box is read.
     Extended Start(OrbitInputs& inputs) {
         counter = 0;
         cycled = false;
         verdict.reset();
+        std::fill(r, r + 7, 0.0);  // read by quick tests that do not apply yet
         r[7] = kReadsPrevious<kEquation> ? NarrowToDouble(start0) : 0;
         r[8] = kEquation != kNoEquation ? NarrowToDouble(start1) : 0;
         return CoefficientOf<kEquation>(inputs);
     }
+    // A slot's exact value, checked unless the slot passed its iteration's checks: then its
+    // value is finite, as the value it rounds to is or the divergence check found.
+    template <bool kChecked = true>
     Extended Evaluate(std::size_t slot) const {
         if constexpr (kEquation == kNoEquation) {
             return carried;
         } else {
-            return kEquations[kEquation].next(p.A1(), p.A2(), p.Coefficient(), Widen(r[slot - 2]),
-                                              Widen(r[slot - 1]));
+            constexpr Equation equation = kEquations[kEquation];
+            return (kChecked ? equation.next : equation.formula)(
+                p.A1(), p.A2(), p.Coefficient(), Widen(r[slot - 2]), Widen(r[slot - 1]));
         }
     }
+    // The value of a slot evaluated ahead of its checks, unchecked. With parameters split
+    // into doubles, as in flight, no formula leaves the Extended range (three factors of at
+    // most DBL_MAX make 2^3072); were one to, its checks would see a rounded value that is not
+    // finite, and its exact value, evaluated with the check, would raise the error.
+    [[gnu::always_inline]] void Ahead(std::size_t slot) {
+        if constexpr (kEquation != kNoEquation) {
+            r[slot] = static_cast<double>(kEquations[kEquation].formula(
+                p.A1(), p.A2(), p.Coefficient(), Widen(r[slot - 2]), Widen(r[slot - 1])));
+            InMemory(r[slot]);
+        }
+    }
+    template <bool kChecked = true>
     Extended Exact(std::size_t slot) const {
-        return slot == 7 ? start0 : slot == 8 ? start1 : Evaluate(slot);
+        return slot == 7 ? start0 : slot == 8 ? start1 : Evaluate<kChecked>(slot);
     }
     // Whether the newest slot is the orbit's own, and which it is: the last step counted,
     // unless a cycle check ended the orbit, and none when the first step raised an error.
@@ -240,17 +297,13 @@ struct Orbit {
     }
 };
 
-// One iteration and its checks; true when the orbit has ended. The quick tests come first
-// and the exact checks run only where they do not settle it.
-template <int kEquation, bool kVerbose, class Parameters>
-[[gnu::always_inline]] inline bool Advance(Orbit<kEquation, Parameters>& o, const Tolerances& t,
-                                           ResultsList& memo) {
+// The checks of the iteration that gave slot counter + 9; true when the orbit has ended. The
+// quick tests come first and the exact checks run only where they do not settle it. A slot
+// that is not finite fails the quick divergence test.
+template <int kEquation, class Parameters>
+[[gnu::always_inline]] inline bool Check(Orbit<kEquation, Parameters>& o, const Tolerances& t) {
     const unsigned counter = o.counter;
-    double* rounded = o.r + counter;
-    const Extended next = o.Evaluate(counter + 9);
-    rounded[9] = static_cast<double>(next);
-    InMemory(rounded[9]);
-    if constexpr (kVerbose) memo.Append(FloatToStr(next));
+    const double* rounded = o.r + counter;
     Extended h[10];
     if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
         o.Window(counter, h);
@@ -259,7 +312,8 @@ template <int kEquation, bool kVerbose, class Parameters>
         if (o.cycled) return true;
     }
     o.counter = counter + 1;
-    if (Diverges(next, rounded[9])) {
+    if (!(std::fabs(rounded[9]) < 32000.0) &&
+        std::fabs(o.Evaluate(counter + 9)) > kDivergenceBound) {
         o.verdict = Verdict::Diverging;
         return true;
     }
@@ -272,6 +326,33 @@ template <int kEquation, bool kVerbose, class Parameters>
     return counter + 1 >= kMaxIterations;
 }
 
+// The checks of the kAhead iterations evaluated ahead; true when the orbit ended in one. The
+// quick tests of every iteration run at once, and only those that fail one are checked.
+template <int kEquation, class Parameters>
+[[gnu::always_inline]] inline bool CheckAhead(Orbit<kEquation, Parameters>& o,
+                                              const Tolerances& t) {
+    const unsigned first = o.counter;
+    for (unsigned failing = QuickTestsFailing(o.r + first + 9, first, t.zero.far, t.wider.far);
+         failing != 0; failing &= failing - 1) {
+        o.counter = first + static_cast<unsigned>(std::countr_zero(failing));
+        if (Check(o, t)) return true;
+    }
+    o.counter = first + kAhead;
+    return false;
+}
+
+// One iteration and its checks; true when the orbit has ended.
+template <int kEquation, bool kVerbose, class Parameters>
+[[gnu::always_inline]] inline bool Advance(Orbit<kEquation, Parameters>& o, const Tolerances& t,
+                                           ResultsList& memo) {
+    double& newest = o.r[o.counter + 9];
+    const Extended next = o.Evaluate(o.counter + 9);
+    newest = static_cast<double>(next);
+    InMemory(newest);
+    if constexpr (kVerbose) memo.Append(FloatToStr(next));
+    return Check(o, t);
+}
+
 // The window the orbit leaves in the state however it ended; `window` holds its slots
 // counter..counter+8 from 7 on and its newest slot.
 using LeftWindow = std::array<Extended, 10>;
@@ -279,13 +360,18 @@ using LeftWindow = std::array<Extended, 10>;
 template <class AnOrbit>
 void KeepWindow(const AnOrbit& o, LeftWindow& window) {
     for (std::size_t i = 0; i < 9; ++i) {
-        if (o.counter + i >= 7) window[i] = o.Exact(o.counter + i);
+        if (o.counter + i >= 7) window[i] = o.template Exact<false>(o.counter + i);
     }
-    if (o.Stepped()) window[9] = o.Exact(o.Newest());
+    if (o.Stepped()) window[9] = o.template Exact<false>(o.Newest());
 }
 
 // Slots before 7 come from the window the state held before the orbit.
+// The values are copied as bytes: an 80-bit load and store are slow (microcoded).
 void LeaveWindow(EngineState& state, unsigned counter, bool stepped, const LeftWindow& window) {
+    if (counter >= 7) {
+        std::memcpy(state.History.data(), window.data(), (stepped ? 10 : 9) * sizeof(Extended));
+        return;
+    }
     for (std::size_t i = 0; i < 9; ++i) {
         const std::size_t slot = counter + i;
         state.History[i] = slot >= 7 ? window[i] : state.History[slot];
@@ -423,7 +509,7 @@ struct Ending {
 // ends; their endings in cell order.
 template <int kEquation>
 std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs,
-                                   std::span<const OrbitCell> cells, ResultsList& memo) {
+                                   std::span<const OrbitCell> cells) {
     auto endings = std::make_unique_for_overwrite<Ending[]>(cells.size());
     using Lane = Orbit<kEquation, SplitParameters>;
     const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
@@ -463,12 +549,17 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
     bool busyLane[kLanes];
     for (int k = 0; k < kLanes; ++k) busy += (busyLane[k] = take(k)) ? 1 : 0;
     while (busy > 0) {
+        for (unsigned s = 0; s < kAhead; ++s) {
+            for (int k = 0; k < kLanes; ++k) {
+                if (busyLane[k]) lanes[k].Ahead(lanes[k].counter + 9 + s);
+            }
+        }
         for (int k = 0; k < kLanes; ++k) {
             if (!busyLane[k]) continue;
             Lane& lane = lanes[k];
             bool failed = false;
             try {
-                if (!Advance<kEquation, false>(lane, tolerances, memo)) continue;
+                if (!CheckAhead(lane, tolerances)) continue;
             } catch (...) {
                 failed = true;
             }
@@ -494,9 +585,7 @@ void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, const
         ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
         return;
     }
-    state.History[7] = inputs.lambda0.Value();
-    state.History[8] = inputs.lambda1.Value();
-    memo.Clear();
+    memo.Clear();  // the window's start values are overwritten by the window left
     LeaveWindow(state, ending.counter, ending.stepped, ending.window);
     if (ending.verdict) Report(*ending.verdict, state, state.A2, state.A1, memo, series);
     if (ending.counter >= kMaxIterations - 1)
@@ -513,7 +602,7 @@ void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const Orb
     if (state.MemoSilent != 0) {
         WithEquation(inputs.equation, [&](auto equation) {
             constexpr int k = decltype(equation)::value;
-            if constexpr (k != kNoEquation) endings = RunLanes<k>(state, inputs, cells, memo);
+            if constexpr (k != kNoEquation) endings = RunLanes<k>(state, inputs, cells);
         });
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {

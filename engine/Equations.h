@@ -32,9 +32,12 @@ struct Slopes {
 using SlopesOfF = Slopes (*)(Extended A1, Extended A2, Extended coefficient, Extended previous,
                              Extended current);
 
+// Each formula alone; the table's `next` checks its value. A loop that evaluates ahead and
+// checks the values it narrows itself uses the formula, and evaluates again with the check
+// wherever a narrowed value is not finite.
 inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previous,
                              Extended current) {
-    return Checked((A2 * current) + (A1 * previous));
+    return (A2 * current) + (A1 * previous);
 }
 inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
     return {A2, A1};
@@ -42,7 +45,7 @@ inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, E
 
 inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, Extended current) {
     const Extended square = current * current;
-    return Checked((A2 * current) + (square * A1));
+    return (A2 * current) + (square * A1);
 }
 inline Slopes ControlEquation1Slopes(Extended A1, Extended A2, Extended, Extended,
                                      Extended current) {
@@ -52,7 +55,7 @@ inline Slopes ControlEquation1Slopes(Extended A1, Extended A2, Extended, Extende
 inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extended previous,
                                  Extended current) {
     const Extended square = current * current;
-    return Checked((a11 * square) + ((A2 * current) + (A1 * previous)));
+    return (a11 * square) + ((A2 * current) + (A1 * previous));
 }
 inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Extended,
                                      Extended current) {
@@ -62,11 +65,18 @@ inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Ext
 inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, Extended previous,
                                  Extended current) {
     const Extended square = previous * previous;
-    return Checked((a22 * square) + ((A2 * current) + (A1 * previous)));
+    return (a22 * square) + ((A2 * current) + (A1 * previous));
 }
 inline Slopes ControlEquation3Slopes(Extended A1, Extended A2, Extended a22, Extended previous,
                                      Extended) {
     return {A2, Checked(((2 * a22) * previous) + A1)};
+}
+
+// A formula whose value must be finite.
+template <NextIterate kFormula>
+Extended CheckedNext(Extended A1, Extended A2, Extended coefficient, Extended previous,
+                     Extended current) {
+    return Checked(kFormula(A1, A2, coefficient, previous, current));
 }
 
 struct Equation {
@@ -74,16 +84,21 @@ struct Equation {
     bool readsPrevious;                 // whether F reads x(n-1)
     std::optional<Box> coefficientBox;  // the coefficient's box, when F has one
     std::string_view a2Caption;         // what selecting it labels the a2 row (UTF-8)
-    NextIterate next;
+    NextIterate formula;                // may give an infinity or NaN
     SlopesOfF slopes;
+    NextIterate next;  // the formula, checked
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
-    {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes},
-    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes},
-    {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes},
-    {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes},
+    {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
+     CheckedNext<TestEquation>},
+    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
+     CheckedNext<ControlEquation1>},
+    {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
+     CheckedNext<ControlEquation2>},
+    {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
+     CheckedNext<ControlEquation3>},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());
