@@ -1,8 +1,6 @@
 // The classifier's loop and its checks, in the order the verdict table gives them.
 #include "engine/Classifier.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/QuickTests.h"
 #include "engine/Verdict.h"
 #include "platform/NumberText.h"
 
@@ -151,7 +150,7 @@ inline Extended Widen(const double& slot) {
 }
 
 // How many iterates an orbit in flight is evaluated ahead of its checks: the steps of the
-// orbits interleave without a branch between them, the quick tests run on two slots at once,
+// orbits interleave without a branch between them, the quick tests run on several slots at once,
 // and an orbit that ends wastes only a few evaluations.
 constexpr unsigned kAhead = 8;
 
@@ -165,31 +164,13 @@ constexpr unsigned FromIteration(unsigned from, unsigned first) {
 
 // Bit s set unless the iteration first + s + 1, which gave slot newest[s], passes every quick
 // test that NoCycleCanHold, the rounded divergence test and the rounded settling test make,
-// each where it applies, and ends no orbit by its count. A NaN passes no test.
-inline unsigned QuickTestsFailing(const double* newest, unsigned first, const double zeroFar,
-                                  const double widerFar) {
+// each where it applies, and ends no orbit by its count.
+inline unsigned QuickTestsFailing(QuickTests tests, const double* newest, unsigned first,
+                                  const double zeroFar, const double widerFar) {
     static_assert(kAhead == 8);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const auto gap = [&](__m128d a, const double* b) {
-        return _mm_andnot_pd(sign, _mm_sub_pd(a, _mm_loadu_pd(b)));
-    };
-    unsigned cycleFails = 0, bounded = 0, settleFails = 0;
-    for (unsigned s = 0; s < kAhead; s += 2) {
-        const double* at = newest + s;
-        const __m128d value = _mm_loadu_pd(at);
-        const __m128d nearest =
-            _mm_min_pd(_mm_min_pd(_mm_min_pd(gap(value, at - 2), gap(value, at - 3)),
-                                  _mm_min_pd(gap(value, at - 4), gap(value, at - 6))),
-                       gap(value, at - 8));
-        const auto bits = [s](__m128d mask) {
-            return static_cast<unsigned>(_mm_movemask_pd(mask)) << s;
-        };
-        cycleFails |= bits(_mm_cmpngt_pd(nearest, _mm_set1_pd(zeroFar)));
-        settleFails |= bits(_mm_cmpngt_pd(gap(value, at - 1), _mm_set1_pd(widerFar)));
-        bounded |= bits(_mm_cmplt_pd(_mm_andnot_pd(sign, value), _mm_set1_pd(32000.0)));
-    }
-    return (cycleFails & FromIteration(12, first)) | (settleFails & FromIteration(6, first)) |
-           (~bounded & 0xffu) | FromIteration(kMaxIterations, first);
+    const QuickFailures fails = tests(newest, zeroFar, widerFar);
+    return (fails.cycle & FromIteration(12, first)) | (fails.settle & FromIteration(6, first)) |
+           fails.unbounded | FromIteration(kMaxIterations, first);
 }
 
 // The parameters of an orbit as they are held: whole, or split into two doubles that the x87
@@ -329,10 +310,11 @@ template <int kEquation, class Parameters>
 // The checks of the kAhead iterations evaluated ahead; true when the orbit ended in one. The
 // quick tests of every iteration run at once, and only those that fail one are checked.
 template <int kEquation, class Parameters>
-[[gnu::always_inline]] inline bool CheckAhead(Orbit<kEquation, Parameters>& o,
-                                              const Tolerances& t) {
+[[gnu::always_inline]] inline bool CheckAhead(Orbit<kEquation, Parameters>& o, const Tolerances& t,
+                                              QuickTests tests) {
     const unsigned first = o.counter;
-    for (unsigned failing = QuickTestsFailing(o.r + first + 9, first, t.zero.far, t.wider.far);
+    for (unsigned failing =
+             QuickTestsFailing(tests, o.r + first + 9, first, t.zero.far, t.wider.far);
          failing != 0; failing &= failing - 1) {
         o.counter = first + static_cast<unsigned>(std::countr_zero(failing));
         if (Check(o, t)) return true;
@@ -369,7 +351,8 @@ void KeepWindow(const AnOrbit& o, LeftWindow& window) {
 // The values are copied as bytes: an 80-bit load and store are slow (microcoded).
 void LeaveWindow(EngineState& state, unsigned counter, bool stepped, const LeftWindow& window) {
     if (counter >= 7) {
-        std::memcpy(state.History.data(), window.data(), (stepped ? 10 : 9) * sizeof(Extended));
+        std::memcpy(state.History.data(), window.data(), 9 * sizeof(Extended));
+        if (stepped) std::memcpy(&state.History[9], &window[9], sizeof(Extended));
         return;
     }
     for (std::size_t i = 0; i < 9; ++i) {
@@ -494,7 +477,7 @@ namespace {
 
 // Orbits in flight at once: enough to hide the latency of the chain from one iterate to the
 // next behind the others' work, few enough for their windows to stay in the first caches.
-constexpr int kLanes = 4;
+constexpr int kLanes = 8;
 
 // How an orbit ended, kept until the outcomes of the cells before it have gone out.
 struct Ending {
@@ -530,6 +513,7 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
         return endings;
     }
     const Tolerances tolerances(state);
+    static const QuickTests tests = ChooseQuickTests();
     std::size_t nextCell = 0;
     std::size_t cellOf[kLanes];
     int busy = 0;
@@ -559,7 +543,7 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
             Lane& lane = lanes[k];
             bool failed = false;
             try {
-                if (!CheckAhead(lane, tolerances)) continue;
+                if (!CheckAhead(lane, tolerances, tests)) continue;
             } catch (...) {
                 failed = true;
             }
