@@ -254,6 +254,35 @@ std::vector<OptionRow> MakeRows() {
          "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
              std::to_string(analyses.length) +
              ")\nПустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞."},
+        {"--max-period",
+         {},
+         TakesCount{1, kMostTruePeriod,
+                    [](BatchOptions& o, unsigned n) { o.analyses.longestPeriod = n; }},
+         "N",
+         kAnalysed,
+         HelpSection::Output,
+         "наибольший период, который ищут --cycles и --period-image, от 1 до " +
+             std::to_string(kMostTruePeriod) + "\n(по умолчанию " +
+             std::to_string(analyses.longestPeriod) + ")"},
+        {"--period-budget",
+         {},
+         TakesCount{0, kMostSteps,
+                    [](BatchOptions& o, unsigned n) { o.analyses.periodBudget = n; }},
+         "N",
+         kAnalysed,
+         HelpSection::Output,
+         "шагов после --transient, за которые орбита должна замкнуться в цикл\n(по умолчанию " +
+             std::to_string(analyses.periodBudget) + "; 0 — только 2 x N шагов)"},
+        {"--period-image",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.periodImageFile = path; }},
+         "ФАЙЛ",
+         ModeBit(kSolutionRegion),
+         HelpSection::Output,
+         "записать карту истинных периодов области в PNG: пиксель на клетку,\n"
+         "индекс палитры — период p, 0 — ограниченная орбита без периода,\n254 — "
+         "расходящаяся, 255 (прозрачный) — клетка не посчитана; в тексте\nрисунка — входные "
+         "данные, поиск периода и SHA-256 карты"},
         {"--image",
          {},
          TakesText{[](BatchOptions& o, const std::string& path) { o.imageFile = path; }},

@@ -4,8 +4,10 @@
 #include "batch/BatchOptions.h"
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "batch/BatchOptionTable.h"
 #include "platform/MessageText.h"
@@ -28,13 +30,22 @@ void RequireModesOf(const BatchOptions& options, const std::set<const OptionRow*
 }
 
 // The analyses' step counts are read only with an analysis or by the attractor diagram; the
-// multistability count drops the transient too.
+// multistability count and the true-period map drop the transient too, and the period search's
+// counts are read by the cycles and the map alone.
 void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow*>& given) {
     const bool read = options.analyses.Any() || options.extra.mode == BatchOnlyMode::Attractor;
-    const bool transientRead = read || options.extra.multistability > 0;
+    const bool periodsRead = options.analyses.cycles || options.periodImageFile.has_value();
+    const bool transientRead = read || periodsRead || options.extra.multistability > 0;
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !read)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
+    }
+    if ((given.contains(OptionNamed("--max-period")) ||
+         given.contains(OptionNamed("--period-budget"))) &&
+        !periodsRead) {
+        throw UsageError(
+            "--max-period и --period-budget задают поиск периода: нужен --cycles или "
+            "--period-image");
     }
 }
 
@@ -79,17 +90,22 @@ bool SameFile(const std::string& a, const std::string& b) {
     return error ? a == b : first == second;
 }
 
-// The period map is a file of its own.
-void RequireImageAlone(const BatchOptions& options) {
-    const auto requireOther = [&options](const std::optional<std::string>& other,
-                                         const char* option) {
-        if (other && SameFile(*options.imageFile, *other)) {
-            throw UsageError(std::string("--image и ") + option + " называют один и тот же файл " +
-                             Quoted(*other));
+// Every output is a file of its own.
+void RequireOutputsApart(const BatchOptions& options) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--image", &options.imageFile},
+        {"--period-image", &options.periodImageFile},
+        {"--points", &options.pointsFile},
+        {"--results", &options.resultsFile}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::optional<std::string>& first = *outputs[i].second;
+            const std::optional<std::string>& second = *outputs[j].second;
+            if (!first || !second || !SameFile(*first, *second)) continue;
+            throw UsageError(std::string(outputs[i].first) + " и " + outputs[j].first +
+                             " называют один и тот же файл " + Quoted(*second));
         }
-    };
-    requireOther(options.pointsFile, "--points");
-    requireOther(options.resultsFile, "--results");
+    }
 }
 
 }  // namespace
@@ -131,12 +147,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             "--replay берёт все входные данные из рисунка: к нему можно добавить только " +
             AddedToReplay() + ", а задано " + Quoted(*besidesReplay));
     }
-    if (options.imageFile) RequireImageAlone(options);
-    if (options.pointsFile && options.resultsFile &&
-        SameFile(*options.pointsFile, *options.resultsFile)) {
-        throw UsageError("--points и --results называют один и тот же файл " +
-                         Quoted(*options.resultsFile));
-    }
+    RequireOutputsApart(options);
     return options;
 }
 

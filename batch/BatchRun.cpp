@@ -12,6 +12,7 @@
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/StartCommand.h"
+#include "modes/TruePeriodMap.h"
 #include "output/AnalysisText.h"
 #include "output/PeriodMapPng.h"
 #include "output/PointsCsv.h"
@@ -30,6 +31,7 @@ struct Outputs {
     std::optional<OutputFile> points;  // none with a period map and no --points
     std::optional<OutputFile> results;
     std::optional<OutputFile> image;
+    std::optional<OutputFile> periodImage;
 };
 
 // Writes one output and puts it in place; a failure is reported and costs no other output.
@@ -61,6 +63,27 @@ void WriteImage(std::ostream& out, const BatchOptions& options, const Computatio
         ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
                      raster.columns, raster.rows, hash ? *hash : RasterHash(raster)),
         pool);
+}
+
+// The true periods of the cells the scan reached, the rest not computed; none when it reached
+// none. Raises what the search raises.
+std::optional<TruePeriodMap> TruePeriodsOf(const BatchOptions& options,
+                                           const ComputationState& state,
+                                           const CollectedRun& collected, const RunOptions& run) {
+    const std::vector<RasterPiece>& raster = collected.series.raster;
+    if (raster.empty()) return std::nullopt;
+    OrbitInputs orbit(options.inputs);
+    return ScanTruePeriods(ParametersOf(orbit, 0, 0), StartOf(orbit), GridOf(state.sweep),
+                           options.analyses.Periods(), run, raster.back().EndCell());
+}
+
+void WriteTruePeriods(std::ostream& out, const BatchOptions& options, const TruePeriodMap& map,
+                      WorkerPool* pool) {
+    PngTexts texts =
+        ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
+                     map.columns, map.rows, Sha256Hex(map.codes.data(), map.codes.size()));
+    AddPeriodSearch(texts, options.analyses.Periods());
+    WriteTruePeriodPng(out, map, texts, pool);
 }
 
 // The region scan's lines, x and y the grid's running sums with --exact-axes.
@@ -169,9 +192,11 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     Analyses analyses(options);
     Outputs out;
     try {
-        if (!options.imageFile || options.pointsFile) out.points.emplace(options.pointsFile);
+        const bool map = options.imageFile || options.periodImageFile;
+        if (!map || options.pointsFile) out.points.emplace(options.pointsFile);
         if (options.resultsFile) out.results.emplace(*options.resultsFile);
         if (options.imageFile) out.image.emplace(*options.imageFile);
+        if (options.periodImageFile) out.periodImage.emplace(*options.periodImageFile);
         if (out.points) {
             WritePointsCsvHeader(out.points->Stream(), analyses.Columns());
             out.points->Flush();
@@ -226,6 +251,16 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         }
     }
     analyses.Seal();
+    std::optional<TruePeriodMap> periods;
+    if (options.periodImageFile && !run.StopRequested()) {
+        try {
+            periods = TruePeriodsOf(options, state, collected, run);
+        } catch (const Exception& error) {
+            bar.reset();
+            Report(error);
+            status = 1;
+        }
+    }
     bar.reset();
     // Each output is written whatever becomes of the others: a closed standard output does not
     // cost the results file. A run that failed before its first point has no period map.
@@ -236,6 +271,13 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           [&](std::ostream& stream) {
                               WriteImage(stream, options, state, collected, out.points.has_value(),
                                          run.pool, digest);
+                          }) &&
+                  written;
+    }
+    if (periods) {
+        written = Written(out.periodImage,
+                          [&](std::ostream& stream) {
+                              WriteTruePeriods(stream, options, *periods, run.pool);
                           }) &&
                   written;
     }

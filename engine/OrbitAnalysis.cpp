@@ -7,7 +7,7 @@ OrbitAnalysis AnalyseOrbit(const AnalysisChoice& choice, const MapParameters& ma
     if (choice.lyapunov) {
         analysis.lyapunov = ComputeLyapunov(map, start, {choice.transient, choice.length});
     }
-    if (choice.cycles) analysis.cycle = FindTrueCycle(map, start, choice.transient);
+    if (choice.cycles) analysis.cycle = SearchTrueCycle(map, start, choice.Periods()).cycle;
     return analysis;
 }
 

@@ -1,7 +1,9 @@
 // The analyses beside the verdict that a run can add for an orbit: its Lyapunov exponents and
-// its true cycle, chosen together with the transient and length they share.
+// its true cycle, chosen together with the transient they share, the length of the one and the
+// longest period and budget of the other.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/Lyapunov.h"
@@ -14,8 +16,11 @@ struct AnalysisChoice {
     bool cycles = false;
     unsigned transient = LyapunovOptions{}.transient;
     unsigned length = LyapunovOptions{}.length;
+    unsigned longestPeriod = kLongestTruePeriod;
+    std::uint64_t periodBudget = kDefaultPeriodBudget;
 
     bool Any() const { return lyapunov || cycles; }
+    PeriodSearch Periods() const { return {transient, longestPeriod, periodBudget}; }
 };
 
 struct OrbitAnalysis {

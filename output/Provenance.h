@@ -4,6 +4,7 @@
 // export write the same chunks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,16 +26,22 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::string_view mode,
                       std::uint64_t columns, std::uint64_t rows, const std::string& hash);
 
+// A true-period map's texts add the search that made it: the transient, the longest period and
+// the budget.
+void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search);
+
 // The region scan a period map's texts keep, and what it made.
 struct StoredRun {
     FormInputs inputs;
-    std::uint64_t columns = 0;  // the grid, each side at least 1
+    std::optional<PeriodSearch> periods;  // a true-period map's search
+    std::uint64_t columns = 0;            // the grid, each side at least 1
     std::uint64_t rows = 0;
     std::string hash;  // 64 lowercase hexadecimal digits
 };
 
 // Raises MapFileError when the texts lack an input, the equation, the mode, the grid or the
-// hash, give one twice or in a form the writer does not write, or keep a run of another mode.
+// hash, give one twice or in a form the writer does not write, or keep a run of another mode;
+// a search is read when the texts keep one, and must then be whole.
 StoredRun StoredRunOf(const PngTexts& texts);
 
 }  // namespace orbitscope
