@@ -1,6 +1,7 @@
 // The analyses of one orbit: Lyapunov exponents over 1,000 + 10,000 steps and the true period,
 // for a chaotic orbit (the logistic map at r = 4) and a cycle (r = 3,835), reported per step;
-// and the λ1 map of a 100,000-cell region scan on every core, as the batch tool's --lyapunov.
+// and the λ1 map of a 100,000-cell region scan on every core, as the batch tool's --lyapunov,
+// beside the true-period map of the same cells, as --period-image.
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -8,7 +9,9 @@
 #include "engine/Lyapunov.h"
 #include "engine/TrueCycle.h"
 #include "modes/CellAnalyses.h"
+#include "modes/GridCells.h"
 #include "modes/StartCommand.h"
+#include "modes/TruePeriodMap.h"
 #include "platform/Collected.h"
 #include "platform/FloatingPoint.h"
 
@@ -43,35 +46,73 @@ BENCHMARK(BM_TrueCycle)->Arg(4000)->Arg(3835)->Unit(benchmark::kMicrosecond);
 
 // About 317 x 317 cells. Argument 0: the test equation over -5...5, where most orbits leave
 // during the transient; 1: control equation 1 over a1 in -4...0, a2 in 0...4, where most stay.
-void BM_LyapunovMap(benchmark::State& state) {
-    SetNumericEnvironment();
-    FormInputs inputs = DefaultFormInputs();
-    inputs.Text(kStepBox) = "0,0316";
-    if (state.range(0) == 1) {
-        inputs.equation = 1;
-        inputs.texts = {"0,2",    "0,2", "-4", "1", "0", "1", "0,000000001", "0,0000000000001",
-                        "0,0126", "0",   "4"};
+// The plane is scanned once, on every core.
+struct ScannedPlane {
+    explicit ScannedPlane(std::int64_t plane) : inputs(DefaultFormInputs()), pool(Threads()) {
+        inputs.Text(kStepBox) = "0,0316";
+        if (plane == 1) {
+            inputs.equation = 1;
+            inputs.texts = {"0,2",    "0,2", "-4", "1", "0", "1", "0,000000001", "0,0000000000001",
+                            "0,0126", "0",   "4"};
+        }
+        options.pool = &pool;
+        RunStart(scanned, collected.FormOf(inputs), options);
     }
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    WorkerPool pool(threads);
+    static int Threads() {
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
+
+    FormInputs inputs;
+    WorkerPool pool;
     RunOptions options;
-    options.pool = &pool;
     ComputationState scanned;
     CollectedRun collected;
-    RunStart(scanned, collected.FormOf(inputs), options);
+};
+
+void BM_LyapunovMap(benchmark::State& state) {
+    SetNumericEnvironment();
+    ScannedPlane plane(state.range(0));
     AnalysisChoice choice;
     choice.lyapunov = true;
     std::size_t cells = 0;
     for (auto _ : state) {
-        cells = AnalyseScanCells(choice, scanned, inputs, collected.series.raster, options)
+        cells = AnalyseScanCells(choice, plane.scanned, plane.inputs, plane.collected.series.raster,
+                                 plane.options)
                     .cells.size();
     }
     state.counters["cells"] = static_cast<double>(cells);
-    state.counters["threads"] = threads;
+    state.counters["threads"] = ScannedPlane::Threads();
 }
 BENCHMARK(BM_LyapunovMap)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The true-period map of the same planes, as --period-image makes it. Arguments: the plane,
+// and the budget of steps past the transient.
+void BM_TruePeriodMap(benchmark::State& state) {
+    SetNumericEnvironment();
+    ScannedPlane plane(state.range(0));
+    OrbitInputs orbit(plane.inputs);
+    PeriodSearch search = AnalysisChoice{}.Periods();
+    search.budget = static_cast<std::uint64_t>(state.range(1));
+    const ScanGrid grid = GridOf(plane.scanned.sweep);
+    std::uint64_t late = 0;
+    for (auto _ : state) {
+        late =
+            ScanTruePeriods(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, search, plane.options)
+                .late;
+    }
+    state.counters["cells"] = static_cast<double>(grid.PointCount());
+    state.counters["late_cells"] = static_cast<double>(late);
+}
+BENCHMARK(BM_TruePeriodMap)
+    ->Args({0, static_cast<std::int64_t>(kDefaultPeriodBudget)})
+    ->Args({1, 0})
+    ->Args({1, static_cast<std::int64_t>(kDefaultPeriodBudget)})
+    ->Args({1, 100'000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
