@@ -254,6 +254,15 @@ std::vector<OptionRow> MakeRows() {
          "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
              std::to_string(analyses.length) +
              ")\nПустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞."},
+        {"--regime",
+         {},
+         TakesNothing{[](BatchOptions& o) { o.analyses.regime = true; }},
+         {},
+         kAnalysed,
+         HelpSection::Output,
+         "добавить режим орбиты: столбцы regime,rotation (cycle, quasiperiodic,\nchaotic, "
+         "diverging или unresolved; rotation — число вращения\nквазипериодической орбиты), "
+         "строку в список результатов"},
         {"--max-period",
          {},
          TakesCount{1, kMostTruePeriod,
@@ -261,7 +270,7 @@ std::vector<OptionRow> MakeRows() {
          "N",
          kAnalysed,
          HelpSection::Output,
-         "наибольший период, который ищут --cycles и --period-image, от 1 до " +
+         "наибольший период, который ищут --cycles, --regime и карты, от 1 до " +
              std::to_string(kMostTruePeriod) + "\n(по умолчанию " +
              std::to_string(analyses.longestPeriod) + ")"},
         {"--period-budget",
@@ -283,6 +292,15 @@ std::vector<OptionRow> MakeRows() {
          "индекс палитры — период p, 0 — ограниченная орбита без периода,\n254 — "
          "расходящаяся, 255 (прозрачный) — клетка не посчитана; в тексте\nрисунка — входные "
          "данные, поиск периода и SHA-256 карты"},
+        {"--regime-image",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.regimeImageFile = path; }},
+         "ФАЙЛ",
+         ModeBit(kSolutionRegion),
+         HelpSection::Output,
+         "записать карту режимов области в PNG: индекс палитры — режим (0 цикл,\n1 "
+         "квазипериодический, 2 хаос, 3 расходится, 4 не определён),\n5 (прозрачный) — клетка "
+         "не посчитана; в тексте — как у --period-image\nи --length"},
         {"--image",
          {},
          TakesText{[](BatchOptions& o, const std::string& path) { o.imageFile = path; }},

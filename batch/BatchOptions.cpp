@@ -34,18 +34,20 @@ void RequireModesOf(const BatchOptions& options, const std::set<const OptionRow*
 // counts are read by the cycles and the map alone.
 void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow*>& given) {
     const bool read = options.analyses.Any() || options.extra.mode == BatchOnlyMode::Attractor;
-    const bool periodsRead = options.analyses.cycles || options.periodImageFile.has_value();
+    const bool periodsRead = options.analyses.cycles || options.analyses.regime ||
+                             options.periodImageFile || options.regimeImageFile;
+    const bool lengthRead = read || options.regimeImageFile.has_value();
     const bool transientRead = read || periodsRead || options.extra.multistability > 0;
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
-        (given.contains(OptionNamed("--length")) && !read)) {
+        (given.contains(OptionNamed("--length")) && !lengthRead)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
     }
     if ((given.contains(OptionNamed("--max-period")) ||
          given.contains(OptionNamed("--period-budget"))) &&
         !periodsRead) {
         throw UsageError(
-            "--max-period и --period-budget задают поиск периода: нужен --cycles или "
-            "--period-image");
+            "--max-period и --period-budget задают поиск периода: нужен --cycles, --regime, "
+            "--period-image или --regime-image");
     }
 }
 
@@ -95,6 +97,7 @@ void RequireOutputsApart(const BatchOptions& options) {
     const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
         {"--image", &options.imageFile},
         {"--period-image", &options.periodImageFile},
+        {"--regime-image", &options.regimeImageFile},
         {"--points", &options.pointsFile},
         {"--results", &options.resultsFile}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {

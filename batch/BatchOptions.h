@@ -19,6 +19,7 @@ struct BatchOptions {
     std::optional<std::string> resultsFile;      // not written when absent
     std::optional<std::string> imageFile;        // the region scan's period map, a PNG
     std::optional<std::string> periodImageFile;  // the region scan's true-period map, a PNG
+    std::optional<std::string> regimeImageFile;  // the region scan's regime map, a PNG
     std::optional<std::string> replayFile;       // a period map whose run is made again
     int threads = 0;                             // 0: the hardware's count
     AnalysisChoice analyses;   // added to the region scan's CSV or the orbit's list

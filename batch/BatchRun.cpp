@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "batch/AnalysisMaps.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
@@ -32,6 +33,15 @@ struct Outputs {
     std::optional<OutputFile> results;
     std::optional<OutputFile> image;
     std::optional<OutputFile> periodImage;
+    std::optional<OutputFile> regimeImage;
+};
+
+// The maps of an analysis a run writes, each with its file: a code a cell.
+struct AnalysisMapOutput {
+    MapKind kind;
+    const std::optional<std::string>& path;
+    std::optional<OutputFile>& file;
+    std::optional<CodeMap> map;  // none until made
 };
 
 // Writes one output and puts it in place; a failure is reported and costs no other output.
@@ -63,27 +73,6 @@ void WriteImage(std::ostream& out, const BatchOptions& options, const Computatio
         ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
                      raster.columns, raster.rows, hash ? *hash : RasterHash(raster)),
         pool);
-}
-
-// The true periods of the cells the scan reached, the rest not computed; none when it reached
-// none. Raises what the search raises.
-std::optional<TruePeriodMap> TruePeriodsOf(const BatchOptions& options,
-                                           const ComputationState& state,
-                                           const CollectedRun& collected, const RunOptions& run) {
-    const std::vector<RasterPiece>& raster = collected.series.raster;
-    if (raster.empty()) return std::nullopt;
-    OrbitInputs orbit(options.inputs);
-    return ScanTruePeriods(ParametersOf(orbit, 0, 0), StartOf(orbit), GridOf(state.sweep),
-                           options.analyses.Periods(), run, raster.back().EndCell());
-}
-
-void WriteTruePeriods(std::ostream& out, const BatchOptions& options, const TruePeriodMap& map,
-                      WorkerPool* pool) {
-    PngTexts texts =
-        ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
-                     map.columns, map.rows, Sha256Hex(map.codes.data(), map.codes.size()));
-    AddPeriodSearch(texts, options.analyses.Periods());
-    WriteTruePeriodPng(out, map, texts, pool);
 }
 
 // The region scan's lines, x and y the grid's running sums with --exact-axes.
@@ -139,7 +128,7 @@ class Analyses {
     void Seal() {
         if (!columns_) return;
         const std::string empty =
-            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}}) +
+            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}, {}}) +
             (Counted() ? "," : "");
         columns_->cellsOf = [this, empty](std::uint64_t cell) -> std::string_view {
             if (cell >= cells_.size()) return empty;
@@ -192,11 +181,12 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     Analyses analyses(options);
     Outputs out;
     try {
-        const bool map = options.imageFile || options.periodImageFile;
+        const bool map = options.imageFile || options.periodImageFile || options.regimeImageFile;
         if (!map || options.pointsFile) out.points.emplace(options.pointsFile);
         if (options.resultsFile) out.results.emplace(*options.resultsFile);
         if (options.imageFile) out.image.emplace(*options.imageFile);
         if (options.periodImageFile) out.periodImage.emplace(*options.periodImageFile);
+        if (options.regimeImageFile) out.regimeImage.emplace(*options.regimeImageFile);
         if (out.points) {
             WritePointsCsvHeader(out.points->Stream(), analyses.Columns());
             out.points->Flush();
@@ -251,10 +241,15 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         }
     }
     analyses.Seal();
-    std::optional<TruePeriodMap> periods;
-    if (options.periodImageFile && !run.StopRequested()) {
+    // The maps of analyses cover the cells the scan reached, also after an error.
+    AnalysisMapOutput maps[] = {
+        {MapKind::TruePeriods, options.periodImageFile, out.periodImage, {}},
+        {MapKind::Regimes, options.regimeImageFile, out.regimeImage, {}}};
+    for (AnalysisMapOutput& output : maps) {
+        if (!output.path || run.StopRequested() || collected.series.raster.empty()) continue;
         try {
-            periods = TruePeriodsOf(options, state, collected, run);
+            output.map = AnalysisMapOf(output.kind, options.inputs, options.analyses.Regimes(),
+                                       state, collected.series.raster, run);
         } catch (const Exception& error) {
             bar.reset();
             Report(error);
@@ -274,10 +269,12 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           }) &&
                   written;
     }
-    if (periods) {
-        written = Written(out.periodImage,
+    for (AnalysisMapOutput& output : maps) {
+        if (!output.map) continue;
+        written = Written(output.file,
                           [&](std::ostream& stream) {
-                              WriteTruePeriods(stream, options, *periods, run.pool);
+                              WriteAnalysisMap(stream, output.kind, options.inputs,
+                                               options.analyses.Regimes(), *output.map, run.pool);
                           }) &&
                   written;
     }

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "batch/AnalysisMaps.h"
 #include "batch/BatchOptions.h"
 #include "batch/RunSetup.h"
 #include "engine/Verdict.h"
@@ -79,14 +80,25 @@ std::pair<std::uint64_t, std::uint64_t> GridSizeOf(const FormInputs& inputs) {
     return {columns.values.value, rows.values.value};
 }
 
+std::string KindName(MapKind kind) {
+    switch (kind) {
+        case MapKind::Verdicts:
+            return "вердиктов";
+        case MapKind::TruePeriods:
+            return "истинных периодов";
+        case MapKind::Regimes:
+            return "режимов";
+    }
+    return {};
+}
+
 // The run a map's texts keep, taken only when the image has the grid they keep and their
 // inputs give that grid: the pixels of any other file are never decoded.
 StoredRun AcceptedRun(const PeriodMapHead& head) {
     StoredRun stored = StoredRunOf(head.texts);
-    if (stored.periods.has_value() != (head.kind == MapKind::TruePeriods)) {
-        throw MapFileError(stored.periods ? "в тексте рисунка поиск периода, а палитра — вердиктов"
-                                          : "палитра карты истинных периодов, а в тексте рисунка "
-                                            "нет поиска периода");
+    if (stored.Kind() != head.kind) {
+        throw MapFileError("палитра рисунка — карты " + KindName(head.kind) +
+                           ", а его текст — карты " + KindName(stored.Kind()));
     }
     if (head.columns != stored.columns || head.rows != stored.rows) {
         throw ReplayEnd(std::string(kEdited) + ": рисунок " + SizeText(head.columns, head.rows) +
@@ -131,19 +143,6 @@ std::string VerdictName(std::int8_t code) {
     return "«" + std::string(InfoOf(static_cast<Verdict>(code)).text) + "»";
 }
 
-std::string PeriodName(std::uint8_t code) {
-    switch (code) {
-        case kNoPeriodCode:
-            return "без периода";
-        case kDivergesCode:
-            return "расходится";
-        case kNotComputedCode:
-            return "не посчитана";
-        default:
-            return "период " + std::to_string(code);
-    }
-}
-
 // The cells a run made again, a byte each: verdict codes or true-period codes.
 struct MadeCells {
     std::uint64_t columns = 0;
@@ -174,21 +173,24 @@ const auto kVerdictNamed = [](std::uint8_t code) {
     return VerdictName(static_cast<std::int8_t>(code));
 };
 
-// A true-period map made again: the scan, then the search over the cells it reached.
-int ReplayTruePeriods(const StoredRun& stored, const VerdictRaster& image, RunSetup& setup) {
+// A map of an analysis made again: the scan, then the analysis over the cells it reached.
+int ReplayAnalysisMap(const StoredRun& stored, const VerdictRaster& image, RunSetup& setup) {
     RunStart(setup.state, Form{stored.inputs, setup.collected.memo, setup.collected.series},
              setup.run);
-    const std::vector<RasterPiece>& raster = setup.collected.series.raster;
-    OrbitInputs orbit(stored.inputs);
-    const ScanGrid grid = GridOf(setup.state.sweep);
-    const TruePeriodMap made =
-        ScanTruePeriods(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, *stored.periods, setup.run,
-                        raster.empty() ? 0 : raster.back().EndCell());
+    const MapKind kind = stored.Kind();
+    const RegimeOptions options =
+        kind == MapKind::Regimes ? stored.Regimes()
+                                 : RegimeOptions{stored.periods->transient, 2,
+                                                 stored.periods->longest, stored.periods->budget};
+    const CodeMap made = AnalysisMapOf(kind, stored.inputs, options, setup.state,
+                                       setup.collected.series.raster, setup.run);
     if (Sha256Hex(made.codes.data(), made.codes.size()) == stored.hash) {
         return Say(std::cout, "совпадает", 0);
     }
-    const MadeCells cells{made.columns, made.rows, made.codes.data()};
-    return Say(std::cout, "не совпадает: " + FirstDifference(cells, image, grid, PeriodName),
+    const auto name = [kind](std::uint8_t code) { return CodeName(kind, code); };
+    return Say(std::cout,
+               "не совпадает: " + FirstDifference({made.columns, made.rows, made.codes.data()},
+                                                  image, GridOf(setup.state.sweep), name),
                kDiffers);
 }
 
@@ -218,7 +220,7 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     RunSetup setup(stored.inputs, threads, stopRequested);
     if (stored.periods) {
         try {
-            return ReplayTruePeriods(stored, image, setup);
+            return ReplayAnalysisMap(stored, image, setup);
         } catch (const Exception& error) {
             return Say(std::cerr, error.what(), kDiffers);
         }

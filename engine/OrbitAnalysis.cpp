@@ -8,6 +8,7 @@ OrbitAnalysis AnalyseOrbit(const AnalysisChoice& choice, const MapParameters& ma
         analysis.lyapunov = ComputeLyapunov(map, start, {choice.transient, choice.length});
     }
     if (choice.cycles) analysis.cycle = SearchTrueCycle(map, start, choice.Periods()).cycle;
+    if (choice.regime) analysis.regime = FindRegime(map, start, choice.Regimes());
     return analysis;
 }
 

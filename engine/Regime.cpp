@@ -125,7 +125,11 @@ OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOpt
         return result;
     }
     if (!exponents.largest.minusInfinity) result.largest = exponents.largest.value;
-    result.regime = result.largest && *result.largest > 0 ? Regime::Chaotic : Regime::Unresolved;
+    // Chaos stretches the tangent e^50 times over the steps followed, far past the growth a
+    // circle's shear gives (about the length itself) or the noise of a finite length.
+    const Extended stretched = 50 / static_cast<Extended>(options.length);
+    result.regime =
+        result.largest && *result.largest > stretched ? Regime::Chaotic : Regime::Unresolved;
     return result;
 }
 

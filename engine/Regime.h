@@ -2,7 +2,7 @@
 // divergence, or none of these told apart within the steps followed. A bounded orbit without a
 // cycle is told by the weighted Birkhoff average of its rotation about its centre, taken over
 // two consecutive stretches: on an invariant circle the two agree to many digits, in chaos to
-// few, and chaos also stretches (λ1 > 0).
+// few, and chaos also stretches (λ1 > 50 / length).
 #pragma once
 
 #include <array>

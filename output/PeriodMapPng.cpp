@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Regime.h"
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
 #include "output/PeriodPalette.h"
@@ -20,13 +21,26 @@ namespace orbitscope {
 
 namespace {
 
-// Palette entries: the verdicts, then the cell without one.
-constexpr int kNoneIndex = kVerdictCount;
+// A map's palette: its codes' colours, then a transparent entry for a cell without a code, which
+// the raster holds as a byte of 255 (a verdict raster's kNone, -1). A true-period map's codes
+// are its palette's indices, the last of them not computed.
 constexpr int kPaletteSize = kVerdictCount + 1;
-// A true-period map's pixels are its codes, the last of them not computed.
 constexpr int kPeriodPaletteSize = 256;
-static_assert(kNotComputedCode == kPeriodPaletteSize - 1);
-static_assert(VerdictRaster::kNone == -1 && kNoneIndex < 255, "none must be the largest byte");
+constexpr int kRegimePaletteSize = static_cast<int>(kRegimes.size()) + 1;
+constexpr png_byte kNoCode = 255;
+static_assert(kNotComputedCode == kNoCode && VerdictRaster::kNone == -1);
+
+int PaletteSizeOf(MapKind kind) {
+    switch (kind) {
+        case MapKind::Verdicts:
+            return kPaletteSize;
+        case MapKind::TruePeriods:
+            return kPeriodPaletteSize;
+        case MapKind::Regimes:
+            return kRegimePaletteSize;
+    }
+    return 0;
+}
 
 struct Sink {
     std::string bytes;
@@ -39,20 +53,21 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-// Row `r` from the top of an image whose bytes run row by row upward; verdict codes become the
-// palette's indices. A code is 0 to kNoneIndex - 1, or -1, a byte of 255, for none: the smaller
-// of the byte and kNoneIndex is the index, in vector minima.
+// Row `r` from the top of an image whose bytes run row by row upward; with a palette of
+// `paletteSize` entries the codes become its indices. A code is below the last index, or a byte
+// of 255 for none: the smaller of the byte and the last index is the index, in vector minima.
 PngRowSource RowsOf(const std::uint8_t* bytes, png_uint_32 width, png_uint_32 height,
-                    bool verdicts) {
+                    int paletteSize) {
+    const auto none = static_cast<png_byte>(paletteSize - 1);
     return [=](std::uint32_t r, std::uint8_t* out) {
         // A local bound: the bytes written could otherwise alias the captured width.
         const png_uint_32 n = width;
         const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * n);
-        if (!verdicts) {
+        if (paletteSize == 0 || none == kNoCode) {
             std::memcpy(out, source, n);
             return;
         }
-        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
+        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], none);
     };
 }
 
@@ -213,18 +228,19 @@ bool ReadEnd(png_structp png) {
     return true;
 }
 
-// Palette indices become verdict codes in place, the none entry kNone; an index past the
+// Palette indices become codes in place, the last entry a byte of 255; an index past the
 // palette is no cell of a map.
-void IndicesToVerdicts(png_bytep cells, std::size_t count) {
+void IndicesToCodes(png_bytep cells, std::size_t count, int paletteSize) {
+    const auto none = static_cast<png_byte>(paletteSize - 1);
     png_byte most = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const png_byte index = cells[i];
         most = std::max(most, index);
-        cells[i] = index == kNoneIndex ? static_cast<png_byte>(VerdictRaster::kNone) : index;
+        cells[i] = index == none ? kNoCode : index;
     }
-    if (most > kNoneIndex) {
+    if (most > none) {
         throw MapFileError("в рисунке пиксель с индексом палитры " + std::to_string(most) +
-                           ", а у карты их " + std::to_string(kPaletteSize));
+                           ", а у карты их " + std::to_string(paletteSize));
     }
 }
 
@@ -241,10 +257,12 @@ void CheckPeriodCodes(png_const_bytep cells, std::size_t count) {
 
 // The kind of map a palette of `entries` colours belongs to.
 MapKind KindOfPalette(int entries) {
-    if (entries == kPaletteSize) return MapKind::Verdicts;
-    if (entries == kPeriodPaletteSize) return MapKind::TruePeriods;
+    for (const MapKind kind : {MapKind::Verdicts, MapKind::TruePeriods, MapKind::Regimes}) {
+        if (entries == PaletteSizeOf(kind)) return kind;
+    }
     throw MapFileError("в рисунке палитра из " + std::to_string(entries) +
-                       " цветов, а у карты их " + std::to_string(kPaletteSize) + " или " +
+                       " цветов, а у карты их " + std::to_string(kPaletteSize) + ", " +
+                       std::to_string(kRegimePaletteSize) + " или " +
                        std::to_string(kPeriodPaletteSize));
 }
 
@@ -295,40 +313,52 @@ void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                                       chunks.data(), static_cast<int>(chunks.size()));
     png_destroy_write_struct(&png, &info);
     if (!encoded) throw Exception("Не удалось закодировать рисунок PNG");
-    sink.bytes += PngDataChunks(width, height,
-                                RowsOf(pixels, width, height, paletteSize == kPaletteSize), pool);
+    sink.bytes += PngDataChunks(width, height, RowsOf(pixels, width, height, paletteSize), pool);
     out.write(sink.bytes.data(), static_cast<std::streamsize>(sink.bytes.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// An image of codes whose colours `colourOf` gives, the last entry of the palette transparent.
+template <class ColourOf>
+void WriteCodes(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                const std::uint8_t* codes, int paletteSize, ColourOf colourOf,
+                const PngTexts& texts, WorkerPool* pool) {
+    std::array<png_color, kPeriodPaletteSize> palette{};
+    std::array<png_byte, kPeriodPaletteSize> alpha{};
+    for (int code = 0; code + 1 < paletteSize; ++code) {
+        const TColor c = colourOf(code);
+        palette[code] = {static_cast<png_byte>(RedOf(c)), static_cast<png_byte>(GreenOf(c)),
+                         static_cast<png_byte>(BlueOf(c))};
+        alpha[code] = 255;
+    }
+    WritePng(out, columns, rows, codes, palette.data(), alpha.data(), paletteSize, texts, pool);
 }
 
 }  // namespace
 
 void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts,
                        WorkerPool* pool) {
-    std::array<png_color, kPaletteSize> palette{};
-    std::array<png_byte, kPaletteSize> alpha{};
-    for (int k = 0; k < kVerdictCount; ++k) {
-        const TColor c = InfoOf(static_cast<Verdict>(k)).colour;
-        palette[k] = {static_cast<png_byte>(RedOf(c)), static_cast<png_byte>(GreenOf(c)),
-                      static_cast<png_byte>(BlueOf(c))};
-        alpha[k] = 255;
-    }
-    WritePng(out, raster.columns, raster.rows,
-             reinterpret_cast<const std::uint8_t*>(raster.cells.data()), palette.data(),
-             alpha.data(), kPaletteSize, texts, pool);
+    WriteCodes(
+        out, raster.columns, raster.rows,
+        reinterpret_cast<const std::uint8_t*>(raster.cells.data()), kPaletteSize,
+        [](int code) { return InfoOf(static_cast<Verdict>(code)).colour; }, texts, pool);
 }
 
-void WriteTruePeriodPng(std::ostream& out, const TruePeriodMap& map, const PngTexts& texts,
-                        WorkerPool* pool) {
-    std::array<png_color, kPeriodPaletteSize> palette{};
-    std::array<png_byte, kPeriodPaletteSize> alpha{};
-    for (int code = 0; code < kPeriodPaletteSize; ++code) {
-        const TColor c = PeriodColour(static_cast<std::uint8_t>(code));
-        palette[code] = {static_cast<png_byte>(RedOf(c)), static_cast<png_byte>(GreenOf(c)),
-                         static_cast<png_byte>(BlueOf(c))};
-        alpha[code] = code == kNotComputedCode ? 0 : 255;
-    }
-    WritePng(out, map.columns, map.rows, map.codes.data(), palette.data(), alpha.data(),
-             kPeriodPaletteSize, texts, pool);
+void WriteTruePeriodPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                        const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool) {
+    WriteCodes(
+        out, columns, rows, codes, kPeriodPaletteSize,
+        [](int code) { return PeriodColour(static_cast<std::uint8_t>(code)); }, texts, pool);
+}
+
+void WriteRegimePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                    const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool) {
+    WriteCodes(
+        out, columns, rows, codes, kRegimePaletteSize,
+        [](int code) { return kRegimes[static_cast<std::size_t>(code)].colour; }, texts, pool);
 }
 
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
@@ -386,10 +416,10 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
         if (!ReadRows(png, pixels, width, height, first, end)) reading.Raise();
         png_bytep rowsRead = pixels + (std::size_t{height - end} * width);
         const std::size_t count = std::size_t{end - first} * width;
-        if (map.kind == MapKind::Verdicts) {
-            IndicesToVerdicts(rowsRead, count);
-        } else {
+        if (map.kind == MapKind::TruePeriods) {
             CheckPeriodCodes(rowsRead, count);
+        } else {
+            IndicesToCodes(rowsRead, count, PaletteSizeOf(map.kind));
         }
         first = end;
     }

@@ -30,20 +30,27 @@ void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const Png
 
 // A true-period map, its codes the palette's indices (output/PeriodPalette.h), the code of a
 // cell not computed transparent.
-void WriteTruePeriodPng(std::ostream& out, const TruePeriodMap& map, const PngTexts& texts,
+void WriteTruePeriodPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                        const std::uint8_t* codes, const PngTexts& texts,
                         WorkerPool* pool = nullptr);
+
+// A regime map: its codes a Regime's index (engine/Regime.h), a byte of 255 for a cell not
+// computed, the palette the regimes' colours and a transparent entry.
+void WriteRegimePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                    const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool = nullptr);
 
 // A grey image, `levels` row by row upward (0 black, 255 white), with the same text chunks.
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                   const std::vector<std::uint8_t>& levels, const PngTexts& texts,
                   WorkerPool* pool = nullptr);
 
-// What a map's pixels are, as its palette tells: 11 entries for verdicts, 256 for true periods.
-enum class MapKind { Verdicts, TruePeriods };
+// What a map's pixels are, as its palette tells: 11 entries for verdicts, 256 for true periods,
+// 6 for regimes.
+enum class MapKind { Verdicts, TruePeriods, Regimes };
 
 struct PeriodMap {
     MapKind kind = MapKind::Verdicts;
-    VerdictRaster raster;  // the pixels' verdict codes, or a true-period map's codes as bytes
+    VerdictRaster raster;  // the pixels' codes as bytes: verdicts, true periods or regimes
     PngTexts texts;
 };
 

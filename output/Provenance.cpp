@@ -76,6 +76,11 @@ void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search) {
     }
 }
 
+void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options) {
+    AddPeriodSearch(texts, {options.transient, options.longest, options.budget});
+    texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
+}
+
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
                       const VerdictRaster& raster) {
     return ProvenanceOf(program, inputs, kWorkModes[inputs.workMode].batchName, raster.columns,
@@ -148,6 +153,16 @@ StoredRun StoredRunOf(const PngTexts& texts) {
         }
         run.periods = PeriodSearch{static_cast<unsigned>(values[0]),
                                    static_cast<unsigned>(values[1]), values[2]};
+    }
+    if (found.contains(kPrefix + std::string("length"))) {
+        const std::string& value = text("length");
+        std::uint64_t length = 0;
+        if (!run.periods || !CountOfText(value, length) || length < 2 ||
+            length > std::numeric_limits<unsigned>::max()) {
+            throw MapFileError("в рисунке испорчено " + Quoted(kPrefix + std::string("length")) +
+                               ": " + Quoted(value));
+        }
+        run.regimeLength = static_cast<unsigned>(length);
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {

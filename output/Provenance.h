@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Regime.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Form.h"
 
@@ -30,11 +31,24 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
 // the budget.
 void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search);
 
+// A regime map's texts add its search and the length of its two stretches.
+void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options);
+
 // The region scan a period map's texts keep, and what it made.
 struct StoredRun {
     FormInputs inputs;
-    std::optional<PeriodSearch> periods;  // a true-period map's search
-    std::uint64_t columns = 0;            // the grid, each side at least 1
+    std::optional<PeriodSearch> periods;   // a true-period or regime map's search
+    std::optional<unsigned> regimeLength;  // a regime map's stretches
+
+    // The kind of map the texts keep.
+    MapKind Kind() const {
+        if (!periods) return MapKind::Verdicts;
+        return regimeLength ? MapKind::Regimes : MapKind::TruePeriods;
+    }
+    RegimeOptions Regimes() const {
+        return {periods->transient, *regimeLength, periods->longest, periods->budget};
+    }
+    std::uint64_t columns = 0;  // the grid, each side at least 1
     std::uint64_t rows = 0;
     std::string hash;  // 64 lowercase hexadecimal digits
 };

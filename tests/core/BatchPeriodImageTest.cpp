@@ -1,10 +1,11 @@
-// The batch tool's true-period map end to end: single cells of the logistic line, the CSV's
-// period column beside the map, the same bytes on any thread count, its replay and the files a
-// replay refuses, and the options' rules.
+// The batch tool's true-period and regime maps end to end: single cells of the logistic line, the
+// CSV's period column beside the map, the same bytes on any thread count, its replay and the files
+// a replay refuses, and the options' rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "BatchProcess.h"
@@ -124,7 +125,7 @@ void Put(const std::string& path, const std::string& bytes) {
 
 std::string Encoded(const TruePeriodMap& map, const PngTexts& texts) {
     std::ostringstream out;
-    WriteTruePeriodPng(out, map, texts);
+    WriteTruePeriodPng(out, map.columns, map.rows, map.codes.data(), texts);
     return out.str();
 }
 
@@ -200,7 +201,7 @@ TEST(BatchPeriodImage, ReplayRefusesWhatIsNotATruePeriodMap) {
                                m.texts);
              return out.str();
          },
-         "палитра — вердиктов"},
+         "палитра рисунка — карты вердиктов, а его текст — карты истинных периодов"},
         {"the period palette without a search",
          [&codes](const PeriodMap& m) {
              PngTexts texts = m.texts;
@@ -233,13 +234,55 @@ TEST(BatchPeriodImage, ReplayRefusesWhatIsNotATruePeriodMap) {
     }
 }
 
+// The test equation around a1 = -1, where the plane turns: the regime columns, the regime map
+// cell for cell beside them, its replay, and the orbit's results line.
+TEST(BatchRegime, ColumnsMapAndResultsLineAgree) {
+    const std::string image = OwnPath("regimes.png"), points = OwnPath("regimes.csv");
+    const std::string plane =
+        "--equation test --a1 -1,05 --a1-to -0,9 --a2 -1,75 --a2-to 2 --step 0,05 ";
+    const Ran ran = RunBatch(plane + "--regime --points " + points + " --regime-image " + image);
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    const std::optional<PeriodMap> map = ReadPeriodMapPng(Slurp(image));
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ(map->kind, MapKind::Regimes);
+    std::ifstream csv(points);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_TRUE(line.ends_with(",regime,rotation")) << line;
+    std::set<std::string> seen;
+    std::size_t rows = 0;
+    for (; std::getline(csv, line); ++rows) {
+        const std::vector<std::string> fields = Split(line);
+        ASSERT_EQ(fields.size(), 6u) << line;
+        const auto code = static_cast<std::size_t>(map->raster.cells.at(rows));
+        ASSERT_LT(code, kRegimes.size()) << line;
+        EXPECT_EQ(fields[4], kRegimes[code].batchName) << line;
+        EXPECT_EQ(fields[5].empty(), fields[4] != "quasiperiodic") << line;
+        seen.insert(fields[4]);
+    }
+    EXPECT_EQ(rows, map->raster.cells.size());
+    EXPECT_TRUE(seen.contains("quasiperiodic") && seen.contains("cycle") &&
+                seen.contains("diverging"));
+    const Ran replay = RunBatch("--replay " + image + " --threads 2");
+    EXPECT_EQ(replay.status, 0) << replay.out;
+
+    const std::string results = OwnPath("orbit.txt");
+    ASSERT_EQ(
+        RunBatch("--mode orbit --equation test --a1 -1 --a2 1,5 --regime --results " + results)
+            .status,
+        0);
+    EXPECT_NE(Slurp(results).find("Режим: квазипериодический, вращение 0,11502672808"),
+              std::string::npos)
+        << Slurp(results);
+}
+
 TEST(BatchPeriodImage, OptionsAreRefusedWhereTheyMeanNothing) {
     const std::string image = OwnPath("refused.png");
     const std::vector<std::pair<std::string, std::string>> cases{
         {"--max-period 0 --cycles", "--max-period: ожидается целое число от 1 до 250"},
         {"--max-period 251 --period-image " + image, "от 1 до 250, а задано \"251\""},
-        {"--max-period 10", "нужен --cycles или --period-image"},
-        {"--period-budget 10 --lyapunov", "нужен --cycles или --period-image"},
+        {"--max-period 10", "нужен --cycles, --regime, --period-image или --regime-image"},
+        {"--period-budget 10 --lyapunov", "нужен --cycles, --regime"},
         {"--period-image " + image + " --points " + image, "--period-image и --points"},
         {"--period-image " + image + " --image " + image, "--image и --period-image"},
         {"--mode orbit --period-image " + image, "--period-image: только для вида работы region"},
