@@ -95,15 +95,36 @@ OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOpt
         throw RunRefusedError("Режим: длина двух участков должна быть не меньше 2");
     }
     OrbitRegime result;
-    const PeriodFound found =
-        SearchTrueCycle(map, start, {options.transient, options.longest, options.budget});
-    if (found.diverges) {
+    // One look first, the budget only for an orbit that does not stretch: chaos never spends it.
+    const auto cycleOrDivergence = [&](std::uint64_t budget) {
+        const PeriodFound found =
+            SearchTrueCycle(map, start, {options.transient, options.longest, budget});
+        if (found.diverges) result.regime = Regime::Diverging;
+        if (found.cycle) {
+            result.regime = Regime::Cycle;
+            result.period = found.cycle->period;
+        }
+        return found.diverges || found.cycle;
+    };
+    if (cycleOrDivergence(0)) return result;
+    // λ1 first: it costs a third of the rotations' arctangents, and chaos needs no more.
+    const LyapunovExponents exponents =
+        ComputeLyapunov(map, start, {options.transient, options.length});
+    if (exponents.diverges) {
         result.regime = Regime::Diverging;
         return result;
     }
-    if (found.cycle) {
-        result.regime = Regime::Cycle;
-        result.period = found.cycle->period;
+    if (!exponents.largest.minusInfinity) result.largest = exponents.largest.value;
+    // Chaos stretches the tangent e^50 times over the steps followed, far past the growth a
+    // circle's shear gives (about the length itself) or the noise of a finite length; its
+    // rotation averages agree to a couple of digits.
+    const Extended stretched = 50 / static_cast<Extended>(options.length);
+    if (result.largest && *result.largest > stretched) {
+        result.regime = Regime::Chaotic;
+        return result;
+    }
+    if (options.budget > 0 && cycleOrDivergence(options.budget)) {
+        result.largest.reset();
         return result;
     }
     const auto rotation = RotationsOf(map, start, options.transient, options.length / 2);
@@ -113,23 +134,9 @@ OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOpt
     }
     const Extended apart = std::fabs((*rotation)[0] - (*rotation)[1]);
     result.digits = apart == 0 ? kMostDigits : std::min(kMostDigits, -std::log10(apart));
-    if (result.digits >= kQuasiperiodicDigits) {
-        result.regime = Regime::Quasiperiodic;
-        result.rotation = std::fabs((*rotation)[1]);  // a turn either way, folded into [0; 0,5]
-        return result;
-    }
-    const LyapunovExponents exponents =
-        ComputeLyapunov(map, start, {options.transient, options.length});
-    if (exponents.diverges) {
-        result.regime = Regime::Diverging;
-        return result;
-    }
-    if (!exponents.largest.minusInfinity) result.largest = exponents.largest.value;
-    // Chaos stretches the tangent e^50 times over the steps followed, far past the growth a
-    // circle's shear gives (about the length itself) or the noise of a finite length.
-    const Extended stretched = 50 / static_cast<Extended>(options.length);
-    result.regime =
-        result.largest && *result.largest > stretched ? Regime::Chaotic : Regime::Unresolved;
+    if (result.digits < kQuasiperiodicDigits) return result;  // unresolved
+    result.regime = Regime::Quasiperiodic;
+    result.rotation = std::fabs((*rotation)[1]);  // a turn either way, folded into [0; 0,5]
     return result;
 }
 

@@ -1,8 +1,8 @@
 // The regime an orbit settles into: a cycle, an invariant circle (quasi-periodic), chaos,
 // divergence, or none of these told apart within the steps followed. A bounded orbit without a
 // cycle is told by the weighted Birkhoff average of its rotation about its centre, taken over
-// two consecutive stretches: on an invariant circle the two agree to many digits, in chaos to
-// few, and chaos also stretches (λ1 > 50 / length).
+// two consecutive stretches: on an invariant circle the two agree to many digits. Chaos is
+// told first, by its stretching (λ1 > 50 / length); its averages would agree to few digits.
 #pragma once
 
 #include <array>
@@ -51,8 +51,8 @@ struct OrbitRegime {
     Regime regime = Regime::Unresolved;
     unsigned period = 0;               // a cycle's least period
     std::optional<Extended> rotation;  // a quasi-periodic orbit's, a fraction of a turn in [0; 0,5]
-    Extended digits = 0;               // on which the stretches' rotation numbers agree
-    std::optional<Extended> largest;   // λ1, where it decided between chaos and unresolved
+    Extended digits = 0;  // on which the stretches' rotation numbers agree; 0 where not compared
+    std::optional<Extended> largest;  // λ1 of a bounded orbit without a cycle
 };
 
 // Raises RunStopped when the thread's stop request is set, RunRefusedError for a length below 2

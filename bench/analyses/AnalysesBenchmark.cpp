@@ -10,6 +10,7 @@
 #include "engine/TrueCycle.h"
 #include "modes/CellAnalyses.h"
 #include "modes/GridCells.h"
+#include "modes/RegimeMap.h"
 #include "modes/StartCommand.h"
 #include "modes/TruePeriodMap.h"
 #include "platform/Collected.h"
@@ -36,6 +37,17 @@ void BM_Lyapunov(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Lyapunov)->Arg(4000)->Arg(3835)->Unit(benchmark::kMicrosecond);
+
+// The regime of one orbit with the lengths of BM_Lyapunov: argument 0, the logistic map at
+// r = 4 (chaos: the whole period search, both stretches and λ1); 1, the 3-cycle at r = 3,835;
+// 2, the test equation's rotation at (-1; 1,5) (the search and the stretches).
+void BM_Regime(benchmark::State& state) {
+    SetNumericEnvironment();
+    const MapParameters maps[] = {Logistic(4), Logistic(3.835), {0, -1, 1.5L, 0}};
+    const MapParameters& map = maps[state.range(0)];
+    for (auto _ : state) benchmark::DoNotOptimize(FindRegime(map, {0.6L, 0.5L}, {}));
+}
+BENCHMARK(BM_Regime)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_TrueCycle(benchmark::State& state) {
     SetNumericEnvironment();
@@ -108,6 +120,25 @@ void BM_TruePeriodMap(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(grid.PointCount());
     state.counters["late_cells"] = static_cast<double>(late);
 }
+// The regime map of the same planes, as --regime-image makes it.
+void BM_RegimeMap(benchmark::State& state) {
+    SetNumericEnvironment();
+    ScannedPlane plane(state.range(0));
+    OrbitInputs orbit(plane.inputs);
+    const ScanGrid grid = GridOf(plane.scanned.sweep);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ScanRegimes(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, {}, plane.options));
+    }
+    state.counters["cells"] = static_cast<double>(grid.PointCount());
+}
+BENCHMARK(BM_RegimeMap)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 BENCHMARK(BM_TruePeriodMap)
     ->Args({0, static_cast<std::int64_t>(kDefaultPeriodBudget)})
     ->Args({1, 0})

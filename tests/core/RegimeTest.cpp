@@ -49,7 +49,6 @@ TEST_P(KnownRegime, IsFoundWithItsRotationOrPeriod) {
     if (c.regime == Regime::Chaotic) {
         ASSERT_TRUE(found.largest.has_value());
         EXPECT_GT(*found.largest, 0.1L);
-        EXPECT_LT(found.digits, 5);  // the stretches' averages agree to a few digits only
     }
 }
 
