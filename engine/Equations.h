@@ -32,12 +32,29 @@ struct Slopes {
 using SlopesOfF = Slopes (*)(Extended A1, Extended A2, Extended coefficient, Extended previous,
                              Extended current);
 
+// What continuing a cycle in (a1, a2) needs besides the slopes: dF/dA1 and dF/dA2, and the
+// slopes' own derivatives by x(n), x(n-1), A1 and A2 (constants of these quadratic maps).
+struct Sensitivities {
+    Extended dA1;
+    Extended dA2;
+    Slopes byCurrent;
+    Slopes byPrevious;
+    Slopes byA1;
+    Slopes byA2;
+};
+using SensitivitiesOfF = Sensitivities (*)(Extended A1, Extended A2, Extended coefficient,
+                                           Extended previous, Extended current);
+
 inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previous,
                              Extended current) {
     return Checked((A2 * current) + (A1 * previous));
 }
 inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
     return {A2, A1};
+}
+inline Sensitivities TestEquationSensitivities(Extended, Extended, Extended, Extended previous,
+                                               Extended current) {
+    return {previous, current, {0, 0}, {0, 0}, {0, 1}, {1, 0}};
 }
 
 inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, Extended current) {
@@ -47,6 +64,10 @@ inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, E
 inline Slopes ControlEquation1Slopes(Extended A1, Extended A2, Extended, Extended,
                                      Extended current) {
     return {Checked(A2 + ((2 * A1) * current)), 0};
+}
+inline Sensitivities ControlEquation1Sensitivities(Extended A1, Extended, Extended, Extended,
+                                                   Extended current) {
+    return {Checked(current * current), current, {2 * A1, 0}, {0, 0}, {2 * current, 0}, {1, 0}};
 }
 
 inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extended previous,
@@ -58,6 +79,10 @@ inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Ext
                                      Extended current) {
     return {Checked(((2 * a11) * current) + A2), A1};
 }
+inline Sensitivities ControlEquation2Sensitivities(Extended, Extended, Extended a11,
+                                                   Extended previous, Extended current) {
+    return {previous, current, {2 * a11, 0}, {0, 0}, {0, 1}, {1, 0}};
+}
 
 inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, Extended previous,
                                  Extended current) {
@@ -68,6 +93,10 @@ inline Slopes ControlEquation3Slopes(Extended A1, Extended A2, Extended a22, Ext
                                      Extended) {
     return {A2, Checked(((2 * a22) * previous) + A1)};
 }
+inline Sensitivities ControlEquation3Sensitivities(Extended, Extended, Extended a22,
+                                                   Extended previous, Extended current) {
+    return {previous, current, {0, 0}, {0, 2 * a22}, {0, 1}, {1, 0}};
+}
 
 struct Equation {
     std::string_view batchName;         // the batch tool's name for it
@@ -76,14 +105,19 @@ struct Equation {
     std::string_view a2Caption;         // what selecting it labels the a2 row (UTF-8)
     NextIterate next;
     SlopesOfF slopes;
+    SensitivitiesOfF sensitivities;
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
-    {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes},
-    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes},
-    {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes},
-    {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes},
+    {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
+     TestEquationSensitivities},
+    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
+     ControlEquation1Sensitivities},
+    {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
+     ControlEquation2Sensitivities},
+    {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
+     ControlEquation3Sensitivities},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());
