@@ -8,14 +8,18 @@
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/RunSetup.h"
+#include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
 #include "output/AttractorDiagramCsv.h"
 #include "output/BasinsCsv.h"
+#include "output/CurvesCsv.h"
 #include "output/DensityPng.h"
 #include "output/Provenance.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
+#include "platform/NumberText.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 
@@ -45,6 +49,18 @@ void ComputeBasins(BasinMap& result, const BatchOptions& options, const RunOptio
     rectangle = WithSweptCells(rectangle, BoxToDouble(in, kStepBox));
     ScanBasinsInto(result, in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle,
                    run);
+}
+
+// The curves of the cycle at (--from-a1; --from-a2) within the boxes' rectangle.
+CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) {
+    const FormInputs& in = options.inputs;
+    const PlaneRectangle rectangle{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA1ToBox),
+                                   BoxToFloat(in, kA2FromBox), BoxToFloat(in, kA2ToBox)};
+    const PlanePoint from{StrToFloat(*options.extra.fromA1), StrToFloat(*options.extra.fromA2)};
+    OrbitInputs orbit(in);
+    const StopScope stop(run.stopRequested);
+    return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
+                                  options.analyses.Periods());
 }
 
 }  // namespace
@@ -90,6 +106,9 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
                 WriteDensityPng(image->Stream(), diagram, kBatchProgram, options.inputs,
                                 kBatchOnlyModes[0].batchName);
             }
+        } else if (*options.extra.mode == BatchOnlyMode::Curves) {
+            const CurvesOfCycle curves = ComputeCurves(options, run);
+            if (points) WriteCurvesCsv(points->Stream(), curves);
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

@@ -38,6 +38,16 @@ std::string ModeChoices() {
     return Choices(kWorkModes, &WorkModeEntry::batchName);
 }
 
+// "attractor, basins и curves".
+std::string BatchOnlyNames() {
+    std::string names;
+    for (std::size_t i = 0; i < kBatchOnlyModes.size(); ++i) {
+        if (i > 0) names += i + 1 == kBatchOnlyModes.size() ? " и " : ", ";
+        names += kBatchOnlyModes[i].batchName;
+    }
+    return names;
+}
+
 // A selector's item by its index or its name.
 template <class Table>
 int SelectorIndex(std::string_view option, const std::string& value, const Table& table,
@@ -98,6 +108,7 @@ void SetSize(BatchOptions& options, std::string_view option, const std::string& 
 }
 
 constexpr ModeSet kAnalysed = ModeBit(kSolutionRegion) | ModeBit(kParticularSolution);
+constexpr ModeSet kPeriodSearched = kAnalysed | ModeBit(BatchOnlyMode::Curves);
 
 std::vector<OptionRow> MakeRows() {
     const AnalysisChoice analyses;
@@ -134,8 +145,7 @@ std::vector<OptionRow> MakeRows() {
          kEveryMode,
          HelpSection::Selectors,
          ModeChoices() + " (по умолчанию " + std::to_string(DefaultFormInputs().workMode) +
-             "),\nа также " + std::string(kBatchOnlyModes[0].batchName) + " и " +
-             std::string(kBatchOnlyModes[1].batchName) + " — их нет в окне"},
+             "),\nа также " + BatchOnlyNames() + " — их нет в окне"},
 
         {"--columns",
          {},
@@ -168,6 +178,20 @@ std::vector<OptionRow> MakeRows() {
          ModeBit(BatchOnlyMode::Basins),
          HelpSection::ModeOptions,
          "верхний предел λ1"},
+        {"--from-a1",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.fromA1 = text; }},
+         "ЧИСЛО",
+         ModeBit(BatchOnlyMode::Curves),
+         HelpSection::ModeOptions,
+         "a1 точки, где лежит устойчивый цикл, чьи кривые ведутся"},
+        {"--from-a2",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.fromA2 = text; }},
+         "ЧИСЛО",
+         ModeBit(BatchOnlyMode::Curves),
+         HelpSection::ModeOptions,
+         "a2 этой точки"},
         {"--multistability",
          {},
          TakesCount{1, kMaxLatticeSide,
@@ -237,7 +261,7 @@ std::vector<OptionRow> MakeRows() {
          {},
          TakesCount{0, kMostSteps, [](BatchOptions& o, unsigned n) { o.analyses.transient = n; }},
          "N",
-         kAnalysed | ModeBit(BatchOnlyMode::Attractor),
+         kPeriodSearched | ModeBit(BatchOnlyMode::Attractor),
          HelpSection::Output,
          "шагов орбиты до начала анализа (по умолчанию " + std::to_string(analyses.transient) +
              ")"},
@@ -268,7 +292,7 @@ std::vector<OptionRow> MakeRows() {
          TakesCount{1, kMostTruePeriod,
                     [](BatchOptions& o, unsigned n) { o.analyses.longestPeriod = n; }},
          "N",
-         kAnalysed,
+         kPeriodSearched,
          HelpSection::Output,
          "наибольший период, который ищут --cycles, --regime и карты, от 1 до " +
              std::to_string(kMostTruePeriod) + "\n(по умолчанию " +
@@ -278,7 +302,7 @@ std::vector<OptionRow> MakeRows() {
          TakesCount{0, kMostSteps,
                     [](BatchOptions& o, unsigned n) { o.analyses.periodBudget = n; }},
          "N",
-         kAnalysed,
+         kPeriodSearched,
          HelpSection::Output,
          "шагов после --transient, за которые орбита должна замкнуться в цикл\n(по умолчанию " +
              std::to_string(analyses.periodBudget) + "; 0 — только 2 x N шагов)"},

@@ -34,8 +34,9 @@ void RequireModesOf(const BatchOptions& options, const std::set<const OptionRow*
 // counts are read by the cycles and the map alone.
 void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow*>& given) {
     const bool read = options.analyses.Any() || options.extra.mode == BatchOnlyMode::Attractor;
+    const bool curves = options.extra.mode == BatchOnlyMode::Curves;
     const bool periodsRead = options.analyses.cycles || options.analyses.regime ||
-                             options.periodImageFile || options.regimeImageFile;
+                             options.periodImageFile || options.regimeImageFile || curves;
     const bool lengthRead = read || options.regimeImageFile.has_value();
     const bool transientRead = read || periodsRead || options.extra.multistability > 0;
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
@@ -56,6 +57,19 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
     if (options.extra.mode == BatchOnlyMode::Basins &&
         (!options.extra.lambda0To || !options.extra.lambda1To)) {
         throw UsageError("--mode basins: нужны --lambda0-to и --lambda1-to");
+    }
+    if (options.extra.mode == BatchOnlyMode::Curves) {
+        if (!options.extra.fromA1 || !options.extra.fromA2) {
+            throw UsageError("--mode curves: нужны --from-a1 и --from-a2");
+        }
+        for (const auto& [name, text] : {std::pair{"--from-a1", *options.extra.fromA1},
+                                         std::pair{"--from-a2", *options.extra.fromA2}}) {
+            try {
+                StrToFloat(text);
+            } catch (const ConvertError&) {
+                throw UsageError(std::string(name) + ": ожидается число, а задано " + Quoted(text));
+            }
+        }
     }
     if (given.contains(OptionNamed("--ics-radius")) && options.extra.multistability == 0) {
         throw UsageError("--ics-radius задаёт --multistability: нужен и он");
