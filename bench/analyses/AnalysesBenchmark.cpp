@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "engine/BifurcationCurves.h"
 #include "engine/Lyapunov.h"
 #include "engine/TrueCycle.h"
 #include "modes/CellAnalyses.h"
@@ -48,6 +49,25 @@ void BM_Regime(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FindRegime(map, {0.6L, 0.5L}, {}));
 }
 BENCHMARK(BM_Regime)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The test equation's stability triangle from (-0,25; 0,5) over [-1,5; 1,5] x [-2,5; 2,5]: three
+// curves of about 1,000 points each, on one thread.
+void BM_BifurcationCurves(benchmark::State& state) {
+    SetNumericEnvironment();
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const CurvesOfCycle curves =
+            TraceBifurcationCurves({0, 0, 0, 0}, {0.6L, 0.5L}, {-0.25L, 0.5L},
+                                   {-1.5L, 1.5L, -2.5L, 2.5L}, AnalysisChoice{}.Periods());
+        points = 0;
+        for (const BifurcationCurve& curve : curves.curves) points += curve.points.size();
+    }
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["us_per_point"] = benchmark::Counter(
+        static_cast<double>(points) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BifurcationCurves)->Unit(benchmark::kMillisecond);
 
 void BM_TrueCycle(benchmark::State& state) {
     SetNumericEnvironment();

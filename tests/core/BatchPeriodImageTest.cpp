@@ -1,10 +1,11 @@
-// The batch tool's true-period and regime maps end to end: single cells of the logistic line, the
-// CSV's period column beside the map, the same bytes on any thread count, its replay and the files
-// a replay refuses, and the options' rules.
+// The batch tool's true-period and regime maps and bifurcation curves end to end: single cells of
+// the logistic line, the CSV's period column beside the map, the same bytes on any thread count,
+// its replay and the files a replay refuses, and the options' rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -276,6 +277,46 @@ TEST(BatchRegime, ColumnsMapAndResultsLineAgree) {
         << Slurp(results);
 }
 
+// The test equation's triangle from the batch tool: a row per point of each curve, its
+// special points after it, every point on its line.
+TEST(BatchCurves, WritesEachCurveAndItsSpecialPoints) {
+    const Ran ran = RunBatch(
+        "--mode curves --equation test --a1 -1,5 --a1-to 1,5 --a2 -2,5 --a2-to 2,5 "
+        "--from-a1 -0,25 --from-a2 0,5");
+    ASSERT_EQ(ran.status, 0) << ran.out.substr(0, 400);
+    std::stringstream csv(ran.out);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "curve,kind,period,a1,a2");
+    std::map<std::string, std::size_t> rows;
+    for (; std::getline(csv, line);) {
+        const std::vector<std::string> fields = Split(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_EQ(fields[2], "1") << line;
+        ++rows[fields[1]];
+        const double a1 = std::stod(fields[3]), a2 = std::stod(fields[4]);
+        // The distance from the kind's line; none for the special points.
+        const double off = fields[1] == "fold"             ? a1 + a2 - 1
+                           : fields[1] == "flip"           ? a2 - a1 + 1
+                           : fields[1] == "neimark-sacker" ? a1 + 1
+                                                           : 0;
+        EXPECT_NEAR(off, 0, 1e-12) << line;
+        if (fields[1] == "fold-flip") {
+            EXPECT_NEAR(a1, 1, 1e-9) << line;
+            EXPECT_NEAR(a2, 0, 1e-9) << line;
+        }
+    }
+    // Each edge of the triangle holds at least its length over the diagonal / 1000.
+    EXPECT_GT(rows["fold"], 700u);
+    EXPECT_GT(rows["flip"], 700u);
+    EXPECT_GT(rows["neimark-sacker"], 680u);
+    EXPECT_EQ(rows["fold-flip"], 2u);  // on the fold and on the flip
+    EXPECT_GE(rows["resonance-1:1"], 2u);
+    EXPECT_GE(rows["resonance-1:2"], 2u);
+    EXPECT_EQ(rows["resonance-1:3"], 1u);
+    EXPECT_EQ(rows["resonance-1:4"], 1u);
+}
+
 TEST(BatchPeriodImage, OptionsAreRefusedWhereTheyMeanNothing) {
     const std::string image = OwnPath("refused.png");
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -286,6 +327,10 @@ TEST(BatchPeriodImage, OptionsAreRefusedWhereTheyMeanNothing) {
         {"--period-image " + image + " --points " + image, "--period-image и --points"},
         {"--period-image " + image + " --image " + image, "--image и --period-image"},
         {"--mode orbit --period-image " + image, "--period-image: только для вида работы region"},
+        {"--mode curves --from-a1 0", "--mode curves: нужны --from-a1 и --from-a2"},
+        {"--mode curves --from-a1 ноль --from-a2 0", "--from-a1: ожидается число"},
+        {"--from-a1 0", "--from-a1: только для вида работы curves"},
+        {"--mode curves --from-a1 0 --from-a2 0 --lyapunov", "--lyapunov: только для видов"},
     };
     for (const auto& [arguments, says] : cases) {
         const Ran ran = RunBatch(arguments);
