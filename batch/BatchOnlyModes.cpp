@@ -60,7 +60,7 @@ CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) 
     OrbitInputs orbit(in);
     const StopScope stop(run.stopRequested);
     return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
-                                  options.analyses.Periods());
+                                  options.analyses.Periods(), run.onProgress);
 }
 
 }  // namespace

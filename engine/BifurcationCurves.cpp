@@ -415,7 +415,8 @@ std::optional<CurveKind> Crossed(const Matrix& m) {
 
 template <int k>
 CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint from,
-                          const PlaneRectangle& rectangle, const PeriodSearch& search) {
+                          const PlaneRectangle& rectangle, const PeriodSearch& search,
+                          const std::function<void(std::uint64_t, std::uint64_t)>& raysDone) {
     MapParameters at = map;
     at.A1 = from.a1;
     at.A2 = from.a2;
@@ -433,6 +434,7 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
     const Extended step = diagonal / 1000;
     constexpr int kRays = 16;
     for (int ray = 0; ray < kRays; ++ray) {
+        if (raysDone && ray > 0) raysDone(ray, kRays);
         const Extended angle = 2 * 3.14159265358979323846264338327950288L * ray / kRays;
         const PlanePoint direction{std::cos(angle), std::sin(angle)};
         // March until the cycle is unstable, lost, or the rectangle ends.
@@ -495,13 +497,16 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
         }
         result.curves.push_back(std::move(curve));
     }
+    if (raysDone) raysDone(kRays, kRays);
     return result;
 }
 
 }  // namespace
 
-CurvesOfCycle TraceBifurcationCurves(const MapParameters& map, MapPoint start, PlanePoint from,
-                                     const PlaneRectangle& rectangle, const PeriodSearch& search) {
+CurvesOfCycle TraceBifurcationCurves(
+    const MapParameters& map, MapPoint start, PlanePoint from, const PlaneRectangle& rectangle,
+    const PeriodSearch& search,
+    const std::function<void(std::uint64_t done, std::uint64_t total)>& raysDone) {
     if (!(rectangle.a1From < rectangle.a1To && rectangle.a2From < rectangle.a2To) ||
         !Inside(rectangle, from)) {
         throw RunRefusedError(
@@ -510,7 +515,8 @@ CurvesOfCycle TraceBifurcationCurves(const MapParameters& map, MapPoint start, P
     }
     CurvesOfCycle result;
     WithMap(map, [&](auto equation) {
-        result = TraceCurves<decltype(equation)::value>(map, start, from, rectangle, search);
+        result =
+            TraceCurves<decltype(equation)::value>(map, start, from, rectangle, search, raysDone);
     });
     return result;
 }

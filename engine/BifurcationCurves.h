@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -85,8 +86,10 @@ struct CurvesOfCycle {
 // boundary of its stability region met along rays from `from` is followed both ways within
 // `rectangle`, a point at most the rectangle's diagonal / 1000 from the next. Raises
 // RunRefusedError when there is no stable cycle at `from` or `from` lies outside the rectangle,
-// RunStopped on a stop.
-CurvesOfCycle TraceBifurcationCurves(const MapParameters& map, MapPoint start, PlanePoint from,
-                                     const PlaneRectangle& rectangle, const PeriodSearch& search);
+// RunStopped on a stop. `raysDone`, when given, hears of each ray walked and its curve followed.
+CurvesOfCycle TraceBifurcationCurves(
+    const MapParameters& map, MapPoint start, PlanePoint from, const PlaneRectangle& rectangle,
+    const PeriodSearch& search,
+    const std::function<void(std::uint64_t done, std::uint64_t total)>& raysDone = nullptr);
 
 }  // namespace orbitscope

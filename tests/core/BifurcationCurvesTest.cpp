@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ThrowsWith.h"
 #include "engine/BifurcationCurves.h"
@@ -58,8 +61,18 @@ class ClosedForm : public ::testing::TestWithParam<CurvesCase> {};
 
 TEST_P(ClosedForm, CurvesLieOnTheirLinesEndToEnd) {
     const CurvesCase& c = GetParam();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
     const CurvesOfCycle found =
-        TraceBifurcationCurves(c.map, c.start, c.from, c.rectangle, Search());
+        TraceBifurcationCurves(c.map, c.start, c.from, c.rectangle, Search(),
+                               [&progress](std::uint64_t done, std::uint64_t total) {
+                                   progress.emplace_back(done, total);
+                               });
+    // Progress climbs a ray at a time to the whole.
+    ASSERT_FALSE(progress.empty());
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        EXPECT_EQ(progress[i].first, i + 1);
+        EXPECT_EQ(progress[i].second, progress.back().first);
+    }
     EXPECT_EQ(found.period, c.period);
     EXPECT_EQ(found.curves.size(), c.curves.size());
     const Extended diagonal =
