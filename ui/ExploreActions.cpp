@@ -10,11 +10,13 @@
 #include "platform/NumberText.h"
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/ColourKey.h"
+#include "ui/chart/CurvesPlot.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/export/Export.h"
 #include "ui/export/SaveTarget.h"
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/BasinsWindow.h"
+#include "ui/tools/ChartCurves.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/views/ChartViews.h"
@@ -32,6 +34,12 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
             [this](QPoint pos) { ShowOrbit(OrbitPointAt(pos)); });
     basins_ = new QAction(QStringLiteral("Бассейны притяжения"), window);
     connect(basins_, &QAction::triggered, this, &ExploreActions::ShowBasins);
+    chartCurves_ = new ChartCurves(host);
+    curves_ = new QAction(QStringLiteral("Кривые бифуркаций"), window);
+    connect(curves_, &QAction::triggered, this,
+            [this] { Guarded([this] { chartCurves_->Trace(MenuPlanePoint()); }); });
+    saveCurves_ = new QAction(QStringLiteral("Сохранить кривые…"), window);
+    connect(saveCurves_, &QAction::triggered, this, &ExploreActions::SaveCurves);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
     savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), window);
@@ -91,6 +99,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         // stand in for the verdicts or lie over them, then the history and the saves.
         menu_->addAction(orbit_);
         menu_->addAction(basins_);
+        menu_->addAction(curves_);
         menu_->addSeparator();
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
@@ -104,6 +113,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addSeparator();
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
+        menu_->addAction(saveCurves_);
         // The shortcuts work whenever there is something to do; the menu greys out the rest
         // only while open.
         connect(menu_, &QMenu::aboutToHide, this, [this] {
@@ -116,6 +126,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     orbit_->setEnabled(menuOrbitPoint_ >= 0);
     basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
+    curves_->setEnabled(chartCurves_->Allowed(chartPixel));
+    saveCurves_->setVisible(chartCurves_->Plot().Shown().has_value());
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());
     back_->setEnabled(runs.CanGo(ViewMove::Back));
@@ -158,15 +170,9 @@ void ExploreActions::ShowBasins() {
         const QCPAxis* y = host_.Plot().yAxis;
         BasinsRequest request;
         request.inputs = inputs;
-        request.a1 = x->pixelToCoord(menuPixel_.x());
-        request.a2 = y->pixelToCoord(menuPixel_.y());
-        if (menuPoint_ >= 0) {
-            const CellParameters cell =
-                ParametersOfCell(host_.runs.State().sweep,
-                                 host_.Series().CellOf(static_cast<std::size_t>(menuPoint_))->cell);
-            request.a1 = cell.a1;
-            request.a2 = cell.a2;
-        }
+        const PlanePoint at = MenuPlanePoint();
+        request.a1 = at.a1;
+        request.a2 = at.a2;
         request.lambda0 = StrToFloat(inputs.Text(kLambda0Box));
         request.lambda1 = StrToFloat(inputs.Text(kLambda1Box));
         request.width = x->range().size();
@@ -174,6 +180,17 @@ void ExploreActions::ShowBasins() {
         if (basinsWindow_ == nullptr) basinsWindow_ = new BasinsWindow(&host_.window);
         basinsWindow_->Show(request);
     });
+}
+
+PlanePoint ExploreActions::MenuPlanePoint() const {
+    if (menuPoint_ >= 0) {
+        const CellParameters cell =
+            ParametersOfCell(host_.runs.State().sweep,
+                             host_.Series().CellOf(static_cast<std::size_t>(menuPoint_))->cell);
+        return {cell.a1, cell.a2};
+    }
+    return {host_.Plot().xAxis->pixelToCoord(menuPixel_.x()),
+            host_.Plot().yAxis->pixelToCoord(menuPixel_.y())};
 }
 
 void ExploreActions::Saved(const QString& path) {
@@ -204,6 +221,18 @@ void ExploreActions::SavePoints() {
             ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить точки"), PointsFilters());
         if (!target) return;
         SavePointsCsv(host_.Series(), target->path);
+        Saved(target->path);
+    });
+}
+
+void ExploreActions::SaveCurves() {
+    Guarded([this] {
+        const std::optional<CurvesOfCycle>& curves = chartCurves_->Plot().Shown();
+        if (!curves) return;
+        const std::optional<SaveTarget> target =
+            ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить кривые"), PointsFilters());
+        if (!target) return;
+        SaveCurvesCsv(*curves, target->path);
         Saved(target->path);
     });
 }
