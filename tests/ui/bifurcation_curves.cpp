@@ -2,8 +2,8 @@
 // computation traces from the cell under the pointer within the region shown, with their key
 // and the special points' tooltips; they stay through zooms and pans and the pictures of the
 // same map within their region, and go with any other; «Сохранить кривые…» writes the batch
-// tool's CSV, «Сохранить рисунок…» holds them, and a point without a stable cycle reports the
-// error and draws nothing.
+// tool's CSV, «Сохранить рисунок…» holds them, Esc stops a trace, and a point without a stable
+// cycle reports the error and draws nothing.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -328,6 +328,21 @@ class BifurcationCurvesTest : public QObject {
             }
             QVERIFY2(found > 0, qPrintable(line->name()));
         }
+    }
+
+    // Esc stops a trace under way: nothing drawn, no error, the line under the chart says so.
+    void escStopsATrace() {
+        QVERIFY(TraceFromStableCell());
+        QAction* action = OfferedAt(PixelOf(kStableA1, kStableA2));
+        QVERIFY(action != nullptr);
+        QSignalSpy ended(&Curves(), &ChartCurves::Ended);
+        action->trigger();
+        QVERIFY(form->Runs().Running());
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(errors->messages, QStringList());
+        QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
+        CheckNoneDrawn();
     }
 
     // A point outside the stability triangle: the error is reported, the curves drawn before
