@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "batch/BatchOptions.h"
-#include "batch/RunSetup.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
+#include "modes/RunSetup.h"
 #include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
 #include "modes/VerdictRaster.h"

@@ -20,7 +20,7 @@ namespace orbitscope {
 namespace {
 
 // Palette entries: the verdicts, then the cell without one.
-constexpr int kNoneIndex = kVerdictCount;
+constexpr int kNoneIndex = kNoVerdictIndex;
 constexpr int kPaletteSize = kVerdictCount + 1;
 static_assert(VerdictRaster::kNone == -1 && kNoneIndex < 255, "none must be the largest byte");
 
