@@ -1,6 +1,6 @@
 // The 1,000,000-orbit scan of control equation 1 over -5...5 at step 0,01, as a call of
 // orbitscope.scan from Python and as the batch tool's run, side by side in one process, on
-// one thread and on every core. The module makes the raster, its hash and the NumPy array;
+// one thread, four and every core. The module makes the raster, its hash and the NumPy array;
 // the batch tool the raster and its hash too, then writes its period map to /dev/null (or,
 // for scale, every cell's CSV line).
 #include <benchmark/benchmark.h>
@@ -51,9 +51,17 @@ void BM_BatchPoints(benchmark::State& bench) {
 
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
-BENCHMARK(BM_ModuleScan)->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BatchImage)->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BatchPoints)->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One thread, four, and every core.
+void ThreadCounts(benchmark::internal::Benchmark* bench) {
+    for (const int threads : {1, 4}) {
+        if (threads < kCores) bench->Arg(threads);
+    }
+    bench->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_ModuleScan)->Apply(ThreadCounts);
+BENCHMARK(BM_BatchImage)->Apply(ThreadCounts);
+BENCHMARK(BM_BatchPoints)->Apply(ThreadCounts);
 
 }  // namespace
 
