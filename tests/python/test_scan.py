@@ -5,6 +5,7 @@ import signal
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 
 import numpy as np
@@ -108,6 +109,21 @@ def test_run_errors_carry_the_batch_tools_messages(boxes, error):
 def test_misused_arguments_are_refused(call, error):
     with pytest.raises(error):
         call()
+
+
+def test_other_threads_run_during_a_scan():
+    # While the scan of 160,000 cells runs on one thread, this one wakes from short sleeps:
+    # it could not while the scan held the GIL.
+    done = []
+    worker = threading.Thread(target=lambda: done.append(orbitscope.scan(
+        equation="control1", step="0,025", threads=1)))
+    worker.start()
+    wakes = 0
+    while worker.is_alive():
+        time.sleep(0.005)
+        wakes += 1
+    worker.join()
+    assert done and wakes >= 5
 
 
 def test_ctrl_c_stops_a_scan():
