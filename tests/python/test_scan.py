@@ -129,9 +129,9 @@ def test_other_threads_run_during_a_scan():
 def test_ctrl_c_stops_a_scan():
     # A scan of 10^8 cells, far longer than the test waits: only the stop ends it.
     script = textwrap.dedent("""
-        import sys, orbitscope
-        print("ready", flush=True)
+        import orbitscope
         try:
+            print("ready", flush=True)
             orbitscope.scan(step="0,001", threads=2)
         except KeyboardInterrupt:
             print("stopped", flush=True)
