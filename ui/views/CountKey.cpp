@@ -63,16 +63,13 @@ class CountKeyElement : public QCPLayoutElement {
 
     const std::vector<CountEntry>& Entries() const { return entries_; }
 
-    // Room at least for the title, the entries kept and a line that sums the rest; a key whose
-    // entries are all kept needs no more.
+    // Room at least for the title, the entries kept and a line that sums the rest; as high
+    // as the plot beside it, the box drawn about the lines alone.
     QSize minimumOuterSizeHint() const override {
         const std::size_t lines = 1 + kept_ + (entries_.size() > kept_ ? 1 : 0);
         return {width_, static_cast<int>(lines) * QFontMetrics(font_).height() + 2 * kGap};
     }
-    QSize maximumOuterSizeHint() const override {
-        return {width_,
-                entries_.size() > kept_ ? QWIDGETSIZE_MAX : minimumOuterSizeHint().height()};
-    }
+    QSize maximumOuterSizeHint() const override { return {width_, QWIDGETSIZE_MAX}; }
     // The share of the column's height it takes: by the entries that may give way.
     double Stretch() const { return std::max(0.01, static_cast<double>(entries_.size() - kept_)); }
 
