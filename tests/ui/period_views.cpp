@@ -38,26 +38,6 @@ using namespace orbitscope::test;
 
 namespace {
 
-RunOptions AllThreads() {
-    RunOptions options;
-    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return options;
-}
-
-void SetBoxes(TForm1& form, const QStringList& boxes) {
-    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
-                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
-                                           form.Edit9, form.Edit10, form.Edit11};
-    for (int i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
-    }
-}
-
-QImage ChartImage(TForm1& form) {
-    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
-    return form.Chart1->grab().toImage();
-}
-
 // The true periods of `grid` from the boxes `inputs`, computed here.
 TruePeriodMap PeriodsOf(const FormInputs& inputs, const ScanGrid& grid) {
     OrbitInputs orbit(inputs);
