@@ -111,6 +111,18 @@ inline void SetBoxes(TForm1& form, const QStringList& boxes) {
     }
 }
 
+// Selects `equation`, types `boxes` (as SetBoxes), presses Start and waits, then zooms to the
+// rectangle `zoom` (chart pixels), none when it is empty.
+inline bool StartZoomed(TForm1& form, int equation, const QStringList& boxes, const QRect& zoom) {
+    Select(form.Group1(), equation);
+    SetBoxes(form, boxes);
+    if (!StartAndWait(form)) return false;
+    if (zoom.isEmpty()) return true;
+    form.Chart().SetZoomDuration(1);
+    form.Chart().ZoomTo(zoom);
+    return QTest::qWaitFor([&form] { return !form.Chart().ZoomAnimating(); });
+}
+
 // What the chart shows once redrawn.
 inline QImage ChartImage(TForm1& form) {
     form.Chart1->replot(QCustomPlot::rpImmediateRefresh);

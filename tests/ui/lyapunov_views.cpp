@@ -102,14 +102,7 @@ class LyapunovViewsTest : public QObject {
         QFETCH(QStringList, boxes);
         QFETCH(QRect, zoom);
         QFETCH(QString, shot);
-        Select(form->Group1(), equation);
-        SetBoxes(*form, boxes);
-        QVERIFY(StartAndWait(*form));
-        if (!zoom.isEmpty()) {
-            form->Chart().SetZoomDuration(1);
-            form->Chart().ZoomTo(zoom);
-            QTRY_VERIFY(!form->Chart().ZoomAnimating());
-        }
+        QVERIFY(StartZoomed(*form, equation, boxes, zoom));
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
         const std::optional<ViewRecompute> view =

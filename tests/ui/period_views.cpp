@@ -75,13 +75,6 @@ class PeriodViewsTest : public QObject {
         QTest::keyClick(form->Button1, Qt::Key_P);
         return form->Runs().Running() && ended.wait(120000);
     }
-    bool ZoomTo(const QRect& zoom) {
-        if (zoom.isEmpty()) return true;
-        form->Chart().SetZoomDuration(1);
-        form->Chart().ZoomTo(zoom);
-        return QTest::qWaitFor([this] { return !form->Chart().ZoomAnimating(); });
-    }
-
   private slots:
     void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
@@ -105,10 +98,7 @@ class PeriodViewsTest : public QObject {
         QFETCH(QStringList, boxes);
         QFETCH(QRect, zoom);
         QFETCH(QString, shot);
-        Select(form->Group1(), equation);
-        SetBoxes(*form, boxes);
-        QVERIFY(StartAndWait(*form));
-        QVERIFY(ZoomTo(zoom));
+        QVERIFY(StartZoomed(*form, equation, boxes, zoom));
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
         const std::optional<ViewRecompute> view =
@@ -228,10 +218,7 @@ class PeriodViewsTest : public QObject {
     // After F5 the picture's cells are the view's grid: the outlined cells are those whose
     // drawn verdict DisagreementOf sets against the true period, kind by kind.
     void disagreementsAreTheDrawnVerdictsAgainstTheTruth() {
-        Select(form->Group1(), 1);
-        SetBoxes(*form, kDoublings);
-        QVERIFY(StartAndWait(*form));
-        QVERIFY(ZoomTo(QRect(40, 40, 500, 300)));
+        QVERIFY(StartZoomed(*form, 1, kDoublings, QRect(40, 40, 500, 300)));
         QVERIFY(RecomputeAndWait(*form));
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
@@ -366,7 +353,9 @@ class PeriodViewsTest : public QObject {
     void viewFollowsARecomputeAndEscapeStopsIt() {
         QVERIFY(StartAndWait(*form));
         QVERIFY(PressPAndWait());
-        QVERIFY(ZoomTo(QRect(200, 100, 150, 120)));
+        form->Chart().SetZoomDuration(1);
+        form->Chart().ZoomTo(QRect(200, 100, 150, 120));
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         QVERIFY(RecomputeAndWait(*form));
         QVERIFY(ended.wait(120000));
