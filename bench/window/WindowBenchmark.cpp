@@ -190,22 +190,26 @@ void BM_RecomputeView(benchmark::State& state) {
 }
 BENCHMARK(BM_RecomputeView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Control equation 1 over a1 in -4...0, a2 in 0...4, from start values 0,2: most orbits stay
+// bounded and run their whole length.
+void ChooseControlSquare(TForm1& form) {
+    form.Group1().Item(1)->click();
+    const std::array<std::pair<QLineEdit*, const char*>, 6> boxes{{{form.Edit1, "0,2"},
+                                                                   {form.Edit2, "0,2"},
+                                                                   {form.Edit3, "-4"},
+                                                                   {form.Edit10, "0"},
+                                                                   {form.Edit5, "0"},
+                                                                   {form.Edit11, "4"}}};
+    for (const auto& [edit, text] : boxes) edit->setText(QString::fromUtf8(text));
+}
+
 // «Показатель Ляпунова» on the whole picture of a Start, from the action the key triggers
 // until λ1 of every cell of the view is drawn, and off again (untimed). Argument 0: the
 // default Start; 1: control equation 1 over a1 in -4...0, a2 in 0...4, where most orbits stay
 // bounded and run their whole 11,000 steps.
 void BM_LyapunovMap(benchmark::State& state) {
     auto form = ShownWindow();
-    if (state.range(0) == 1) {
-        form->Group1().Item(1)->click();
-        const std::array<std::pair<QLineEdit*, const char*>, 6> boxes{{{form->Edit1, "0,2"},
-                                                                       {form->Edit2, "0,2"},
-                                                                       {form->Edit3, "-4"},
-                                                                       {form->Edit10, "0"},
-                                                                       {form->Edit5, "0"},
-                                                                       {form->Edit11, "4"}}};
-        for (const auto& [edit, text] : boxes) edit->setText(QString::fromUtf8(text));
-    }
+    if (state.range(0) == 1) ChooseControlSquare(*form);
     form->Runs().SetRunThreads(Threads());
     StartAndWait(*form);
     const ChartViews& views = form->Explore().Views();
@@ -226,13 +230,15 @@ BENCHMARK(BM_LyapunovMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRea
 
 // «Истинный период» (argument 0) and «Расхождения с вердиктом» (1, the view's verdicts scanned
 // again beside the periods) on the whole picture of the default Start, from the action until
-// the view is drawn, and off again (untimed).
+// the view is drawn, and off again (untimed); 2: «Истинный период» over control equation 1's
+// square, where most orbits stay bounded and many have no period for the budget to find.
 void BM_PeriodViews(benchmark::State& state) {
     auto form = ShownWindow();
+    if (state.range(0) == 2) ChooseControlSquare(*form);
     form->Runs().SetRunThreads(Threads());
     StartAndWait(*form);
     const ChartViews& views = form->Explore().Views();
-    const ViewId id = state.range(0) == 0 ? ViewId::TruePeriod : ViewId::Disagreements;
+    const ViewId id = state.range(0) == 1 ? ViewId::Disagreements : ViewId::TruePeriod;
     QAction* view = views.Action(id);
     std::uint64_t cells = 0;
     for (auto _ : state) {
@@ -247,7 +253,7 @@ void BM_PeriodViews(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(cells);
     state.counters["threads"] = Threads();
 }
-BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same for the default bifurcation diagram: its a2 range at a point per pixel.
 void BM_RecomputeDiagramView(benchmark::State& state) {

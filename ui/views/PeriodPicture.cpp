@@ -62,6 +62,25 @@ void RunsOfEdges(std::int64_t lines, std::int64_t length, Differs differs, Add a
     }
 }
 
+// The verdicts' scan costs about a third of the periods' on the default picture: a quarter of
+// the progress.
+constexpr double kScanShare = 0.25;
+constexpr std::uint64_t kProgressSteps = 1000;
+
+// The run with its progress told as the part from `from` to `from + share` of the whole.
+RunOptions ShareOf(const RunOptions& run, double from, double share) {
+    RunOptions part = run;
+    if (!run.onProgress) return part;
+    part.onProgress = [run, from, share](std::uint64_t done, std::uint64_t total) {
+        const double fraction =
+            total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1;
+        run.Progress(static_cast<std::uint64_t>(static_cast<double>(kProgressSteps) *
+                                                (from + share * fraction)),
+                     kProgressSteps);
+    };
+    return part;
+}
+
 constexpr bool KindsInOrder() {
     for (std::size_t i = 0; i < kDisagreements.size(); ++i) {
         if (static_cast<std::size_t>(kDisagreements[i].kind) != i) return false;
@@ -133,13 +152,14 @@ PeriodFound CycleOfCell(const PeriodPicture& picture, std::uint64_t cell) {
 DisagreementPicture DisagreementsOf(ComputationState state, const FormInputs& inputs,
                                     const RunOptions& run) {
     CollectedRun collected;
-    RunStart(state, collected.FormOf(inputs), run);
+    RunStart(state, collected.FormOf(inputs), ShareOf(run, 0, kScanShare));
     const ScanGrid grid = GridOf(state.sweep);
     const VerdictRaster verdicts = RasterOf(state.sweep, collected.series.raster, run.pool);
     std::vector<RasterPiece>().swap(collected.series.raster);
     const Orbits orbits = OrbitsOf(inputs);
     const TruePeriodMap periods =
-        ScanTruePeriods(orbits.map, orbits.start, grid, WindowPeriodSearch(), run);
+        ScanTruePeriods(orbits.map, orbits.start, grid, WindowPeriodSearch(),
+                        ShareOf(run, kScanShare, 1 - kScanShare));
     DisagreementPicture picture;
     picture.frame = CellFrame::Of(grid, state.sweep.Step);
     for (std::uint64_t cell = 0; cell < periods.codes.size(); ++cell) {
