@@ -3,7 +3,7 @@
 // most frequent first with the two without a period last, and names the cycle at the pointer;
 // «Расхождения с вердиктом» outlines exactly the cells whose verdict, as the window drew it,
 // disagrees with the true period, and counts them by kind. Both follow a recompute; Esc stops
-// them and the verdicts come back as they were.
+// them and the verdicts come back as they were; in a box, P types its letter.
 #include <QAction>
 #include <QLineEdit>
 
@@ -352,6 +352,14 @@ class PeriodViewsTest : public QObject {
 
     void viewFollowsARecomputeAndEscapeStopsIt() {
         QVERIFY(StartAndWait(*form));
+        // In a box the key types its letter.
+        form->Edit1->setFocus();
+        form->Edit1->end(false);
+        QTest::keyClick(form->Edit1, Qt::Key_P);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("0,5p"));
+        QVERIFY(!form->Runs().Running() && !PeriodAction()->isChecked());
+        form->Edit1->setText(QStringLiteral("0,5"));
+
         QVERIFY(PressPAndWait());
         form->Chart().SetZoomDuration(1);
         form->Chart().ZoomTo(QRect(200, 100, 150, 120));
