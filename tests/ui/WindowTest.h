@@ -1,14 +1,20 @@
 // What the window tests share: captured error reports, runs pressed and waited for as a user
-// would, the same run computed without the window for comparison, and screenshots saved for
-// looking at.
+// would, the boxes typed into, the same run computed without the window for comparison, the
+// chart's picture and screenshots saved for looking at.
 #pragma once
 
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "modes/StartCommand.h"
@@ -86,6 +92,41 @@ inline bool DragZoom(TForm1& form, const QRect& pixels) {
     QTest::mouseRelease(form.Chart1, Qt::LeftButton, {}, pixels.bottomRight());
     return QTest::qWaitFor([&form] { return !form.Chart().ZoomAnimating(); }) &&
            form.Chart().Zoomed();
+}
+
+// The scan's threads: every core.
+inline RunOptions AllThreads() {
+    RunOptions options;
+    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return options;
+}
+
+// Types `boxes` into Edit1 ... Edit11; an empty text leaves its box as it is.
+inline void SetBoxes(TForm1& form, const QStringList& boxes) {
+    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
+                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
+                                           form.Edit9, form.Edit10, form.Edit11};
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
+    }
+}
+
+// Selects `equation`, types `boxes` (as SetBoxes), presses Start and waits, then zooms to the
+// rectangle `zoom` (chart pixels), none when it is empty.
+inline bool StartZoomed(TForm1& form, int equation, const QStringList& boxes, const QRect& zoom) {
+    Select(form.Group1(), equation);
+    SetBoxes(form, boxes);
+    if (!StartAndWait(form)) return false;
+    if (zoom.isEmpty()) return true;
+    form.Chart().SetZoomDuration(1);
+    form.Chart().ZoomTo(zoom);
+    return QTest::qWaitFor([&form] { return !form.Chart().ZoomAnimating(); });
+}
+
+// What the chart shows once redrawn.
+inline QImage ChartImage(TForm1& form) {
+    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    return form.Chart1->grab().toImage();
 }
 
 // Saves what `widget` shows into the artifacts folder as `name`.

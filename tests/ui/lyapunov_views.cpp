@@ -33,26 +33,6 @@ using namespace orbitscope::test;
 
 namespace {
 
-RunOptions AllThreads() {
-    RunOptions options;
-    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return options;
-}
-
-void SetBoxes(TForm1& form, const QStringList& boxes) {
-    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
-                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
-                                           form.Edit9, form.Edit10, form.Edit11};
-    for (int i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
-    }
-}
-
-QImage ChartImage(TForm1& form) {
-    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
-    return form.Chart1->grab().toImage();
-}
-
 // White, to the steps of the ramp's colour table.
 bool NearlyWhite(QRgb colour) {
     return qRed(colour) > 0xF0 && qGreen(colour) > 0xF0 && qBlue(colour) > 0xF0;
@@ -122,14 +102,7 @@ class LyapunovViewsTest : public QObject {
         QFETCH(QStringList, boxes);
         QFETCH(QRect, zoom);
         QFETCH(QString, shot);
-        Select(form->Group1(), equation);
-        SetBoxes(*form, boxes);
-        QVERIFY(StartAndWait(*form));
-        if (!zoom.isEmpty()) {
-            form->Chart().SetZoomDuration(1);
-            form->Chart().ZoomTo(zoom);
-            QTRY_VERIFY(!form->Chart().ZoomAnimating());
-        }
+        QVERIFY(StartZoomed(*form, equation, boxes, zoom));
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
         const std::optional<ViewRecompute> view =

@@ -13,7 +13,14 @@
 
 namespace orbitscope {
 
-enum class ViewId { LyapunovMap, LyapunovStrip, Multistability, AttractorDiagram };
+enum class ViewId {
+    LyapunovMap,
+    LyapunovStrip,
+    Multistability,
+    AttractorDiagram,
+    TruePeriod,
+    Disagreements
+};
 
 struct ViewEntry {
     ViewId id;
@@ -25,6 +32,6 @@ struct ViewEntry {
 };
 
 // Each entry stands at its ViewId.
-extern const std::array<ViewEntry, 4> kChartViews;
+extern const std::array<ViewEntry, 6> kChartViews;
 
 }  // namespace orbitscope
