@@ -4,15 +4,22 @@
 #pragma once
 
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "modes/ScanGrid.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
+#include "platform/FloatingPoint.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 #include "ui/chart/Chart.h"
@@ -128,6 +135,37 @@ struct DirectRun {
         for (const std::string& line : collected.memo.lines) lines << QString::fromStdString(line);
     }
 };
+
+// Every thread the machine has, for the computations a test compares the window with.
+inline RunOptions AllThreads() {
+    RunOptions options;
+    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return options;
+}
+
+// Sets the texts of Edit1 ... Edit11 in order; an empty text leaves its box as it is.
+inline void SetBoxes(TForm1& form, const QStringList& boxes) {
+    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
+                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
+                                           form.Edit9, form.Edit10, form.Edit11};
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
+    }
+}
+
+// The chart pixel at the centre of `cell` of `grid`.
+inline QPoint PixelOfCell(TForm1& form, const ScanGrid& grid, std::size_t cell) {
+    const auto pixel = [](const QCPAxis* axis, Extended value) {
+        return static_cast<int>(std::lround(axis->coordToPixel(NarrowToDouble(value))));
+    };
+    return {pixel(form.Chart1->xAxis, grid.A1Of(cell)), pixel(form.Chart1->yAxis, grid.A2Of(cell))};
+}
+
+// What the chart shows, redrawn now.
+inline QImage ChartImage(TForm1& form) {
+    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    return form.Chart1->grab().toImage();
+}
 
 inline bool SamePoints(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b,
                        std::size_t count) {

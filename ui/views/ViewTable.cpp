@@ -6,6 +6,7 @@
 #include "ui/views/BifurcationAttractors.h"
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/MultistabilityView.h"
+#include "ui/views/RegimeView.h"
 
 namespace orbitscope {
 
@@ -18,10 +19,11 @@ std::unique_ptr<PictureView> Make(ViewHost& host) {
 
 }  // namespace
 
-// The views of λ1 follow every new picture: a map of a plane is quick at the pixels' scale.
+// The views of λ1 and the regimes follow every new picture: a map of a plane is quick at the
+// pixels' scale.
 // The count of attractors costs 15 to 25 times the scan (docs/attractors.md): it is asked
 // for anew. The attractor diagram follows a recompute of the same diagram's view.
-constexpr std::array<ViewEntry, 4> kChartViews{{
+constexpr std::array<ViewEntry, 5> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L,
      [](const ViewHost& host) {
          return host.Shows(kSolutionRegion) && host.Series().CellCount() > 0;
@@ -35,6 +37,11 @@ constexpr std::array<ViewEntry, 4> kChartViews{{
     {ViewId::AttractorDiagram, "Диаграмма аттракторов", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation); }, kViewRecomputes,
      Make<BifurcationAttractors>},
+    {ViewId::Regimes, "Режим", Qt::Key_R,
+     [](const ViewHost& host) {
+         return host.Shows(kSolutionRegion) && host.Series().CellCount() > 0;
+     },
+     kEveryCause, Make<RegimeMapView>},
 }};
 
 constexpr bool InOrder() {

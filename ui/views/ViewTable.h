@@ -13,7 +13,7 @@
 
 namespace orbitscope {
 
-enum class ViewId { LyapunovMap, LyapunovStrip, Multistability, AttractorDiagram };
+enum class ViewId { LyapunovMap, LyapunovStrip, Multistability, AttractorDiagram, Regimes };
 
 struct ViewEntry {
     ViewId id;
@@ -25,6 +25,6 @@ struct ViewEntry {
 };
 
 // Each entry stands at its ViewId.
-extern const std::array<ViewEntry, 4> kChartViews;
+extern const std::array<ViewEntry, 5> kChartViews;
 
 }  // namespace orbitscope
