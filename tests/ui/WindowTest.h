@@ -12,13 +12,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "modes/ScanGrid.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
+#include "platform/FloatingPoint.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 #include "ui/chart/Chart.h"
@@ -81,6 +84,13 @@ inline bool RecomputeAndWait(TForm1& form, int timeoutMs = 120000) {
     QSignalSpy finished(&form.Runs(), &RunCarrier::RunFinished);
     QTest::keyClick(form.Edit1, Qt::Key_F5);
     return finished.wait(timeoutMs);
+}
+
+// A view's key pressed with the focus on the Start button, and its analysis waited for.
+inline bool PressAndWait(TForm1& form, Qt::Key key) {
+    QSignalSpy ended(&form.Runs(), &RunCarrier::AnalysisEnded);
+    QTest::keyClick(form.Button1, key);
+    return form.Runs().Running() && ended.wait(120000);
 }
 
 // Drags a zoom rectangle (chart pixels) with the left button towards its lower right corner
@@ -169,6 +179,14 @@ struct DirectRun {
         for (const std::string& line : collected.memo.lines) lines << QString::fromStdString(line);
     }
 };
+
+// The chart pixel at the centre of `cell` of `grid`.
+inline QPoint PixelOfCell(TForm1& form, const ScanGrid& grid, std::size_t cell) {
+    const auto pixel = [](const QCPAxis* axis, Extended value) {
+        return static_cast<int>(std::lround(axis->coordToPixel(NarrowToDouble(value))));
+    };
+    return {pixel(form.Chart1->xAxis, grid.A1Of(cell)), pixel(form.Chart1->yAxis, grid.A2Of(cell))};
+}
 
 inline bool SamePoints(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b,
                        std::size_t count) {

@@ -70,11 +70,7 @@ class PeriodViewsTest : public QObject {
         action->trigger();
         return form->Runs().Running() && ended.wait(120000);
     }
-    bool PressPAndWait() {
-        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        QTest::keyClick(form->Button1, Qt::Key_P);
-        return form->Runs().Running() && ended.wait(120000);
-    }
+
   private slots:
     void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
@@ -107,7 +103,7 @@ class PeriodViewsTest : public QObject {
         const FormInputs inputs = view->inputs;
         const QString statusBefore = form->RunStatus->text();
 
-        QVERIFY(PressPAndWait());
+        QVERIFY(PressAndWait(*form, Qt::Key_P));
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
         QVERIFY(PeriodAction()->isChecked());
         const PeriodPicture* picture = Periods().Picture();
@@ -267,7 +263,7 @@ class PeriodViewsTest : public QObject {
         QCOMPARE(form->Chart1->axisRect()->rect().height(), plot.height());
 
         // With the periods too, their key stands below, the plot as high as before.
-        QVERIFY(PressPAndWait());
+        QVERIFY(PressAndWait(*form, Qt::Key_P));
         QVERIFY(Periods().Picture() != nullptr && Disagreements().Picture() != nullptr);
         form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
         const QRect top = Disagreements().Key().Rect(), below = Periods().Key().Rect();
@@ -374,7 +370,7 @@ class PeriodViewsTest : public QObject {
         QVERIFY(!form->Runs().Running() && !PeriodAction()->isChecked());
         form->Edit1->setText(QStringLiteral("0,5"));
 
-        QVERIFY(PressPAndWait());
+        QVERIFY(PressAndWait(*form, Qt::Key_P));
         form->Chart().SetZoomDuration(1);
         form->Chart().ZoomTo(QRect(200, 100, 150, 120));
         QTRY_VERIFY(!form->Chart().ZoomAnimating());

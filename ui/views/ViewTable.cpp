@@ -7,6 +7,7 @@
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/MultistabilityView.h"
 #include "ui/views/PeriodViews.h"
+#include "ui/views/RegimeView.h"
 
 namespace orbitscope {
 
@@ -24,12 +25,13 @@ bool ScannedCells(const ViewHost& host) {
 
 }  // namespace
 
-// The views of λ1 follow every new picture: a map of a plane is quick at the pixels' scale.
+// The views of λ1 and the regimes follow every new picture: a map of a plane is quick at the
+// pixels' scale.
 // The count of attractors costs 15 to 25 times the scan (docs/attractors.md): it is asked
 // for anew. The attractor diagram follows a recompute of the same diagram's view. The true
 // periods are searched on the view's grid at the pixels' scale, quick as λ1's map: they follow
 // every new picture, and so do the disagreements with the verdicts of the same grid.
-constexpr std::array<ViewEntry, 6> kChartViews{{
+constexpr std::array<ViewEntry, 7> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
      Make<LyapunovMapView>},
     {ViewId::LyapunovStrip, "λ(a2)", 0,
@@ -44,6 +46,7 @@ constexpr std::array<ViewEntry, 6> kChartViews{{
      Make<TruePeriodView>},
     {ViewId::Disagreements, "Расхождения с вердиктом", 0, ScannedCells, kEveryCause,
      Make<DisagreementView>},
+    {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>},
 }};
 
 constexpr bool InOrder() {

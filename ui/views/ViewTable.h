@@ -19,7 +19,8 @@ enum class ViewId {
     Multistability,
     AttractorDiagram,
     TruePeriod,
-    Disagreements
+    Disagreements,
+    Regimes
 };
 
 struct ViewEntry {
@@ -32,6 +33,6 @@ struct ViewEntry {
 };
 
 // Each entry stands at its ViewId.
-extern const std::array<ViewEntry, 6> kChartViews;
+extern const std::array<ViewEntry, 7> kChartViews;
 
 }  // namespace orbitscope
