@@ -48,6 +48,8 @@ TruePeriodMap PeriodsOf(const FormInputs& inputs, const ScanGrid& grid) {
 // Control equation 1 (the logistic map at a1 = -1) about its first doublings, where slow
 // cycles make the verdict name wrong periods; a2 up to 3,55 keeps the orbits cheap.
 const QStringList kDoublings{"0,2", "0,2", "-1,6", "", "2,8", "", "", "", "0,05", "-0,4", "3,55"};
+// Past the accumulation point: chaos, windows of cycles and divergence above r = 4.
+const QStringList kIntoChaos{"0,2", "0,2", "-1,2", "", "3,5", "", "", "", "0,02", "-0,8", "4,1"};
 
 }  // namespace
 
@@ -88,6 +90,8 @@ class PeriodViewsTest : public QObject {
         QTest::newRow("control equation 1, doublings, zoomed")
             << 1 << kDoublings << QRect(40, 40, 500, 300)
             << QStringLiteral("true-period-control1.png");
+        QTest::newRow("control equation 1, into chaos")
+            << 1 << kIntoChaos << QRect() << QStringLiteral("true-period-chaos.png");
     }
     void periodMapIsTheComputationCellForCell() {
         QFETCH(int, equation);
@@ -150,6 +154,14 @@ class PeriodViewsTest : public QObject {
             }
         }
         QVERIFY(!seen.empty());
+        // Every code is told at a glance from the panel about the grid.
+        for (const auto& [code, count] : counted) {
+            const QColor colour(ToRgb(PeriodColour(code))), panel(ToRgb(kPanelColour));
+            const int apart = std::abs(colour.red() - panel.red()) +
+                              std::abs(colour.green() - panel.green()) +
+                              std::abs(colour.blue() - panel.blue());
+            QVERIFY2(apart > 90, qPrintable(PeriodName(code)));
+        }
 
         // The key: every code with its count, periods most frequent first, then the two
         // without a period.
