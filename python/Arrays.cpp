@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "modes/LargestExponents.h"
 #include "modes/ScanRaster.h"
+#include "modes/StartCommand.h"
 #include "output/PeriodMapPng.h"
 
 namespace orbitscope {
@@ -24,6 +26,17 @@ SweepAxis Slice(const SweepAxis& axis, const IndexRange& range, const char* what
 
 ScanGrid TileOf(const ScanGrid& whole, const GridTile& tile) {
     return {Slice(whole.rows, tile.rows, "rows"), Slice(whole.columns, tile.columns, "columns")};
+}
+
+ScanGrid TileOfInputs(const FormInputs& inputs, IndexPair rows, IndexPair columns) {
+    ComputationState state;
+    ConvertBoxes(state, inputs);
+    return TileOf(GridOfBoxes(inputs), TileFrom(rows, columns));
+}
+
+std::vector<pybind11::ssize_t> ShapeOf(const ScanGrid& grid) {
+    return {static_cast<pybind11::ssize_t>(grid.rows.values.size()),
+            static_cast<pybind11::ssize_t>(grid.columns.values.size())};
 }
 
 pybind11::tuple AxesOf(const ScanGrid& grid) {

@@ -12,6 +12,7 @@
 
 #include "modes/ScanGrid.h"
 #include "modes/VerdictRaster.h"
+#include "platform/Form.h"
 
 namespace orbitscope {
 
@@ -41,6 +42,13 @@ inline GridTile TileFrom(IndexPair rows, IndexPair columns) {
 // The cells of `tile` with the whole grid's sums. Raises std::out_of_range for a tile that is
 // not within the grid.
 ScanGrid TileOf(const ScanGrid& whole, const GridTile& tile);
+
+// The rectangle `rows` by `columns` of the scan's grid, the boxes converted as Start converts
+// them (so their errors are Start's).
+ScanGrid TileOfInputs(const FormInputs& inputs, IndexPair rows, IndexPair columns);
+
+// (rows, columns) of an array over `grid`.
+std::vector<pybind11::ssize_t> ShapeOf(const ScanGrid& grid);
 
 // The plotted doubles of a grid's columns and of its rows, upward: (a1, a2).
 pybind11::tuple AxesOf(const ScanGrid& grid);

@@ -23,18 +23,6 @@ namespace {
 
 namespace py = pybind11;
 
-// The rectangle's cells with the boxes converted as Start converts them.
-ScanGrid TileOfInputs(const FormInputs& inputs, IndexPair rows, IndexPair columns) {
-    ComputationState state;
-    ConvertBoxes(state, inputs);
-    return TileOf(GridOfBoxes(inputs), TileFrom(rows, columns));
-}
-
-std::vector<py::ssize_t> ShapeOf(const ScanGrid& grid) {
-    return {static_cast<py::ssize_t>(grid.rows.values.size()),
-            static_cast<py::ssize_t>(grid.columns.values.size())};
-}
-
 // An exponent as the arrays hold it: NaN where there is none, −∞ as -inf.
 double ValueOf(const Exponent& exponent, bool diverges) {
     if (diverges) return std::numeric_limits<double>::quiet_NaN();

@@ -75,5 +75,6 @@ PYBIND11_MODULE(_core, module) {
     AddScanCalls(module);
     AddOrbitCall(module);
     AddGridAnalyses(module);
+    AddPeriodCalls(module);
     AddSegmentCalls(module);
 }

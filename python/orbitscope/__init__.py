@@ -11,6 +11,7 @@ error raises Error (ConvertError, FloatingPointError, RunRefusedError) with the 
 message. dask_scan and the other dask_ functions are in orbitscope.distributed.
 """
 
+import hashlib
 from types import SimpleNamespace
 
 import numpy as np
@@ -18,8 +19,13 @@ import numpy as np
 from . import _core
 from ._core import (
     COLOURS,
+    DIVERGES,
     EQUATIONS,
+    LONGEST_PERIOD,
+    NO_PERIOD,
     NO_VERDICT,
+    PERIOD_BUDGET,
+    REGIMES,
     VERDICTS,
     ConvertError,
     Error,
@@ -30,10 +36,11 @@ from ._core import (
 from ._inputs import box_texts, equation_index, grid_texts, pair_of, point_texts, text_of
 
 __all__ = [
-    "COLOURS", "EQUATIONS", "NO_VERDICT", "VERDICTS", "ConvertError", "Error",
-    "FloatingPointError", "RunRefusedError", "Scan", "Orbit", "GridMap", "attractor_diagram",
-    "basins", "lyapunov", "multistability", "orbit", "scan", "dask_scan", "dask_lyapunov",
-    "dask_multistability",
+    "COLOURS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD", "NO_VERDICT",
+    "PERIOD_BUDGET", "REGIMES", "VERDICTS", "ConvertError", "Error", "FloatingPointError",
+    "RunRefusedError", "Scan", "Orbit", "GridMap", "attractor_diagram", "basins", "lyapunov",
+    "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",
+    "dask_multistability", "dask_periods", "dask_regimes",
 ]
 
 
@@ -101,6 +108,39 @@ def multistability(*, equation=0, side=4, radius=1, transient=1000, threads=None
         threads)
     return GridMap(attractors=top_down(counts), a1=a1, a2=top_down(a2),
                    equation=EQUATIONS[index], inputs=boxes)
+
+
+def raster_sha256(codes):
+    """The SHA-256 of a map's codes in grid order (rows from the lowest), as the PNG's text
+    chunk keeps it."""
+    return hashlib.sha256(np.ascontiguousarray(codes, dtype=np.uint8).tobytes()).hexdigest()
+
+
+def periods(*, equation=0, max_period=LONGEST_PERIOD, budget=PERIOD_BUDGET, transient=1000,
+            threads=None, **boxes):
+    """The true period at every cell of the scan's grid, as orbitscope-batch --period-image
+    finds it: p for period p, NO_PERIOD for a bounded orbit with none up to max_period,
+    DIVERGES; late counts the cells whose cycle closed only after the first look."""
+    index = equation_index(equation)
+    texts = grid_texts(boxes)
+    codes, late, (a1, a2) = _core.periods_tile(texts, index, *whole_grid(texts, index),
+                                               max_period, budget, transient, threads)
+    return GridMap(periods=top_down(codes), late=late, sha256=raster_sha256(codes), a1=a1,
+                   a2=top_down(a2), equation=EQUATIONS[index], inputs=boxes)
+
+
+def regimes(*, equation=0, transient=1000, length=10000, max_period=LONGEST_PERIOD,
+            budget=PERIOD_BUDGET, threads=None, **boxes):
+    """The regime at every cell of the scan's grid, as orbitscope-batch --regime-image finds
+    it: an index of REGIMES, and the rotation number of a quasi-periodic orbit (NaN
+    elsewhere)."""
+    index = equation_index(equation)
+    texts = grid_texts(boxes)
+    codes, rotations, (a1, a2) = _core.regimes_tile(
+        texts, index, *whole_grid(texts, index), transient, length, max_period, budget, threads)
+    return GridMap(regimes=top_down(codes), rotation=top_down(rotations),
+                   sha256=raster_sha256(codes), a1=a1, a2=top_down(a2), equation=EQUATIONS[index],
+                   inputs=boxes)
 
 
 def orbit(*, equation=0, transient=1000, length=10000, **boxes):

@@ -8,11 +8,11 @@ single scan's bytes and SHA-256. The workers need the package installed as the c
 
 import numpy as np
 
-from . import GridMap, Scan, _core, top_down
+from . import GridMap, Scan, _core, raster_sha256, top_down
 from ._inputs import equation_index, grid_texts, text_of
 from ._core import EQUATIONS
 
-__all__ = ["dask_scan", "dask_lyapunov", "dask_multistability"]
+__all__ = ["dask_scan", "dask_lyapunov", "dask_multistability", "dask_periods", "dask_regimes"]
 
 
 def _ranges(count, parts):
@@ -35,6 +35,17 @@ def _lyapunov_tile(texts, equation, rows, columns, transient, length, threads):
 def _multistability_tile(texts, equation, rows, columns, side, radius, transient, threads):
     return _core.multistability_tile(texts, equation, rows, columns, side, radius, transient,
                                      threads)
+
+
+def _periods_tile(texts, equation, rows, columns, max_period, budget, transient, threads):
+    return _core.periods_tile(texts, equation, rows, columns, max_period, budget, transient,
+                              threads)
+
+
+def _regimes_tile(texts, equation, rows, columns, transient, length, max_period, budget,
+                  threads):
+    return _core.regimes_tile(texts, equation, rows, columns, transient, length, max_period,
+                              budget, threads)
 
 
 class _Tiled:
@@ -102,3 +113,29 @@ def dask_multistability(client, tiles=(4, 4), *, equation=0, side=4, radius=1, t
     a1, a2 = tiled.axes()
     return GridMap(attractors=top_down(tiled.array(0, np.uint32)), a1=a1, a2=a2,
                    equation=EQUATIONS[index], inputs=boxes)
+
+
+def dask_periods(client, tiles=(4, 4), *, equation=0, max_period=_core.LONGEST_PERIOD,
+                 budget=_core.PERIOD_BUDGET, transient=1000, threads=1, **boxes):
+    """periods(...) as tasks on the client's workers."""
+    index = equation_index(equation)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _periods_tile, max_period, budget,
+                   transient, threads)
+    codes = tiled.array(0, np.uint8)
+    a1, a2 = tiled.axes()
+    return GridMap(periods=top_down(codes), late=sum(result[1] for result in tiled.results),
+                   sha256=raster_sha256(codes), a1=a1, a2=a2, equation=EQUATIONS[index],
+                   inputs=boxes)
+
+
+def dask_regimes(client, tiles=(4, 4), *, equation=0, transient=1000, length=10000,
+                 max_period=_core.LONGEST_PERIOD, budget=_core.PERIOD_BUDGET, threads=1, **boxes):
+    """regimes(...) as tasks on the client's workers."""
+    index = equation_index(equation)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _regimes_tile, transient, length,
+                   max_period, budget, threads)
+    codes = tiled.array(0, np.uint8)
+    a1, a2 = tiled.axes()
+    return GridMap(regimes=top_down(codes), rotation=top_down(tiled.array(1, np.float64)),
+                   sha256=raster_sha256(codes), a1=a1, a2=a2, equation=EQUATIONS[index],
+                   inputs=boxes)

@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import orbitscope
-from conftest import run_batch
+from conftest import read_period_map, run_batch
 
 
 def rows_of(text):
@@ -137,3 +137,60 @@ def test_basins_are_the_batch_tools():
         assert orbitscope.VERDICTS[basins.verdicts[r, c]] == row["verdict"]
         assert basins.attractor[r, c] == (int(row["attractor"]) if row["attractor"] else -1)
     assert len(basins.attractors) == basins.attractor.max() + 1
+
+
+# The logistic line into chaos and past r = 4, where orbits diverge: periods of every kind.
+PLANE = {"equation": "control1", "a1": ("-1,2", "-0,8"), "a2": ("3,4", "4,1"), "step": "0,02",
+         "lambda0": "0,2", "lambda1": "0,2"}
+PLANE_OPTIONS = ["--equation", "control1", "--a1", "-1,2", "--a1-to", "-0,8", "--a2", "3,4",
+                 "--a2-to", "4,1", "--step", "0,02", "--lambda0", "0,2", "--lambda1", "0,2"]
+
+
+def test_periods_are_the_batch_tools_map(tmp_path):
+    image = tmp_path / "periods.png"
+    run_batch(*PLANE_OPTIONS, "--transient", "300", "--max-period", "12", "--period-budget",
+              "5000", "--period-image", str(image))
+    pixels, texts = read_period_map(image)
+    grid = orbitscope.periods(transient=300, max_period=12, budget=5000, **PLANE)
+    assert np.array_equal(grid.periods, pixels)
+    assert grid.sha256 == texts["orbitscope raster-sha256"]
+    found = set(np.unique(grid.periods))
+    assert {2, 4, 8, orbitscope.NO_PERIOD, orbitscope.DIVERGES} <= found
+    assert max(found - {orbitscope.DIVERGES}) <= 12
+
+
+def test_regimes_are_the_batch_tools_map_and_columns(tmp_path):
+    image = tmp_path / "regimes.png"
+    lengths = ["--transient", "200", "--length", "2000"]
+    run_batch(*PLANE_OPTIONS, *lengths, "--regime-image", str(image))
+    pixels, texts = read_period_map(image)
+    text, _, _ = run_batch(*PLANE_OPTIONS, *lengths, "--regime")
+    grid = orbitscope.regimes(transient=200, length=2000, **PLANE)
+    assert np.array_equal(grid.regimes, pixels)
+    assert grid.sha256 == texts["orbitscope raster-sha256"]
+    cells = cells_of(text, grid)
+    assert len(cells) == grid.regimes.size
+    for (r, c), row in cells.items():
+        assert orbitscope.REGIMES[grid.regimes[r, c]] == row["regime"]
+        assert np.isnan(grid.rotation[r, c]) == (row["rotation"] == "")
+    assert {"cycle", "chaotic", "diverging"} <= {orbitscope.REGIMES[k] for k in
+                                                 np.unique(grid.regimes)}
+
+
+def test_the_test_equations_circles_have_the_rotation_of_the_linear_map():
+    # At a1 = -1 the test equation is a linear map turning by arccos(a2 / 2) a step.
+    grid = orbitscope.regimes(equation="test", a1=("-1", "-0,9"), a2=("1,2", "1,5"), step="0,1",
+                              lambda0="0,3", lambda1="0,2")
+    assert grid.a1[0] == -1 and len(grid.a2) == 4
+    quasi = orbitscope.REGIMES.index("quasiperiodic")
+    assert (grid.regimes[:, 0] == quasi).all()
+    expected = np.arccos(grid.a2 / 2) / (2 * np.pi)
+    assert np.allclose(grid.rotation[:, 0], expected, atol=1e-6)
+
+
+@pytest.mark.parametrize("call", [orbitscope.periods, orbitscope.regimes])
+def test_a_longest_period_out_of_range_is_refused(call):
+    with pytest.raises(orbitscope.Error, match="251"):
+        call(max_period=251, **PLANE)
+    with pytest.raises(TypeError):
+        call(budget=-1, **PLANE)

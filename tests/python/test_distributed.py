@@ -58,3 +58,17 @@ def test_a_refused_grid_is_refused_before_any_task(client):
         orbitscope.dask_scan(client, tiles=(2, 2), step="0,00001")
     with pytest.raises(ValueError):
         orbitscope.dask_scan(client, tiles=(0, 2))
+
+
+def test_tiled_periods_and_regimes_are_the_single_ones(client):
+    boxes = {"equation": "control1", "a1": ("-1,2", "-0,8"), "a2": ("3,4", "4,1"),
+             "step": "0,05", "lambda0": "0,2", "lambda1": "0,2"}
+    single = orbitscope.periods(transient=300, budget=2000, **boxes)
+    tiled = orbitscope.dask_periods(client, tiles=(3, 2), transient=300, budget=2000, **boxes)
+    assert tiled.sha256 == single.sha256 and tiled.late == single.late
+    assert np.array_equal(tiled.periods, single.periods)
+    single = orbitscope.regimes(transient=200, length=1000, **boxes)
+    tiled = orbitscope.dask_regimes(client, tiles=(2, 3), transient=200, length=1000, **boxes)
+    assert tiled.sha256 == single.sha256
+    assert np.array_equal(tiled.regimes, single.regimes)
+    assert np.array_equal(tiled.rotation, single.rotation, equal_nan=True)
