@@ -1,7 +1,8 @@
 // What every map of the visible region in the chart's menu does alike, «Показатель Ляпунова»
 // (L) and «Режим» (R): its letter in a box types the letter; Esc stops its computation and the
 // verdicts stay as they were; it stays as computed through a zoom, follows F5 onto the new
-// grid with the verdicts hidden, and goes with a picture of another mode.
+// grid with the verdicts hidden, and goes with a picture of another mode. The views that colour
+// the cells, «Истинный период» (P) among them, are shown one at a time.
 #include <QAction>
 #include <QLineEdit>
 
@@ -16,6 +17,7 @@
 #include "platform/FloatingPoint.h"
 #include "ui/ExploreActions.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/ViewTable.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -120,6 +122,39 @@ class MapViewsTest : public QObject {
         QVERIFY(ColourMaps(*form->Chart1).empty());
         QVERIFY(form->Series1->visible());
         QVERIFY(!form->Runs().Running());
+    }
+
+    // Each pair of views that colour the cells: the second takes the first's place, and the
+    // chart shows what the second alone shows.
+    void aViewColouringTheCellsTakesAnothersPlace_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        for (const ViewEntry& a : kChartViews) {
+            for (const ViewEntry& b : kChartViews) {
+                if (&a == &b || !a.fillsCells || !b.fillsCells) continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, then %2").arg(a.title, b.title)))
+                    << static_cast<int>(a.id) << static_cast<int>(b.id);
+            }
+        }
+    }
+    void aViewColouringTheCellsTakesAnothersPlace() {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const auto key = [](int view) {
+            return static_cast<Qt::Key>(kChartViews[static_cast<std::size_t>(view)].key);
+        };
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(PressAndWait(*form, key(second)));
+        const QImage alone = ChartImage(*form);
+        QTest::keyClick(form->Button1, key(second));
+        QVERIFY(!Action(second)->isChecked());
+
+        QVERIFY(PressAndWait(*form, key(first)));
+        QVERIFY(PressAndWait(*form, key(second)));
+        QVERIFY(!Action(first)->isChecked());
+        QVERIFY(Action(second)->isChecked());
+        QVERIFY(ChartImage(*form) == alone);
+        QVERIFY(errors->messages.isEmpty());
     }
 };
 

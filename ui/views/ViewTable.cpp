@@ -33,7 +33,7 @@ bool ScannedCells(const ViewHost& host) {
 // every new picture, and so do the disagreements with the verdicts of the same grid.
 constexpr std::array<ViewEntry, 7> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
-     Make<LyapunovMapView>},
+     Make<LyapunovMapView>, true},
     {ViewId::LyapunovStrip, "λ(a2)", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
      kEveryCause, Make<LyapunovStripView>},
@@ -43,10 +43,10 @@ constexpr std::array<ViewEntry, 7> kChartViews{{
      [](const ViewHost& host) { return host.Shows(kBifurcation); }, kViewRecomputes,
      Make<BifurcationAttractors>},
     {ViewId::TruePeriod, "Истинный период", Qt::Key_P, ScannedCells, kEveryCause,
-     Make<TruePeriodView>},
+     Make<TruePeriodView>, true},
     {ViewId::Disagreements, "Расхождения с вердиктом", 0, ScannedCells, kEveryCause,
      Make<DisagreementView>},
-    {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>},
+    {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>, true},
 }};
 
 constexpr bool InOrder() {

@@ -30,6 +30,8 @@ struct ViewEntry {
     bool (*applies)(const ViewHost& host);
     PictureCauses follows;
     std::unique_ptr<PictureView> (*make)(ViewHost& host);
+    // It colours the region's cells in place of the verdicts: one such view is shown at a time.
+    bool fillsCells = false;
 };
 
 // Each entry stands at its ViewId.
