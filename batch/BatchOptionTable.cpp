@@ -113,23 +113,17 @@ constexpr ModeSet kPeriodSearched = kAnalysed | ModeBit(BatchOnlyMode::Curves);
 std::vector<OptionRow> MakeRows() {
     const AnalysisChoice analyses;
     const BatchOnlyOptions extra;
-    const auto box = [](const char* name, Box which, const char* meaning) {
-        return OptionRow{name,   {}, TakesBox{which}, "ТЕКСТ", kEveryMode, HelpSection::Boxes,
-                         meaning};
-    };
-    return {
-        box("--lambda0", kLambda0Box, "начальное значение x(0)"),
-        box("--lambda1", kLambda1Box, "начальное значение x(1)"),
-        box("--a1", kA1FromBox, "a1: нижний предел или значение"),
-        box("--a1-to", kA1ToBox, "верхний предел a1"),
-        box("--a2", kA2FromBox, "a2: нижний предел или значение"),
-        box("--a2-to", kA2ToBox, "верхний предел a2"),
-        box("--a11", kA11Box, "коэффициент a11, уравнение 2"),
-        box("--a22", kA22Box, "коэффициент a22, уравнение 3"),
-        box("--eps", kEpsBox, "точность eps"),
-        box("--zero", kZeroBox, "численный ноль"),
-        box("--step", kStepBox, "шаг перебора"),
-
+    std::vector<OptionRow> rows;
+    for (const BoxOption& box : kBoxOptions) {
+        rows.push_back({box.name,
+                        {},
+                        TakesBox{box.box},
+                        "ТЕКСТ",
+                        kEveryMode,
+                        HelpSection::Boxes,
+                        std::string(box.meaning)});
+    }
+    std::vector<OptionRow> others{
         {"--equation",
          {},
          TakesParsed{SetEquation},
@@ -358,6 +352,8 @@ std::vector<OptionRow> MakeRows() {
          HelpSection::Output,
          "показать версию и выйти"},
     };
+    rows.insert(rows.end(), others.begin(), others.end());
+    return rows;
 }
 
 }  // namespace

@@ -168,12 +168,4 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     return options;
 }
 
-std::string_view OptionOf(Box box) {
-    for (const OptionRow& row : OptionRows()) {
-        const auto* text = std::get_if<TakesBox>(&row.value);
-        if (text != nullptr && text->box == box) return row.name;
-    }
-    return {};
-}
-
 }  // namespace orbitscope

@@ -39,9 +39,6 @@ class UsageError : public std::runtime_error {
 // an option of another kind of work, or the points and the results sent to one file.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
-// The option that sets `box`'s text, as the tool's messages name the box.
-std::string_view OptionOf(Box box);
-
 // The --help text, from the option table; the selectors' choices come from the equation and
 // work-mode tables.
 std::string BatchUsage();

@@ -8,9 +8,9 @@
 
 #include "batch/AnalysisMaps.h"
 #include "batch/BatchOptions.h"
-#include "batch/RunSetup.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
+#include "modes/RunSetup.h"
 #include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
 #include "modes/TruePeriodMap.h"

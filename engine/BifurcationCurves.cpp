@@ -196,65 +196,76 @@ bool Inside(const PlaneRectangle& r, PlanePoint a) {
     return a.a1 >= r.a1From && a.a1 <= r.a1To && a.a2 >= r.a2From && a.a2 <= r.a2To;
 }
 
+MapParameters WithA(const MapParameters& map, PlanePoint a) {
+    MapParameters at = map;
+    at.A1 = a.a1;
+    at.A2 = a.a2;
+    return at;
+}
+
 // The state of a point on a curve: where, the cycle's point there, and what Newton's method
 // needs next.
 struct OnCurve {
     PlanePoint at;
     MapPoint z;
     Round round;
-    PlanePoint tangent;  // unit, perpendicular to g's gradient
+    PlanePoint tangent;   // along the curve: a unit vector, or the plane's part of one
+    MapPoint zTangent{};  // z's part of it, where z is an unknown of the corrector
 };
+
+// The condition beside g = 0 that fixes a point of the curve: n·(a − at) + nz·(z − zAt) = 0,
+// the pseudo-arclength one (n, nz the tangent), or one that keeps a on an edge or a ray.
+struct Condition {
+    PlanePoint n;
+    MapPoint nz;
+    PlanePoint at;
+    MapPoint zAt;
+};
+
+// Solves the 4 × 4 system `m` x = `rhs` by elimination with partial pivoting; false when
+// singular.
+bool Solve(std::array<std::array<Extended, 4>, 4> m, std::array<Extended, 4>& rhs) {
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < 4; ++row) {
+            if (std::fabs(m[row][col]) > std::fabs(m[pivot][col])) pivot = row;
+        }
+        if (m[pivot][col] == 0) return false;
+        std::swap(m[pivot], m[col]);
+        std::swap(rhs[pivot], rhs[col]);
+        for (int row = col + 1; row < 4; ++row) {
+            const Extended f = m[row][col] / m[col][col];
+            for (int c = col; c < 4; ++c) m[row][c] -= f * m[col][c];
+            rhs[row] -= f * rhs[col];
+        }
+    }
+    for (int row = 3; row >= 0; --row) {
+        for (int c = row + 1; c < 4; ++c) rhs[row] -= m[row][c] * rhs[c];
+        rhs[row] /= m[row][row];
+    }
+    return true;
+}
 
 template <int k>
 class Tracer {
   public:
+    // `extended`: z is an unknown beside a1 and a2, as a fold where the cycle is born with its
+    // twin needs (there z(a) ends); else z is closed at each (a1, a2).
     Tracer(const MapParameters& map, unsigned period, const PlaneRectangle& rectangle,
-           CurveKind kind)
+           CurveKind kind, bool extended = false)
         : map_(map),
           period_(period),
           rectangle_(rectangle),
           kind_(kind),
+          extended_(extended),
           diagonal_(
               std::hypot(rectangle.a1To - rectangle.a1From, rectangle.a2To - rectangle.a2From)) {}
 
     Extended Diagonal() const { return diagonal_; }
     CurveKind Kind() const { return kind_; }
 
-    // Newton's method on g = 0 with the condition n·(a − anchor) = 0: the pseudo-arclength one
-    // (n the tangent), or one that keeps a on an edge or a ray. From `guess`, with the cycle's
-    // point `z` near.
-    std::optional<OnCurve> Correct(PlanePoint guess, PlanePoint anchor, PlanePoint n,
-                                   MapPoint z) const {
-        PlanePoint a = guess;
-        for (int step = 0; step < 16; ++step) {
-            MapParameters at = map_;
-            at.A1 = a.a1;
-            at.A2 = a.a2;
-            const std::optional<Round> round = CycleAt<k>(at, z, period_);
-            if (!round) return std::nullopt;
-            const Defining g = DefiningOf(kind_, *round);
-            const PlanePoint gradient = GradientOf(g, *round);
-            const Extended h = (n.a1 * (a.a1 - anchor.a1)) + (n.a2 * (a.a2 - anchor.a2));
-            // [gradient; n] delta = -[g; h]
-            const Extended determinant = (gradient.a1 * n.a2) - (gradient.a2 * n.a1);
-            if (determinant == 0) return std::nullopt;
-            const Extended d1 = -((g.value * n.a2) - (gradient.a2 * h)) / determinant;
-            const Extended d2 = -((gradient.a1 * h) - (n.a1 * g.value)) / determinant;
-            a = {a.a1 + d1, a.a2 + d2};
-            if (std::max(std::fabs(d1), std::fabs(d2)) <= 1e-15L * (1 + diagonal_)) {
-                const Extended norm = Length(gradient);
-                if (norm == 0) return std::nullopt;
-                OnCurve on{a, z, *round, {-gradient.a2 / norm, gradient.a1 / norm}};
-                // z and the round are those of the last iterate: close them at a itself.
-                at.A1 = a.a1;
-                at.A2 = a.a2;
-                const std::optional<Round> last = CycleAt<k>(at, on.z, period_);
-                if (!last) return std::nullopt;
-                on.round = *last;
-                return on;
-            }
-        }
-        return std::nullopt;
+    std::optional<OnCurve> Correct(PlanePoint guess, MapPoint z, const Condition& c) const {
+        return extended_ ? CorrectExtended(guess, z, c) : CorrectReduced(guess, z, c);
     }
 
     // Follows the curve from `first` along its tangent oriented by `direction`, until it
@@ -265,20 +276,28 @@ class Tracer {
         const Extended longest = diagonal_ / 1000;
         std::vector<OnCurve> points{first};
         PlanePoint tangent = {direction * first.tangent.a1, direction * first.tangent.a2};
+        MapPoint zTangent = {direction * first.zTangent.current,
+                             direction * first.zTangent.previous};
         Extended h = longest;
         // A curve is no longer than the rectangle's boundary can hold many times over.
         for (std::uint64_t n = 0; n < 1'000'000; ++n) {
             PollStopAt(n);
             const OnCurve& last = points.back();
-            const PlanePoint predicted = Along(last.at, tangent, h);
+            // With z an unknown the tangent's plane part is shorter than 1: the step is
+            // lengthened to move h in the plane.
+            const Extended stretch = extended_ ? 1 / std::max(Length(tangent), Extended{1e-6L}) : 1;
+            const PlanePoint predicted = Along(last.at, tangent, h * stretch);
             MapPoint z = last.z;
-            if (points.size() > 1) {
+            if (extended_) {
+                z = {last.z.current + (h * stretch * zTangent.current),
+                     last.z.previous + (h * stretch * zTangent.previous)};
+            } else if (points.size() > 1) {
                 const OnCurve& before = points[points.size() - 2];
                 const Extended moved =
                     Length({last.at.a1 - before.at.a1, last.at.a2 - before.at.a2});
                 if (moved > 0) z = Extrapolated(before.z, last.z, h / moved);
             }
-            std::optional<OnCurve> next = Correct(predicted, predicted, tangent, z);
+            std::optional<OnCurve> next = Correct(predicted, z, {tangent, zTangent, predicted, z});
             if (!next || Length({next->at.a1 - last.at.a1, next->at.a2 - last.at.a2}) > longest) {
                 h /= 2;
                 if (h < longest * 1e-6L) {
@@ -287,8 +306,12 @@ class Tracer {
                 }
                 continue;
             }
-            if (next->tangent.a1 * tangent.a1 + next->tangent.a2 * tangent.a2 < 0) {
+            if ((next->tangent.a1 * tangent.a1) + (next->tangent.a2 * tangent.a2) +
+                    (next->zTangent.current * zTangent.current) +
+                    (next->zTangent.previous * zTangent.previous) <
+                0) {
                 next->tangent = {-next->tangent.a1, -next->tangent.a2};
+                next->zTangent = {-next->zTangent.current, -next->zTangent.previous};
             }
             if (!Inside(rectangle_, next->at)) {
                 if (std::optional<OnCurve> edge = OnEdge(last, *next)) points.push_back(*edge);
@@ -308,6 +331,7 @@ class Tracer {
                 return points;
             }
             tangent = next->tangent;
+            zTangent = next->zTangent;
             points.push_back(*next);
             h = std::min(longest, 2 * h);
             const PlanePoint back{points.front().at.a1 - next->at.a1,
@@ -348,13 +372,97 @@ class Tracer {
         if (fraction == 1) return std::nullopt;
         const PlanePoint guess{from.a1 + (fraction * (to.a1 - from.a1)),
                                from.a2 + (fraction * (to.a2 - from.a2))};
-        return Correct(guess, anchor, normal, inside.z);
+        return Correct(guess, inside.z, {normal, {0, 0}, anchor, inside.z});
     }
+
+    // Newton's method on g = 0 and the condition in (a1, a2), z closed at each iterate.
+    std::optional<OnCurve> CorrectReduced(PlanePoint guess, MapPoint z, const Condition& c) const {
+        PlanePoint a = guess;
+        const PlanePoint n = c.n;
+        for (int step = 0; step < 16; ++step) {
+            MapParameters at = map_;
+            at.A1 = a.a1;
+            at.A2 = a.a2;
+            const std::optional<Round> round = CycleAt<k>(at, z, period_);
+            if (!round) return std::nullopt;
+            const Defining g = DefiningOf(kind_, *round);
+            const PlanePoint gradient = GradientOf(g, *round);
+            const Extended h = (n.a1 * (a.a1 - c.at.a1)) + (n.a2 * (a.a2 - c.at.a2));
+            // [gradient; n] delta = -[g; h]
+            const Extended determinant = (gradient.a1 * n.a2) - (gradient.a2 * n.a1);
+            if (determinant == 0) return std::nullopt;
+            const Extended d1 = -((g.value * n.a2) - (gradient.a2 * h)) / determinant;
+            const Extended d2 = -((gradient.a1 * h) - (n.a1 * g.value)) / determinant;
+            a = {a.a1 + d1, a.a2 + d2};
+            if (std::max(std::fabs(d1), std::fabs(d2)) <= 1e-15L * (1 + diagonal_)) {
+                const Extended norm = Length(gradient);
+                if (norm == 0) return std::nullopt;
+                OnCurve on{a, z, *round, {-gradient.a2 / norm, gradient.a1 / norm}};
+                // z and the round are those of the last iterate: close them at a itself.
+                at.A1 = a.a1;
+                at.A2 = a.a2;
+                const std::optional<Round> last = CycleAt<k>(at, on.z, period_);
+                if (!last) return std::nullopt;
+                on.round = *last;
+                return on;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Newton's method on F^p(z) = z, g = 0 and the condition, in (z, a1, a2) at once.
+    std::optional<OnCurve> CorrectExtended(PlanePoint a, MapPoint z, const Condition& c) const {
+        try {
+            for (int step = 0; step < 16; ++step) {
+                const Round r = Around<k>(ParametersAt(a), z, period_);
+                const Defining g = DefiningOf(kind_, r);
+                std::array<std::array<Extended, 4>, 4> m{};
+                for (int v = 0; v < kVariables; ++v) {
+                    m[0][v] = r.endBy[v].current - (v == 0 ? 1 : 0);
+                    m[1][v] = r.endBy[v].previous - (v == 1 ? 1 : 0);
+                    m[2][v] = g.by[v];
+                }
+                m[3] = {c.nz.current, c.nz.previous, c.n.a1, c.n.a2};
+                std::array<Extended, 4> delta{
+                    -(r.end.current - z.current), -(r.end.previous - z.previous), -g.value,
+                    -((c.n.a1 * (a.a1 - c.at.a1)) + (c.n.a2 * (a.a2 - c.at.a2)) +
+                      (c.nz.current * (z.current - c.zAt.current)) +
+                      (c.nz.previous * (z.previous - c.zAt.previous)))};
+                if (!Solve(m, delta)) return std::nullopt;
+                z = {z.current + delta[0], z.previous + delta[1]};
+                a = {a.a1 + delta[2], a.a2 + delta[3]};
+                if (Escaped(z)) return std::nullopt;
+                const Extended moved = std::max({std::fabs(delta[0]), std::fabs(delta[1]),
+                                                 std::fabs(delta[2]), std::fabs(delta[3])});
+                if (moved > 1e-15L * (1 + diagonal_) * Size(z)) continue;
+                // The tangent: the null vector of the first three rows, oriented as the
+                // condition's row.
+                const Round there = Around<k>(ParametersAt(a), z, period_);
+                const Defining gThere = DefiningOf(kind_, there);
+                for (int v = 0; v < kVariables; ++v) {
+                    m[0][v] = there.endBy[v].current - (v == 0 ? 1 : 0);
+                    m[1][v] = there.endBy[v].previous - (v == 1 ? 1 : 0);
+                    m[2][v] = gThere.by[v];
+                }
+                std::array<Extended, 4> t{0, 0, 0, 1};
+                if (!Solve(m, t)) return std::nullopt;
+                const Extended norm =
+                    std::sqrt((t[0] * t[0]) + (t[1] * t[1]) + (t[2] * t[2]) + (t[3] * t[3]));
+                if (norm == 0) return std::nullopt;
+                return OnCurve{a, z, there, {t[2] / norm, t[3] / norm}, {t[0] / norm, t[1] / norm}};
+            }
+        } catch (const FloatingPointError&) {
+        }
+        return std::nullopt;
+    }
+
+    MapParameters ParametersAt(PlanePoint a) const { return WithA(map_, a); }
 
     const MapParameters& map_;
     unsigned period_;
     PlaneRectangle rectangle_;
     CurveKind kind_;
+    bool extended_;
     Extended diagonal_;
 };
 
@@ -400,6 +508,14 @@ std::vector<SpecialPoint> SpecialPointsOf(CurveKind kind, const std::vector<OnCu
     return found;
 }
 
+// The real part of the multiplier of largest modulus, or its modulus when complex.
+Extended LargestMultiplier(const Matrix& m) {
+    const Extended half = (m.a + m.d) / 2;
+    const Extended discriminant = (half * half) - Det(m);
+    if (discriminant < 0) return std::sqrt(Det(m));
+    return half + std::copysign(std::sqrt(discriminant), half);
+}
+
 // The multipliers' state at one point of a ray: stable, or which kind of boundary it is past.
 std::optional<CurveKind> Crossed(const Matrix& m) {
     const Extended half = (m.a + m.d) / 2;
@@ -417,10 +533,7 @@ template <int k>
 CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint from,
                           const PlaneRectangle& rectangle, const PeriodSearch& search,
                           const std::function<void(std::uint64_t, std::uint64_t)>& raysDone) {
-    MapParameters at = map;
-    at.A1 = from.a1;
-    at.A2 = from.a2;
-    const std::optional<TrueCycle> cycle = SearchTrueCycle(at, start, search).cycle;
+    const std::optional<TrueCycle> cycle = SearchTrueCycle(WithA(map, from), start, search).cycle;
     if (!cycle || !cycle->stable) {
         throw RunRefusedError(
             "Кривые бифуркаций: в точке (a1; a2) нет устойчивого цикла, от которого их вести");
@@ -442,29 +555,53 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
         Extended s = 0;
         std::optional<CurveKind> kind;
         MapPoint zBefore = z;
+        Extended largest = 0;  // the last stable point's multiplier of largest modulus
+        bool vanished = false;
         for (std::uint64_t n = 0;; ++n) {
             PollStopAt(n);
             const PlanePoint a = Along(from, direction, s + step);
             if (!Inside(rectangle, a)) break;
-            MapParameters there = map;
-            there.A1 = a.a1;
-            there.A2 = a.a2;
             MapPoint next = n == 0 ? z : Extrapolated(zBefore, z, 1);
-            const std::optional<Round> round = CycleAt<k>(there, next, result.period);
-            if (!round) break;
+            const std::optional<Round> round = CycleAt<k>(WithA(map, a), next, result.period);
+            if (!round) {
+                // A stable cycle that vanishes with its multiplier near +1 meets its twin.
+                vanished = largest > 0.5L;
+                break;
+            }
             kind = Crossed(round->product);
             if (kind) break;
+            largest = LargestMultiplier(round->product);
             s += step;
             zBefore = z;
             z = next;
         }
-        if (!kind) continue;
-        // The boundary on the ray, from the last stable point onwards.
-        Tracer<k> tracer(map, result.period, rectangle, *kind);
         const PlanePoint normal{-direction.a2, direction.a1};
-        const PlanePoint guess = Along(from, direction, s + (step / 2));
-        const std::optional<OnCurve> first =
-            tracer.Correct(guess, guess, normal, Extrapolated(zBefore, z, 0.5L));
+        std::optional<OnCurve> first;
+        std::optional<Tracer<k>> tracer;
+        if (kind) {
+            // The boundary on the ray, from the last stable point onwards.
+            tracer.emplace(map, result.period, rectangle, *kind);
+            const PlanePoint guess = Along(from, direction, s + (step / 2));
+            first =
+                tracer->Correct(guess, Extrapolated(zBefore, z, 0.5L), {normal, {0, 0}, guess, z});
+        } else if (vanished) {
+            // Closer to where the cycle ends, then onto the fold with z an unknown.
+            Extended gone = step;
+            for (int i = 0; i < 40; ++i) {
+                MapPoint w = z;
+                const PlanePoint a = Along(from, direction, s + (gone / 2));
+                if (CycleAt<k>(WithA(map, a), w, result.period)) {
+                    s += gone / 2;
+                    z = w;
+                }
+                gone /= 2;
+            }
+            kind = CurveKind::Fold;
+            tracer.emplace(map, result.period, rectangle, *kind, true);
+            const PlanePoint last = Along(from, direction, s);
+            first = tracer->Correct(last, z, {normal, {0, 0}, last, z});
+        }
+        if (!first || !Inside(rectangle, first->at)) continue;
         if (!first || !Inside(rectangle, first->at)) continue;
         // A boundary met by an earlier ray is followed once.
         bool known = false;
@@ -478,11 +615,12 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
         BifurcationCurve curve;
         curve.kind = *kind;
         std::optional<SpecialPoint> atStart, atEnd;
-        std::vector<OnCurve> points = tracer.Follow(*first, 1, curve.ends[1], atEnd);
+        std::vector<OnCurve> points = tracer->Follow(*first, 1, curve.ends[1], atEnd);
         if (curve.ends[1] == CurveEnd::Closed) {
             curve.ends[0] = CurveEnd::Closed;
         } else {
-            const std::vector<OnCurve> backward = tracer.Follow(*first, -1, curve.ends[0], atStart);
+            const std::vector<OnCurve> backward =
+                tracer->Follow(*first, -1, curve.ends[0], atStart);
             points.insert(points.begin(), backward.rbegin(), backward.rend() - 1);
         }
         curve.special = SpecialPointsOf(*kind, points);

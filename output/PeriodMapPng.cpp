@@ -24,7 +24,7 @@ namespace {
 // A map's palette: its codes' colours, then a transparent entry for a cell without a code, which
 // the raster holds as a byte of 255 (a verdict raster's kNone, -1). A true-period map's codes
 // are its palette's indices, the last of them not computed.
-constexpr int kPaletteSize = kVerdictCount + 1;
+constexpr int kPaletteSize = kNoVerdictIndex + 1;
 constexpr int kPeriodPaletteSize = 256;
 constexpr int kRegimePaletteSize = static_cast<int>(kRegimes.size()) + 1;
 constexpr png_byte kNoCode = 255;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Verdict.h"
 #include "modes/TruePeriodMap.h"
 #include "modes/VerdictRaster.h"
 #include "output/RasterDigest.h"
@@ -20,6 +21,9 @@
 #include "platform/WorkerPool.h"
 
 namespace orbitscope {
+
+// A pixel's palette index is its cell's verdict code; a cell without a verdict has this one.
+inline constexpr int kNoVerdictIndex = kVerdictCount;
 
 using PngTexts = std::vector<std::pair<std::string, std::string>>;  // keyword, UTF-8 text
 

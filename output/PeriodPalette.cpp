@@ -8,7 +8,8 @@ namespace orbitscope {
 
 namespace {
 
-constexpr TColor kNoPeriodColour = 0x202020;  // near black: chaos, invariant circles
+// Dark grey: chaos and invariant circles, told from the chart's near-black panel around the grid.
+constexpr TColor kNoPeriodColour = 0x505050;
 constexpr TColor kDivergesColour = 0xD8D8D8;  // light grey, as diverging verdicts are grey
 constexpr double kGoldenAngle = 137.50776405003785;
 constexpr double kFirstHue = 120;  // period 1 green

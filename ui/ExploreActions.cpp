@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "engine/MapOrbit.h"
 #include "modes/GridCells.h"
 #include "modes/PointOrbit.h"
 #include "platform/NumberText.h"
@@ -34,7 +35,6 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
             [this](QPoint pos) { ShowOrbit(OrbitPointAt(pos)); });
     basins_ = new QAction(QStringLiteral("Бассейны притяжения"), window);
     connect(basins_, &QAction::triggered, this, &ExploreActions::ShowBasins);
-    chartCurves_ = new ChartCurves(host);
     curves_ = new QAction(QStringLiteral("Кривые бифуркаций"), window);
     connect(curves_, &QAction::triggered, this,
             [this] { Guarded([this] { chartCurves_->Trace(MenuPlanePoint()); }); });
@@ -74,11 +74,13 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
     connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
     connect(&host.chart, &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+    key_ = new ColourKey(window, &host.Plot());
+    host_.key = key_;
     views_ = new ChartViews(host_);
+    chartCurves_ = new ChartCurves(host_);
     new EmptyPictureNotice(host_);
     new ReadoutLimit(host_);
 
-    key_ = new ColourKey(window, &host.Plot());
     // Counted once a run has ended, when its points are all drawn.
     connect(runs, &RunCarrier::PictureChanged, this, [this](const NewPicture& picture) {
         if (!picture.drawn) {
@@ -158,8 +160,12 @@ void ExploreActions::ShowOrbit(long index) {
         const PointOrbit orbit =
             at ? OrbitOfCell(state, inputs, at->cell, at->second)
                : OrbitOfOnlyOrbit(state, inputs, static_cast<std::size_t>(index));
+        // One orbit's regime: its steps, not the grid's cells.
+        OrbitInputs orbitInputs(inputs);
+        const OrbitRegime regime = FindRegime(ParametersOf(orbitInputs, orbit.a1, orbit.a2),
+                                              StartOf(orbitInputs), RegimeOptions{});
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
-        orbitWindow_->Show(orbit);
+        orbitWindow_->Show(orbit, regime);
     });
 }
 

@@ -146,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {{CurveKind::Flip, [](PlanePoint p) { return p.a2 - 1 - std::sqrt(6.0L); }, true,
                      -2, -0.5L}},
                    {}},
+        // The 3-cycle window opens where the stable 3-cycle is born with its twin (a
+        // saddle-node) at a2 = 1 + √8 and ends at its doubling near 3,8414990075.
+        CurvesCase{"Control1ThreeCycleWindow",
+                   {kControl1, 0, 0, 0},
+                   {0.2L, 0.2L},
+                   {-1, 3.835L},
+                   {-2, -0.5L, 3.82L, 3.85L},
+                   3,
+                   {{CurveKind::Fold, [](PlanePoint p) { return p.a2 - 1 - std::sqrt(8.0L); }, true,
+                     -2, -0.5L},
+                    {CurveKind::Flip, [](PlanePoint p) { return p.a2 - 3.8414990075435L; }, true,
+                     -2, -0.5L}},
+                   {}},
         CurvesCase{
             "Control2OtherFixedPoint",
             {kControl2, 0, 0, 1},
