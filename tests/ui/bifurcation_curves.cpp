@@ -232,6 +232,16 @@ class BifurcationCurvesTest : public QObject {
         SaveArtifact(*form, QStringLiteral("bifurcation-curves.png"));
     }
 
+    // After F5 the entry traces from the recomputed cell, within the zoomed view.
+    void tracesAfterARecompute() {
+        QVERIFY(DragZoom(*form, QRect(PixelOf(-1.2, 1.2), PixelOf(0.5, -0.5))));
+        QVERIFY(RecomputeAndWait(*form));
+        const std::optional<CurvesOfCycle> direct = TraceFromStableCell();
+        QVERIFY2(direct, qPrintable(errors->messages.join('\n')));
+        QVERIFY(!direct->curves.empty());
+        CheckDrawn(*direct);
+    }
+
     // Zooms and pans move the lines with the plane, their points as they were.
     void stayThroughZoomsAndPans() {
         const std::optional<CurvesOfCycle> direct = TraceFromStableCell();
