@@ -7,15 +7,19 @@
 #include "batch/BatchOptions.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
-#include "batch/RunSetup.h"
+#include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
+#include "modes/RunSetup.h"
 #include "output/AttractorDiagramCsv.h"
 #include "output/BasinsCsv.h"
+#include "output/CurvesCsv.h"
 #include "output/DensityPng.h"
 #include "output/Provenance.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
+#include "platform/NumberText.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 
@@ -26,25 +30,30 @@ constexpr unsigned kDefaultDensityRows = AttractorDiagramOptions{}.densityRows;
 
 // Into `result`, which keeps the columns done when a stop raises RunStopped.
 void ComputeDiagram(AttractorDiagram& result, const BatchOptions& options, const RunOptions& run) {
-    const FormInputs& in = options.inputs;
-    const ParameterSegment segment{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox),
-                                   BoxToFloat(in, kA1ToBox), BoxToFloat(in, kA2ToBox)};
-    OrbitInputs orbit(in);
-    ComputeAttractorDiagramInto(result, ParametersOf(orbit, 0, 0), StartOf(orbit), segment,
-                                DiagramOptionsOf(options), run);
+    OrbitInputs orbit(options.inputs);
+    ComputeAttractorDiagramInto(result, ParametersOf(orbit, 0, 0), StartOf(orbit),
+                                SegmentOfBoxes(options.inputs), DiagramOptionsOf(options), run);
 }
 
 // Into `result`, which keeps the cells done when a stop raises RunStopped.
 void ComputeBasins(BasinMap& result, const BatchOptions& options, const RunOptions& run) {
     const FormInputs& in = options.inputs;
-    StartRectangle rectangle;
-    rectangle.lambda0From = BoxToFloat(in, kLambda0Box);
-    rectangle.lambda0To = BoxToFloat(*options.extra.lambda0To, kLambda0Box);
-    rectangle.lambda1From = BoxToFloat(in, kLambda1Box);
-    rectangle.lambda1To = BoxToFloat(*options.extra.lambda1To, kLambda1Box);
-    rectangle = WithSweptCells(rectangle, BoxToDouble(in, kStepBox));
+    const StartRectangle rectangle =
+        RectangleOfBoxes(in, *options.extra.lambda0To, *options.extra.lambda1To);
     ScanBasinsInto(result, in, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox), rectangle,
                    run);
+}
+
+// The curves of the cycle at (--from-a1; --from-a2) within the boxes' rectangle.
+CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) {
+    const FormInputs& in = options.inputs;
+    const PlaneRectangle rectangle{BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA1ToBox),
+                                   BoxToFloat(in, kA2FromBox), BoxToFloat(in, kA2ToBox)};
+    const PlanePoint from{StrToFloat(*options.extra.fromA1), StrToFloat(*options.extra.fromA2)};
+    OrbitInputs orbit(in);
+    const StopScope stop(run.stopRequested);
+    return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
+                                  options.analyses.Periods(), run.onProgress);
 }
 
 }  // namespace
@@ -90,6 +99,9 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
                 WriteDensityPng(image->Stream(), diagram, kBatchProgram, options.inputs,
                                 kBatchOnlyModes[0].batchName);
             }
+        } else if (*options.extra.mode == BatchOnlyMode::Curves) {
+            const CurvesOfCycle curves = ComputeCurves(options, run);
+            if (points) WriteCurvesCsv(points->Stream(), curves);
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

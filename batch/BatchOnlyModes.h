@@ -1,5 +1,6 @@
 // The kinds of work only the batch tool does, beside the window's four: the attractor diagram
-// along a segment of the (a1, a2) plane and the basins of the start values at one (a1, a2).
+// along a segment of the (a1, a2) plane, the basins of the start values at one (a1, a2), and
+// the bifurcation curves of the cycle at one (a1, a2) over a rectangle of the plane.
 #pragma once
 
 #include <array>
@@ -14,16 +15,17 @@ namespace orbitscope {
 
 struct BatchOptions;
 
-enum class BatchOnlyMode { Attractor, Basins };
+enum class BatchOnlyMode { Attractor, Basins, Curves };
 
 struct BatchOnlyModeEntry {
     BatchOnlyMode mode;
     std::string_view batchName;
 };
 
-inline constexpr std::array<BatchOnlyModeEntry, 2> kBatchOnlyModes{{
+inline constexpr std::array<BatchOnlyModeEntry, 3> kBatchOnlyModes{{
     {BatchOnlyMode::Attractor, "attractor"},
     {BatchOnlyMode::Basins, "basins"},
+    {BatchOnlyMode::Curves, "curves"},
 }};
 
 // What those kinds of work, and the multistability count of the region scan, take besides
@@ -36,6 +38,7 @@ struct BatchOnlyOptions {
     std::optional<std::string> lambda0To, lambda1To;  // the basins' rectangle
     unsigned multistability = 0;                      // --multistability K; 0: not counted
     std::string icsRadius = "1";                      // --ics-radius R, as given
+    std::optional<std::string> fromA1, fromA2;        // the curves' cycle, as given
 };
 
 // The attractor diagram's columns, steps and density rows as the options give them.

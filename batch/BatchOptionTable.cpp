@@ -38,6 +38,16 @@ std::string ModeChoices() {
     return Choices(kWorkModes, &WorkModeEntry::batchName);
 }
 
+// "attractor, basins и curves".
+std::string BatchOnlyNames() {
+    std::string names;
+    for (std::size_t i = 0; i < kBatchOnlyModes.size(); ++i) {
+        if (i > 0) names += i + 1 == kBatchOnlyModes.size() ? " и " : ", ";
+        names += kBatchOnlyModes[i].batchName;
+    }
+    return names;
+}
+
 // A selector's item by its index or its name.
 template <class Table>
 int SelectorIndex(std::string_view option, const std::string& value, const Table& table,
@@ -98,27 +108,22 @@ void SetSize(BatchOptions& options, std::string_view option, const std::string& 
 }
 
 constexpr ModeSet kAnalysed = ModeBit(kSolutionRegion) | ModeBit(kParticularSolution);
+constexpr ModeSet kPeriodSearched = kAnalysed | ModeBit(BatchOnlyMode::Curves);
 
 std::vector<OptionRow> MakeRows() {
     const AnalysisChoice analyses;
     const BatchOnlyOptions extra;
-    const auto box = [](const char* name, Box which, const char* meaning) {
-        return OptionRow{name,   {}, TakesBox{which}, "ТЕКСТ", kEveryMode, HelpSection::Boxes,
-                         meaning};
-    };
-    return {
-        box("--lambda0", kLambda0Box, "начальное значение x(0)"),
-        box("--lambda1", kLambda1Box, "начальное значение x(1)"),
-        box("--a1", kA1FromBox, "a1: нижний предел или значение"),
-        box("--a1-to", kA1ToBox, "верхний предел a1"),
-        box("--a2", kA2FromBox, "a2: нижний предел или значение"),
-        box("--a2-to", kA2ToBox, "верхний предел a2"),
-        box("--a11", kA11Box, "коэффициент a11, уравнение 2"),
-        box("--a22", kA22Box, "коэффициент a22, уравнение 3"),
-        box("--eps", kEpsBox, "точность eps"),
-        box("--zero", kZeroBox, "численный ноль"),
-        box("--step", kStepBox, "шаг перебора"),
-
+    std::vector<OptionRow> rows;
+    for (const BoxOption& box : kBoxOptions) {
+        rows.push_back({box.name,
+                        {},
+                        TakesBox{box.box},
+                        "ТЕКСТ",
+                        kEveryMode,
+                        HelpSection::Boxes,
+                        std::string(box.meaning)});
+    }
+    std::vector<OptionRow> others{
         {"--equation",
          {},
          TakesParsed{SetEquation},
@@ -134,8 +139,7 @@ std::vector<OptionRow> MakeRows() {
          kEveryMode,
          HelpSection::Selectors,
          ModeChoices() + " (по умолчанию " + std::to_string(DefaultFormInputs().workMode) +
-             "),\nа также " + std::string(kBatchOnlyModes[0].batchName) + " и " +
-             std::string(kBatchOnlyModes[1].batchName) + " — их нет в окне"},
+             "),\nа также " + BatchOnlyNames() + " — их нет в окне"},
 
         {"--columns",
          {},
@@ -168,6 +172,20 @@ std::vector<OptionRow> MakeRows() {
          ModeBit(BatchOnlyMode::Basins),
          HelpSection::ModeOptions,
          "верхний предел λ1"},
+        {"--from-a1",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.fromA1 = text; }},
+         "ЧИСЛО",
+         ModeBit(BatchOnlyMode::Curves),
+         HelpSection::ModeOptions,
+         "a1 точки, где лежит устойчивый цикл, чьи кривые ведутся"},
+        {"--from-a2",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& text) { o.extra.fromA2 = text; }},
+         "ЧИСЛО",
+         ModeBit(BatchOnlyMode::Curves),
+         HelpSection::ModeOptions,
+         "a2 этой точки"},
         {"--multistability",
          {},
          TakesCount{1, kMaxLatticeSide,
@@ -237,7 +255,7 @@ std::vector<OptionRow> MakeRows() {
          {},
          TakesCount{0, kMostSteps, [](BatchOptions& o, unsigned n) { o.analyses.transient = n; }},
          "N",
-         kAnalysed | ModeBit(BatchOnlyMode::Attractor),
+         kPeriodSearched | ModeBit(BatchOnlyMode::Attractor),
          HelpSection::Output,
          "шагов орбиты до начала анализа (по умолчанию " + std::to_string(analyses.transient) +
              ")"},
@@ -254,6 +272,53 @@ std::vector<OptionRow> MakeRows() {
          "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
              std::to_string(analyses.length) +
              ")\nПустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞."},
+        {"--regime",
+         {},
+         TakesNothing{[](BatchOptions& o) { o.analyses.regime = true; }},
+         {},
+         kAnalysed,
+         HelpSection::Output,
+         "добавить режим орбиты: столбцы regime,rotation (cycle, quasiperiodic,\nchaotic, "
+         "diverging или unresolved; rotation — число вращения\nквазипериодической орбиты), "
+         "строку в список результатов"},
+        {"--max-period",
+         {},
+         TakesCount{1, kMostTruePeriod,
+                    [](BatchOptions& o, unsigned n) { o.analyses.longestPeriod = n; }},
+         "N",
+         kPeriodSearched,
+         HelpSection::Output,
+         "наибольший период, который ищут --cycles, --regime и карты, от 1 до " +
+             std::to_string(kMostTruePeriod) + "\n(по умолчанию " +
+             std::to_string(analyses.longestPeriod) + ")"},
+        {"--period-budget",
+         {},
+         TakesCount{0, kMostSteps,
+                    [](BatchOptions& o, unsigned n) { o.analyses.periodBudget = n; }},
+         "N",
+         kPeriodSearched,
+         HelpSection::Output,
+         "шагов после --transient, за которые орбита должна замкнуться в цикл\n(по умолчанию " +
+             std::to_string(analyses.periodBudget) + "; 0 — только 2 x N шагов)"},
+        {"--period-image",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.periodImageFile = path; }},
+         "ФАЙЛ",
+         ModeBit(kSolutionRegion),
+         HelpSection::Output,
+         "записать карту истинных периодов области в PNG: пиксель на клетку,\n"
+         "индекс палитры — период p, 0 — ограниченная орбита без периода,\n254 — "
+         "расходящаяся, 255 (прозрачный) — клетка не посчитана; в тексте\nрисунка — входные "
+         "данные, поиск периода и SHA-256 карты"},
+        {"--regime-image",
+         {},
+         TakesText{[](BatchOptions& o, const std::string& path) { o.regimeImageFile = path; }},
+         "ФАЙЛ",
+         ModeBit(kSolutionRegion),
+         HelpSection::Output,
+         "записать карту режимов области в PNG: индекс палитры — режим (0 цикл,\n1 "
+         "квазипериодический, 2 хаос, 3 расходится, 4 не определён),\n5 (прозрачный) — клетка "
+         "не посчитана; в тексте — как у --period-image\nи --length"},
         {"--image",
          {},
          TakesText{[](BatchOptions& o, const std::string& path) { o.imageFile = path; }},
@@ -287,6 +352,8 @@ std::vector<OptionRow> MakeRows() {
          HelpSection::Output,
          "показать версию и выйти"},
     };
+    rows.insert(rows.end(), others.begin(), others.end());
+    return rows;
 }
 
 }  // namespace

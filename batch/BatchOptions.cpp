@@ -4,8 +4,10 @@
 #include "batch/BatchOptions.h"
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "batch/BatchOptionTable.h"
 #include "platform/MessageText.h"
@@ -28,13 +30,25 @@ void RequireModesOf(const BatchOptions& options, const std::set<const OptionRow*
 }
 
 // The analyses' step counts are read only with an analysis or by the attractor diagram; the
-// multistability count drops the transient too.
+// multistability count and the true-period map drop the transient too, and the period search's
+// counts are read by the cycles and the map alone.
 void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow*>& given) {
     const bool read = options.analyses.Any() || options.extra.mode == BatchOnlyMode::Attractor;
-    const bool transientRead = read || options.extra.multistability > 0;
+    const bool curves = options.extra.mode == BatchOnlyMode::Curves;
+    const bool periodsRead = options.analyses.cycles || options.analyses.regime ||
+                             options.periodImageFile || options.regimeImageFile || curves;
+    const bool lengthRead = read || options.regimeImageFile.has_value();
+    const bool transientRead = read || periodsRead || options.extra.multistability > 0;
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
-        (given.contains(OptionNamed("--length")) && !read)) {
+        (given.contains(OptionNamed("--length")) && !lengthRead)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
+    }
+    if ((given.contains(OptionNamed("--max-period")) ||
+         given.contains(OptionNamed("--period-budget"))) &&
+        !periodsRead) {
+        throw UsageError(
+            "--max-period и --period-budget задают поиск периода: нужен --cycles, --regime, "
+            "--period-image или --regime-image");
     }
 }
 
@@ -43,6 +57,19 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
     if (options.extra.mode == BatchOnlyMode::Basins &&
         (!options.extra.lambda0To || !options.extra.lambda1To)) {
         throw UsageError("--mode basins: нужны --lambda0-to и --lambda1-to");
+    }
+    if (options.extra.mode == BatchOnlyMode::Curves) {
+        if (!options.extra.fromA1 || !options.extra.fromA2) {
+            throw UsageError("--mode curves: нужны --from-a1 и --from-a2");
+        }
+        for (const auto& [name, text] : {std::pair{"--from-a1", *options.extra.fromA1},
+                                         std::pair{"--from-a2", *options.extra.fromA2}}) {
+            try {
+                StrToFloat(text);
+            } catch (const ConvertError&) {
+                throw UsageError(std::string(name) + ": ожидается число, а задано " + Quoted(text));
+            }
+        }
     }
     if (given.contains(OptionNamed("--ics-radius")) && options.extra.multistability == 0) {
         throw UsageError("--ics-radius задаёт --multistability: нужен и он");
@@ -79,17 +106,23 @@ bool SameFile(const std::string& a, const std::string& b) {
     return error ? a == b : first == second;
 }
 
-// The period map is a file of its own.
-void RequireImageAlone(const BatchOptions& options) {
-    const auto requireOther = [&options](const std::optional<std::string>& other,
-                                         const char* option) {
-        if (other && SameFile(*options.imageFile, *other)) {
-            throw UsageError(std::string("--image и ") + option + " называют один и тот же файл " +
-                             Quoted(*other));
+// Every output is a file of its own.
+void RequireOutputsApart(const BatchOptions& options) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--image", &options.imageFile},
+        {"--period-image", &options.periodImageFile},
+        {"--regime-image", &options.regimeImageFile},
+        {"--points", &options.pointsFile},
+        {"--results", &options.resultsFile}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::optional<std::string>& first = *outputs[i].second;
+            const std::optional<std::string>& second = *outputs[j].second;
+            if (!first || !second || !SameFile(*first, *second)) continue;
+            throw UsageError(std::string(outputs[i].first) + " и " + outputs[j].first +
+                             " называют один и тот же файл " + Quoted(*second));
         }
-    };
-    requireOther(options.pointsFile, "--points");
-    requireOther(options.resultsFile, "--results");
+    }
 }
 
 }  // namespace
@@ -131,21 +164,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
             "--replay берёт все входные данные из рисунка: к нему можно добавить только " +
             AddedToReplay() + ", а задано " + Quoted(*besidesReplay));
     }
-    if (options.imageFile) RequireImageAlone(options);
-    if (options.pointsFile && options.resultsFile &&
-        SameFile(*options.pointsFile, *options.resultsFile)) {
-        throw UsageError("--points и --results называют один и тот же файл " +
-                         Quoted(*options.resultsFile));
-    }
+    RequireOutputsApart(options);
     return options;
-}
-
-std::string_view OptionOf(Box box) {
-    for (const OptionRow& row : OptionRows()) {
-        const auto* text = std::get_if<TakesBox>(&row.value);
-        if (text != nullptr && text->box == box) return row.name;
-    }
-    return {};
 }
 
 }  // namespace orbitscope

@@ -15,15 +15,17 @@ namespace orbitscope {
 
 struct BatchOptions {
     FormInputs inputs = DefaultFormInputs();
-    std::optional<std::string> pointsFile;   // standard output when absent
-    std::optional<std::string> resultsFile;  // not written when absent
-    std::optional<std::string> imageFile;    // the region scan's period map, a PNG
-    std::optional<std::string> replayFile;   // a period map whose run is made again
-    int threads = 0;                         // 0: the hardware's count
-    AnalysisChoice analyses;                 // added to the region scan's CSV or the orbit's list
-    bool lengthGiven = false;                // --length, which the attractor diagram reads too
-    bool exactAxes = false;                  // the region's CSV gives a1 and a2 as computed
-    BatchOnlyOptions extra;                  // the kinds of work only the batch tool does
+    std::optional<std::string> pointsFile;       // standard output when absent
+    std::optional<std::string> resultsFile;      // not written when absent
+    std::optional<std::string> imageFile;        // the region scan's period map, a PNG
+    std::optional<std::string> periodImageFile;  // the region scan's true-period map, a PNG
+    std::optional<std::string> regimeImageFile;  // the region scan's regime map, a PNG
+    std::optional<std::string> replayFile;       // a period map whose run is made again
+    int threads = 0;                             // 0: the hardware's count
+    AnalysisChoice analyses;   // added to the region scan's CSV or the orbit's list
+    bool lengthGiven = false;  // --length, which the attractor diagram reads too
+    bool exactAxes = false;    // the region's CSV gives a1 and a2 as computed
+    BatchOnlyOptions extra;    // the kinds of work only the batch tool does
     bool help = false;
     bool version = false;
 };
@@ -36,9 +38,6 @@ class UsageError : public std::runtime_error {
 // Raises UsageError for an unknown argument, a missing value, a value its option does not take,
 // an option of another kind of work, or the points and the results sent to one file.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
-
-// The option that sets `box`'s text, as the tool's messages name the box.
-std::string_view OptionOf(Box box);
 
 // The --help text, from the option table; the selectors' choices come from the equation and
 // work-mode tables.

@@ -4,14 +4,16 @@
 #include <memory>
 #include <optional>
 
+#include "batch/AnalysisMaps.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
-#include "batch/RunSetup.h"
 #include "modes/CellAnalyses.h"
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
+#include "modes/RunSetup.h"
 #include "modes/StartCommand.h"
+#include "modes/TruePeriodMap.h"
 #include "output/AnalysisText.h"
 #include "output/PeriodMapPng.h"
 #include "output/PointsCsv.h"
@@ -30,6 +32,16 @@ struct Outputs {
     std::optional<OutputFile> points;  // none with a period map and no --points
     std::optional<OutputFile> results;
     std::optional<OutputFile> image;
+    std::optional<OutputFile> periodImage;
+    std::optional<OutputFile> regimeImage;
+};
+
+// The maps of an analysis a run writes, each with its file: a code a cell.
+struct AnalysisMapOutput {
+    MapKind kind;
+    const std::optional<std::string>& path;
+    std::optional<OutputFile>& file;
+    std::optional<CodeMap> map;  // none until made
 };
 
 // Writes one output and puts it in place; a failure is reported and costs no other output.
@@ -116,7 +128,7 @@ class Analyses {
     void Seal() {
         if (!columns_) return;
         const std::string empty =
-            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}}) +
+            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}, {}}) +
             (Counted() ? "," : "");
         columns_->cellsOf = [this, empty](std::uint64_t cell) -> std::string_view {
             if (cell >= cells_.size()) return empty;
@@ -169,9 +181,12 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     Analyses analyses(options);
     Outputs out;
     try {
-        if (!options.imageFile || options.pointsFile) out.points.emplace(options.pointsFile);
+        const bool map = options.imageFile || options.periodImageFile || options.regimeImageFile;
+        if (!map || options.pointsFile) out.points.emplace(options.pointsFile);
         if (options.resultsFile) out.results.emplace(*options.resultsFile);
         if (options.imageFile) out.image.emplace(*options.imageFile);
+        if (options.periodImageFile) out.periodImage.emplace(*options.periodImageFile);
+        if (options.regimeImageFile) out.regimeImage.emplace(*options.regimeImageFile);
         if (out.points) {
             WritePointsCsvHeader(out.points->Stream(), analyses.Columns());
             out.points->Flush();
@@ -226,6 +241,21 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         }
     }
     analyses.Seal();
+    // The maps of analyses cover the cells the scan reached, also after an error.
+    AnalysisMapOutput maps[] = {
+        {MapKind::TruePeriods, options.periodImageFile, out.periodImage, {}},
+        {MapKind::Regimes, options.regimeImageFile, out.regimeImage, {}}};
+    for (AnalysisMapOutput& output : maps) {
+        if (!output.path || run.StopRequested() || collected.series.raster.empty()) continue;
+        try {
+            output.map = AnalysisMapOf(output.kind, options.inputs, options.analyses.Regimes(),
+                                       state, collected.series.raster, run);
+        } catch (const Exception& error) {
+            bar.reset();
+            Report(error);
+            status = 1;
+        }
+    }
     bar.reset();
     // Each output is written whatever becomes of the others: a closed standard output does not
     // cost the results file. A run that failed before its first point has no period map.
@@ -236,6 +266,15 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           [&](std::ostream& stream) {
                               WriteImage(stream, options, state, collected, out.points.has_value(),
                                          run.pool, digest);
+                          }) &&
+                  written;
+    }
+    for (AnalysisMapOutput& output : maps) {
+        if (!output.map) continue;
+        written = Written(output.file,
+                          [&](std::ostream& stream) {
+                              WriteAnalysisMap(stream, output.kind, options.inputs,
+                                               options.analyses.Regimes(), *output.map, run.pool);
                           }) &&
                   written;
     }

@@ -118,6 +118,10 @@ std::string BatchUsage() {
                от --lambda1 до --lambda1-to с шагом --step; CSV x,y,colour,verdict,attractor
                (x = λ0, y = λ1; attractor — номер аттрактора, пусто, если орбита уходит),
                не больше 4 000 000 клеток
+  curves       устойчивый цикл в точке (--from-a1; --from-a2) и его кривые бифуркаций
+               в прямоугольнике от (--a1; --a2) до (--a1-to; --a2-to); CSV
+               curve,kind,period,a1,a2 (kind: fold, flip, neimark-sacker и особые точки
+               fold-flip, resonance-1:1 … resonance-1:4)
 
 Параметры одного вида работы (с другими видами — ошибка):
 )" + SectionHelp(HelpSection::ModeOptions) +

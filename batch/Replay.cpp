@@ -6,12 +6,14 @@
 #include <new>
 #include <optional>
 
+#include "batch/AnalysisMaps.h"
 #include "batch/BatchOptions.h"
-#include "batch/RunSetup.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
+#include "modes/RunSetup.h"
 #include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
+#include "modes/TruePeriodMap.h"
 #include "modes/VerdictRaster.h"
 #include "output/Provenance.h"
 #include "output/RasterDigest.h"
@@ -78,10 +80,26 @@ std::pair<std::uint64_t, std::uint64_t> GridSizeOf(const FormInputs& inputs) {
     return {columns.values.value, rows.values.value};
 }
 
+std::string KindName(MapKind kind) {
+    switch (kind) {
+        case MapKind::Verdicts:
+            return "вердиктов";
+        case MapKind::TruePeriods:
+            return "истинных периодов";
+        case MapKind::Regimes:
+            return "режимов";
+    }
+    return {};
+}
+
 // The run a map's texts keep, taken only when the image has the grid they keep and their
 // inputs give that grid: the pixels of any other file are never decoded.
 StoredRun AcceptedRun(const PeriodMapHead& head) {
     StoredRun stored = StoredRunOf(head.texts);
+    if (stored.Kind() != head.kind) {
+        throw MapFileError("палитра рисунка — карты " + KindName(head.kind) +
+                           ", а его текст — карты " + KindName(stored.Kind()));
+    }
     if (head.columns != stored.columns || head.rows != stored.rows) {
         throw ReplayEnd(std::string(kEdited) + ": рисунок " + SizeText(head.columns, head.rows) +
                             ", а в его тексте сетка " + SizeText(stored.columns, stored.rows),
@@ -125,21 +143,55 @@ std::string VerdictName(std::int8_t code) {
     return "«" + std::string(InfoOf(static_cast<Verdict>(code)).text) + "»";
 }
 
-// Where the new raster and the image part, if they do.
-std::string FirstDifference(const VerdictRaster& made, const VerdictRaster& image,
-                            const ScanGrid& grid) {
+// The cells a run made again, a byte each: verdict codes or true-period codes.
+struct MadeCells {
+    std::uint64_t columns = 0;
+    std::uint64_t rows = 0;
+    const std::uint8_t* cells = nullptr;
+};
+
+// Where the new raster and the image part, if they do; a cell's byte is named by `name`.
+template <class Name>
+std::string FirstDifference(const MadeCells& made, const VerdictRaster& image, const ScanGrid& grid,
+                            Name name) {
     if (made.columns != image.columns || made.rows != image.rows) {
         return GridDifference(made.columns, made.rows, image.columns, image.rows);
     }
-    for (std::size_t i = 0; i < made.cells.size(); ++i) {
-        if (made.cells[i] == image.cells[i]) continue;
+    const auto* cells = reinterpret_cast<const std::uint8_t*>(image.cells.data());
+    for (std::size_t i = 0; i < image.cells.size(); ++i) {
+        if (made.cells[i] == cells[i]) continue;
         const std::uint64_t column = i % made.columns, row = i / made.columns;
         return "первая другая клетка — столбец " + std::to_string(column + 1) + ", строка " +
                std::to_string(row + 1) + " снизу (a1 = " + FloatToStr(grid.A1Of(i)) +
-               ", a2 = " + FloatToStr(grid.A2Of(i)) + "): в рисунке " +
-               VerdictName(image.cells[i]) + ", а расчёт даёт " + VerdictName(made.cells[i]);
+               ", a2 = " + FloatToStr(grid.A2Of(i)) + "): в рисунке " + name(cells[i]) +
+               ", а расчёт даёт " + name(made.cells[i]);
     }
     return "цвета клеток те же, но отличается хеш";
+}
+
+const auto kVerdictNamed = [](std::uint8_t code) {
+    return VerdictName(static_cast<std::int8_t>(code));
+};
+
+// A map of an analysis made again: the scan, then the analysis over the cells it reached.
+int ReplayAnalysisMap(const StoredRun& stored, const VerdictRaster& image, RunSetup& setup) {
+    RunStart(setup.state, Form{stored.inputs, setup.collected.memo, setup.collected.series},
+             setup.run);
+    const MapKind kind = stored.Kind();
+    const RegimeOptions options =
+        kind == MapKind::Regimes ? stored.Regimes()
+                                 : RegimeOptions{stored.periods->transient, 2,
+                                                 stored.periods->longest, stored.periods->budget};
+    const CodeMap made = AnalysisMapOf(kind, stored.inputs, options, setup.state,
+                                       setup.collected.series.raster, setup.run);
+    if (Sha256Hex(made.codes.data(), made.codes.size()) == stored.hash) {
+        return Say(std::cout, "совпадает", 0);
+    }
+    const auto name = [kind](std::uint8_t code) { return CodeName(kind, code); };
+    return Say(std::cout,
+               "не совпадает: " + FirstDifference({made.columns, made.rows, made.codes.data()},
+                                                  image, GridOf(setup.state.sweep), name),
+               kDiffers);
 }
 
 }  // namespace
@@ -166,6 +218,13 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     // The new raster's hash is taken as the scan hands its pieces over; the raster is gathered
     // only to find where it differs, so a map that is made again holds two copies, not three.
     RunSetup setup(stored.inputs, threads, stopRequested);
+    if (stored.periods) {
+        try {
+            return ReplayAnalysisMap(stored, image, setup);
+        } catch (const Exception& error) {
+            return Say(std::cerr, error.what(), kDiffers);
+        }
+    }
     RasterDigest digest;
     DigestingSeries digesting(setup.collected.series, digest);
     try {
@@ -177,7 +236,10 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
             RasterOf(setup.state.sweep, setup.collected.series.raster, setup.run.pool);
         if (RasterHash(made) == stored.hash) return Say(std::cout, "совпадает", 0);
         return Say(std::cout,
-                   "не совпадает: " + FirstDifference(made, image, GridOf(setup.state.sweep)),
+                   "не совпадает: " +
+                       FirstDifference({made.columns, made.rows,
+                                        reinterpret_cast<const std::uint8_t*>(made.cells.data())},
+                                       image, GridOf(setup.state.sweep), kVerdictNamed),
                    kDiffers);
     } catch (const Exception& error) {
         return Say(std::cerr, error.what(), kDiffers);

@@ -14,9 +14,10 @@ set(ORBITSCOPE_LAYER_ui_tools platform engine modes output ui/chart ui/runs ui/e
 set(ORBITSCOPE_LAYER_ui_views platform engine modes output ui/chart ui/runs ui/export ui/views)
 set(ORBITSCOPE_LAYER_ui platform engine modes output ui)
 set(ORBITSCOPE_LAYER_batch platform engine modes output batch)
+set(ORBITSCOPE_LAYER_python platform engine modes output python)
 set(ORBITSCOPE_LAYER_app platform engine modes output ui app)
 # Tests and benchmarks drive every layer.
-set(ORBITSCOPE_LAYER_tests platform engine modes output ui batch app)
+set(ORBITSCOPE_LAYER_tests platform engine modes output ui batch app python)
 
 # Sets `out` to the include root of `layer`, made on first use.
 function(orbitscope_layer_root layer out)

@@ -1,6 +1,6 @@
 # The Debian package of both programs: what `cmake --install` puts in place (the programs and
-# their man pages, the desktop entry and its icons, the README and docs/) with the Debian
-# packages they need at run time as dependencies.
+# their man pages, the desktop entry and its icons, the Python package, the README and docs/)
+# with the Debian packages they need at run time as dependencies.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbitscope)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -13,7 +13,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The shared libraries' packages (Qt 6, QCustomPlot, the C++ runtime) come from dpkg-shlibdeps;
 # the font is loaded by name at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(depends)
 if(ORBITSCOPE_BUILD_UI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  list(APPEND depends "fonts-dejavu-core")
 endif()
+# The Python module is built for one minor version of Debian's interpreter and imports NumPy;
+# its dask functions import dask.distributed only when called.
+if(ORBITSCOPE_BUILD_PYTHON)
+  math(EXPR next "${ORBITSCOPE_PYTHON_MINOR} + 1")
+  list(APPEND depends "python3 (>= ${ORBITSCOPE_PYTHON_MAJOR}.${ORBITSCOPE_PYTHON_MINOR})"
+    "python3 (<< ${ORBITSCOPE_PYTHON_MAJOR}.${next})" python3-numpy)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3-distributed)
+endif()
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

@@ -32,6 +32,19 @@ struct Slopes {
 using SlopesOfF = Slopes (*)(Extended A1, Extended A2, Extended coefficient, Extended previous,
                              Extended current);
 
+// What continuing a cycle in (a1, a2) needs besides the slopes: dF/dA1 and dF/dA2, and the
+// slopes' own derivatives by x(n), x(n-1), A1 and A2 (constants of these quadratic maps).
+struct Sensitivities {
+    Extended dA1;
+    Extended dA2;
+    Slopes byCurrent;
+    Slopes byPrevious;
+    Slopes byA1;
+    Slopes byA2;
+};
+using SensitivitiesOfF = Sensitivities (*)(Extended A1, Extended A2, Extended coefficient,
+                                           Extended previous, Extended current);
+
 // Each formula alone; the table's `next` checks its value. A loop that evaluates ahead and
 // checks the values it narrows itself uses the formula, and evaluates again with the check
 // wherever a narrowed value is not finite.
@@ -42,6 +55,10 @@ inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previo
 inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
     return {A2, A1};
 }
+inline Sensitivities TestEquationSensitivities(Extended, Extended, Extended, Extended previous,
+                                               Extended current) {
+    return {previous, current, {0, 0}, {0, 0}, {0, 1}, {1, 0}};
+}
 
 inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, Extended current) {
     const Extended square = current * current;
@@ -50,6 +67,10 @@ inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, E
 inline Slopes ControlEquation1Slopes(Extended A1, Extended A2, Extended, Extended,
                                      Extended current) {
     return {Checked(A2 + ((2 * A1) * current)), 0};
+}
+inline Sensitivities ControlEquation1Sensitivities(Extended A1, Extended, Extended, Extended,
+                                                   Extended current) {
+    return {Checked(current * current), current, {2 * A1, 0}, {0, 0}, {2 * current, 0}, {1, 0}};
 }
 
 inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extended previous,
@@ -61,6 +82,10 @@ inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Ext
                                      Extended current) {
     return {Checked(((2 * a11) * current) + A2), A1};
 }
+inline Sensitivities ControlEquation2Sensitivities(Extended, Extended, Extended a11,
+                                                   Extended previous, Extended current) {
+    return {previous, current, {2 * a11, 0}, {0, 0}, {0, 1}, {1, 0}};
+}
 
 inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, Extended previous,
                                  Extended current) {
@@ -70,6 +95,10 @@ inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, Extende
 inline Slopes ControlEquation3Slopes(Extended A1, Extended A2, Extended a22, Extended previous,
                                      Extended) {
     return {A2, Checked(((2 * a22) * previous) + A1)};
+}
+inline Sensitivities ControlEquation3Sensitivities(Extended, Extended, Extended a22,
+                                                   Extended previous, Extended current) {
+    return {previous, current, {0, 0}, {0, 2 * a22}, {0, 1}, {1, 0}};
 }
 
 // A formula whose value must be finite.
@@ -86,19 +115,20 @@ struct Equation {
     std::string_view a2Caption;         // what selecting it labels the a2 row (UTF-8)
     NextIterate formula;                // may give an infinity or NaN
     SlopesOfF slopes;
+    SensitivitiesOfF sensitivities;
     NextIterate next;  // the formula, checked
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
     {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
-     CheckedNext<TestEquation>},
+     TestEquationSensitivities, CheckedNext<TestEquation>},
     {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
-     CheckedNext<ControlEquation1>},
+     ControlEquation1Sensitivities, CheckedNext<ControlEquation1>},
     {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
-     CheckedNext<ControlEquation2>},
+     ControlEquation2Sensitivities, CheckedNext<ControlEquation2>},
     {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
-     CheckedNext<ControlEquation3>},
+     ControlEquation3Sensitivities, CheckedNext<ControlEquation3>},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());

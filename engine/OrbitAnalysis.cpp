@@ -7,7 +7,8 @@ OrbitAnalysis AnalyseOrbit(const AnalysisChoice& choice, const MapParameters& ma
     if (choice.lyapunov) {
         analysis.lyapunov = ComputeLyapunov(map, start, {choice.transient, choice.length});
     }
-    if (choice.cycles) analysis.cycle = FindTrueCycle(map, start, choice.transient);
+    if (choice.cycles) analysis.cycle = SearchTrueCycle(map, start, choice.Periods()).cycle;
+    if (choice.regime) analysis.regime = FindRegime(map, start, choice.Regimes());
     return analysis;
 }
 

@@ -4,8 +4,11 @@
 #include "engine/TrueCycle.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string>
 
+#include "platform/Errors.h"
 #include "platform/StopPoll.h"
 
 namespace orbitscope {
@@ -99,64 +102,131 @@ bool ClosesSooner(const std::vector<MapPoint>& around, unsigned p, unsigned d) {
     return true;
 }
 
+// The cycle of period p the orbit's end proposes, refined and reduced to its least period; none
+// when Newton's method does not settle on a cycle near the end.
 template <int k>
-std::optional<TrueCycle> Find(const MapParameters& map, MapPoint z, unsigned transient) {
-    for (unsigned n = 0; n < transient; ++n) {
+std::optional<TrueCycle> CycleNear(const MapParameters& map, MapPoint end, unsigned p) {
+    MapPoint point = end;
+    if (!Refine<k>(map, point, p)) return std::nullopt;
+    // The orbit must end near the cycle it proposed.
+    if (Distance(point, end) > kRepeats * Size(point)) return std::nullopt;
+    std::vector<MapPoint> around{point};
+    for (unsigned i = 1; i < 2 * p; ++i) around.push_back(StepMap<k>(map, around.back()));
+    unsigned least = p;
+    for (unsigned d = 1; d < p && least == p; ++d) {
+        if (p % d == 0 && ClosesSooner(around, p, d)) least = d;
+    }
+    TrueCycle cycle;
+    cycle.period = least;
+    Matrix product;
+    for (unsigned i = 0; i < least; ++i) {
+        cycle.points.push_back(around[i].current);
+        product = Times(SlopesAt<k>(map, around[i]), product);
+    }
+    cycle.multipliers = EigenvaluesOf(product);
+    cycle.stable = cycle.multipliers[0].Modulus() < 1;
+    return cycle;
+}
+
+// The orbit's last 2 * longest + 1 points, in a ring whose size is a power of two.
+class OrbitEnd {
+  public:
+    explicit OrbitEnd(unsigned longest) : points_(std::bit_ceil(2 * std::size_t{longest} + 1)) {}
+
+    void Add(MapPoint z) { points_[++newest_ & (points_.size() - 1)] = z; }
+    // The point `back` steps before the newest.
+    const MapPoint& Back(std::uint64_t back) const {
+        return points_[(newest_ - back) & (points_.size() - 1)];
+    }
+    // The least p <= longest with which the end repeats; 0 for none.
+    unsigned Period(unsigned longest) const {
+        for (unsigned p = 1; p <= longest; ++p) {
+            bool repeats = true;
+            for (unsigned j = 0; j < p && repeats; ++j) {
+                const MapPoint& now = Back(j);
+                repeats = Distance(now, Back(j + p)) <= kRepeats * Size(now);
+            }
+            if (repeats) return p;
+        }
+        return 0;
+    }
+
+  private:
+    std::vector<MapPoint> points_;
+    std::uint64_t newest_ = 0;
+};
+
+// Newton's method may leave the number range on the way to a cycle: then there is none.
+template <int k>
+std::optional<TrueCycle> CycleNearOrNone(const MapParameters& map, MapPoint end, unsigned p) {
+    try {
+        return CycleNear<k>(map, end, p);
+    } catch (const FloatingPointError&) {
+        return std::nullopt;
+    }
+}
+
+template <int k>
+PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& search) {
+    PeriodFound found;
+    const std::uint64_t longest = search.longest;
+    const std::uint64_t last = std::max(search.budget, 2 * longest);
+    OrbitEnd end(search.longest);
+    // An orbit that leaves the number range diverges as one that leaves the bound does.
+    const auto step = [&] {
+        try {
+            z = StepMap<k>(map, z);
+        } catch (const FloatingPointError&) {
+            found.diverges = true;
+            return false;
+        }
+        found.diverges = Escaped(z);
+        return !found.diverges;
+    };
+    for (unsigned n = 0; n < search.transient; ++n) {
         PollStopAt(n);
-        z = StepMap<k>(map, z);
-        if (Escaped(z)) return std::nullopt;
+        if (!step()) return found;
     }
-    // The orbit's last 2 * 64 + 1 points, oldest first.
-    std::vector<MapPoint> end{z};
-    for (unsigned n = 0; n < 2 * kLongestTruePeriod; ++n) {
-        end.push_back(StepMap<k>(map, end.back()));
-        if (Escaped(end.back())) return std::nullopt;
+    end.Add(z);
+    // An orbit still approaching its cycle may repeat before it ends near the cycle: each time
+    // the cycle it proposes is not near, the next look waits twice as long, so that an orbit
+    // that never closes costs a few refinements, not one a look.
+    std::uint64_t wait = longest;
+    for (std::uint64_t look = 2 * longest;; look = std::min(look + wait, last)) {
+        while (found.steps < look) {
+            PollStopAt(found.steps);
+            ++found.steps;
+            if (!step()) return found;
+            end.Add(z);
+        }
+        if (const unsigned p = end.Period(search.longest); p != 0) {
+            found.cycle = CycleNearOrNone<k>(map, end.Back(0), p);
+            if (found.cycle) return found;
+            wait *= 2;
+        }
+        if (look == last) return found;
     }
-    const std::size_t last = end.size() - 1;
-    for (unsigned p = 1; p <= kLongestTruePeriod; ++p) {
-        bool repeats = true;
-        for (unsigned j = 0; j < p && repeats; ++j) {
-            const MapPoint now = end[last - j], before = end[last - j - p];
-            repeats = Distance(now, before) <= kRepeats * Size(now);
-        }
-        if (!repeats) continue;
-        MapPoint point = end[last];
-        if (!Refine<k>(map, point, p)) return std::nullopt;
-        // The orbit must end near the cycle it proposed.
-        if (Distance(point, end[last]) > kRepeats * Size(point)) return std::nullopt;
-        std::vector<MapPoint> around{point};
-        for (unsigned i = 1; i < 2 * p; ++i) around.push_back(StepMap<k>(map, around.back()));
-        unsigned least = p;
-        for (unsigned d = 1; d < p && least == p; ++d) {
-            if (p % d == 0 && ClosesSooner(around, p, d)) least = d;
-        }
-        TrueCycle cycle;
-        cycle.period = least;
-        Matrix product;
-        for (unsigned i = 0; i < least; ++i) {
-            cycle.points.push_back(around[i].current);
-            product = Times(SlopesAt<k>(map, around[i]), product);
-        }
-        cycle.multipliers = EigenvaluesOf(product);
-        cycle.stable = cycle.multipliers[0].Modulus() < 1;
-        return cycle;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
 
+void RequireLongestPeriod(unsigned longest) {
+    if (longest >= 1 && longest <= kMostTruePeriod) return;
+    throw RunRefusedError("Истинный период: наибольший период должен быть от 1 до " +
+                          std::to_string(kMostTruePeriod) + ", а задан " + std::to_string(longest));
+}
+
+PeriodFound SearchTrueCycle(const MapParameters& map, MapPoint start, const PeriodSearch& search) {
+    RequireLongestPeriod(search.longest);
+    PeriodFound found;
+    WithMap(map,
+            [&](auto equation) { found = Search<decltype(equation)::value>(map, start, search); });
+    return found;
+}
+
 std::optional<TrueCycle> FindTrueCycle(const MapParameters& map, MapPoint start,
                                        unsigned transient) {
-    std::optional<TrueCycle> cycle;
-    WithMap(map, [&](auto equation) {
-        try {
-            cycle = Find<decltype(equation)::value>(map, start, transient);
-        } catch (const FloatingPointError&) {
-            cycle.reset();  // left the number range: no cycle
-        }
-    });
-    return cycle;
+    return SearchTrueCycle(map, start, {transient, kLongestTruePeriod, 0}).cycle;
 }
 
 }  // namespace orbitscope

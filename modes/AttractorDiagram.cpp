@@ -156,6 +156,11 @@ void ComputeAttractorDiagramInto(AttractorDiagram& diagram, const MapParameters&
     count();
 }
 
+ParameterSegment SegmentOfBoxes(const FormInputs& inputs) {
+    return {BoxToFloat(inputs, kA1FromBox), BoxToFloat(inputs, kA2FromBox),
+            BoxToFloat(inputs, kA1ToBox), BoxToFloat(inputs, kA2ToBox)};
+}
+
 AttractorDiagram ComputeAttractorDiagram(const FormInputs& inputs, const ParameterSegment& segment,
                                          const AttractorDiagramOptions& options,
                                          const RunOptions& run) {

@@ -22,6 +22,9 @@ struct ParameterSegment {
 // diagram's columns at those positions.
 ParameterSegment SubSegment(const ParameterSegment& segment, Extended pFrom, Extended pTo);
 
+// From (a1, a2) to (a1 to, a2 to) of the boxes, as the batch tool's attractor diagram takes it.
+ParameterSegment SegmentOfBoxes(const FormInputs& inputs);
+
 // Along the bifurcation diagram's axis: a2 from `a2From` to `a2To` at the a1 that mode reads.
 ParameterSegment BifurcationSegment(const FormInputs& inputs, Extended a2From, Extended a2To);
 

@@ -11,6 +11,7 @@
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
 #include "modes/SpreadCells.h"
+#include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 
@@ -96,6 +97,16 @@ void LabelTheCellsDone(BasinMap& basins, std::vector<std::optional<Attractor>>& 
 }
 
 }  // namespace
+
+StartRectangle RectangleOfBoxes(const FormInputs& inputs, std::string_view lambda0To,
+                                std::string_view lambda1To) {
+    StartRectangle rectangle;
+    rectangle.lambda0From = BoxToFloat(inputs, kLambda0Box);
+    rectangle.lambda0To = BoxToFloat(lambda0To, kLambda0Box);
+    rectangle.lambda1From = BoxToFloat(inputs, kLambda1Box);
+    rectangle.lambda1To = BoxToFloat(lambda1To, kLambda1Box);
+    return WithSweptCells(rectangle, BoxToDouble(inputs, kStepBox));
+}
 
 StartRectangle WithSweptCells(StartRectangle rectangle, double step) {
     RequirePositiveStep(step);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/Attractor.h"
@@ -26,6 +27,11 @@ struct StartRectangle {
 // without keeping a value; refuses a step that is not positive and more cells than a run may
 // plot.
 StartRectangle WithSweptCells(StartRectangle rectangle, double step);
+
+// The rectangle from the λ boxes to `lambda0To` and `lambda1To`, its cells swept by the step
+// box's value, as the batch tool lays it; a bad text names the λ box it stands for.
+StartRectangle RectangleOfBoxes(const FormInputs& inputs, std::string_view lambda0To,
+                                std::string_view lambda1To);
 
 struct BasinCell {
     // The classifier's verdict code, the later one when it gives two; PlotPoint::kNoVerdict for

@@ -80,6 +80,15 @@ void CountOffRows(EngineState& engine, const SweepValues& sweep) {
 
 }  // namespace
 
+void ScanCells(EngineState& engine, const ScanGrid& grid, const Form& form,
+               const RunOptions& options) {
+    if (CanSpread(grid, form.inputs, options)) {
+        ScanSpread(engine, grid, form, options);
+    } else {
+        ScanOnOneThread(engine, grid, form, options);
+    }
+}
+
 // The sweeps run between the limits as the Start command stored them.
 static_assert(kWorkModes[kSolutionRegion].a1.from == kA1FromBox &&
               kWorkModes[kSolutionRegion].a1.to == kA1ToBox &&
@@ -105,11 +114,7 @@ void ScanRegion(ComputationState& state, const Form& form, const RunOptions& opt
                         WalkAxis(sweep.A1From, sweep.A1To, sweep.Step)};
 
     if (grid.PointCount() > 0) form.Series1.Expect(BoundsOf(grid));
-    if (CanSpread(grid, form.inputs, options)) {
-        ScanSpread(engine, grid, form, options);
-    } else {
-        ScanOnOneThread(engine, grid, form, options);
-    }
+    ScanCells(engine, grid, form, options);
     engine.A1 = grid.columns.end;
     engine.A2 = grid.rows.end;
     options.Progress(grid.PointCount(), grid.PointCount());

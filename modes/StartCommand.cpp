@@ -9,10 +9,14 @@ namespace {
 
 void ClearAndConvert(ComputationState& state, const Form& form) {
     form.Series1.Clear();
+    ConvertBoxes(state, form.inputs);
+}
 
+}  // namespace
+
+void ConvertBoxes(ComputationState& state, const FormInputs& in) {
     // Each box is converted and stored before the next is read, so a bad text leaves the
     // boxes before it stored and those after it as they were.
-    const FormInputs& in = form.inputs;
     EngineState& engine = state.engine;
     SweepValues& sweep = state.sweep;
     engine.History[7] = BoxToFloat(in, kLambda0Box);
@@ -25,8 +29,6 @@ void ClearAndConvert(ComputationState& state, const Form& form) {
     sweep.A1To = BoxToDouble(in, kA1ToBox);
     sweep.Step = BoxToDouble(in, kStepBox);
 }
-
-}  // namespace
 
 void RunStart(ComputationState& state, const Form& form, const RunOptions& options) {
     ClearAndConvert(state, form);

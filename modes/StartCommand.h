@@ -14,6 +14,10 @@ namespace orbitscope {
 // the state keeps the values it had reached.
 void RunStart(ComputationState& state, const Form& form, const RunOptions& options = {});
 
+// What Start stores before it runs: the start values and tolerances in the engine, the limits
+// and the step in the sweep, the boxes converted in Start's order.
+void ConvertBoxes(ComputationState& state, const FormInputs& inputs);
+
 // A Start of the bifurcation diagram at `a1` rather than at the value of the box that begins
 // a2's sweep, whatever mode is selected: no texts of the boxes can give the two apart. The
 // boxes are converted as Start converts them.

@@ -1,5 +1,6 @@
 #include "output/AnalysisText.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/FloatingPoint.h"
@@ -71,12 +72,18 @@ std::string AnalysisHeader(const AnalysisChoice& choice) {
     std::string header;
     if (choice.lyapunov) header += ",lambda1,lambda2";
     if (choice.cycles) header += ",period,mu1_re,mu1_im,mu2_re,mu2_im";
+    if (choice.regime) header += ",regime,rotation";
     return header;
 }
 
 std::size_t LongestAnalysisCells(const AnalysisChoice& choice) {
+    std::size_t longestName = 0;
+    for (const RegimeEntry& entry : kRegimes) {
+        longestName = std::max(longestName, entry.batchName.size());
+    }
     return (choice.lyapunov ? 2 * (1 + kLongestNumber) : 0) +
-           (choice.cycles ? 5 * (1 + kLongestNumber) : 0);
+           (choice.cycles ? 5 * (1 + kLongestNumber) : 0) +
+           (choice.regime ? 2 + longestName + kLongestNumber : 0);
 }
 
 std::string AnalysisCells(const AnalysisChoice& choice, const OrbitAnalysis& analysis) {
@@ -100,6 +107,16 @@ std::string AnalysisCells(const AnalysisChoice& choice, const OrbitAnalysis& ana
                 cells += ',';
                 PutNumber(cells, mu.im);
             }
+        }
+    }
+    if (choice.regime) {
+        if (!analysis.regime) {
+            cells += ",,";
+        } else {
+            cells += ',';
+            cells += EntryOf(analysis.regime->regime).batchName;
+            cells += ',';
+            if (analysis.regime->rotation) PutNumber(cells, *analysis.regime->rotation);
         }
     }
     return cells;
@@ -138,7 +155,20 @@ std::vector<std::string> AnalysisLines(const AnalysisChoice& choice, const Orbit
             lines.push_back(points);
         }
     }
+    if (choice.regime && analysis.regime) lines.push_back(RegimeLine(*analysis.regime));
     return lines;
+}
+
+std::string RegimeLine(const OrbitRegime& regime) {
+    std::string line = "Режим: " + std::string(EntryOf(regime.regime).name);
+    if (regime.regime == Regime::Cycle) line += ", период " + std::to_string(regime.period);
+    if (regime.rotation) {
+        line += ", вращение " + FloatToStr(*regime.rotation) + " (совпадают " +
+                std::to_string(static_cast<int>(regime.digits)) + " знаков)";
+    } else if (regime.largest) {
+        line += ", λ1 = " + FloatToStr(*regime.largest);
+    }
+    return line;
 }
 
 }  // namespace orbitscope

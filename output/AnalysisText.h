@@ -11,7 +11,8 @@
 
 namespace orbitscope {
 
-// ",lambda1,lambda2" for the exponents, ",period,mu1_re,mu1_im,mu2_re,mu2_im" for the cycle.
+// ",lambda1,lambda2" for the exponents, ",period,mu1_re,mu1_im,mu2_re,mu2_im" for the cycle,
+// ",regime,rotation" for the regime.
 std::string AnalysisHeader(const AnalysisChoice& choice);
 
 // The cells of those columns: numbers in the shortest text that reads back to the same double,
@@ -26,5 +27,9 @@ std::size_t LongestAnalysisCells(const AnalysisChoice& choice);
 // bounded orbit called diverging or a diverging one called bounded.
 std::vector<std::string> AnalysisLines(const AnalysisChoice& choice, const OrbitAnalysis& analysis,
                                        std::optional<Verdict> verdict);
+
+// "Режим: квазипериодический, вращение 0,1150267 (совпадают 18 знаков)", "Режим: цикл, период 3",
+// "Режим: хаос, λ1 = 0,69".
+std::string RegimeLine(const OrbitRegime& regime);
 
 }  // namespace orbitscope

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Regime.h"
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
+#include "output/PeriodPalette.h"
 #include "output/PngImageData.h"
 #include "platform/Errors.h"
 
@@ -19,10 +21,26 @@ namespace orbitscope {
 
 namespace {
 
-// Palette entries: the verdicts, then the cell without one.
-constexpr int kNoneIndex = kVerdictCount;
-constexpr int kPaletteSize = kVerdictCount + 1;
-static_assert(VerdictRaster::kNone == -1 && kNoneIndex < 255, "none must be the largest byte");
+// A map's palette: its codes' colours, then a transparent entry for a cell without a code, which
+// the raster holds as a byte of 255 (a verdict raster's kNone, -1). A true-period map's codes
+// are its palette's indices, the last of them not computed.
+constexpr int kPaletteSize = kNoVerdictIndex + 1;
+constexpr int kPeriodPaletteSize = 256;
+constexpr int kRegimePaletteSize = static_cast<int>(kRegimes.size()) + 1;
+constexpr png_byte kNoCode = 255;
+static_assert(kNotComputedCode == kNoCode && VerdictRaster::kNone == -1);
+
+int PaletteSizeOf(MapKind kind) {
+    switch (kind) {
+        case MapKind::Verdicts:
+            return kPaletteSize;
+        case MapKind::TruePeriods:
+            return kPeriodPaletteSize;
+        case MapKind::Regimes:
+            return kRegimePaletteSize;
+    }
+    return 0;
+}
 
 struct Sink {
     std::string bytes;
@@ -35,28 +53,29 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-// Row `r` from the top of an image whose bytes run row by row upward; with a palette the
-// raster's codes become its indices. A code is 0 to kNoneIndex - 1, or -1, a byte of 255, for
-// none: the smaller of the byte and kNoneIndex is the index, in vector minima.
+// Row `r` from the top of an image whose bytes run row by row upward; with a palette of
+// `paletteSize` entries the codes become its indices. A code is below the last index, or a byte
+// of 255 for none: the smaller of the byte and the last index is the index, in vector minima.
 PngRowSource RowsOf(const std::uint8_t* bytes, png_uint_32 width, png_uint_32 height,
-                    bool palette) {
+                    int paletteSize) {
+    const auto none = static_cast<png_byte>(paletteSize - 1);
     return [=](std::uint32_t r, std::uint8_t* out) {
         // A local bound: the bytes written could otherwise alias the captured width.
         const png_uint_32 n = width;
         const std::uint8_t* source = bytes + (static_cast<std::size_t>(height - 1 - r) * n);
-        if (!palette) {
+        if (paletteSize == 0 || none == kNoCode) {
             std::memcpy(out, source, n);
             return;
         }
-        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], png_byte{kNoneIndex});
+        for (png_uint_32 c = 0; c < n; ++c) out[c] = std::min(source[c], none);
     };
 }
 
 // The chunks before the image data of an 8-bit image: with a palette when `palette` is given,
 // else grey.
 bool EncodeHeader(png_structp png, png_infop info, Sink* sink, png_uint_32 width,
-                  png_uint_32 height, png_colorp palette, png_bytep alpha, png_textp texts,
-                  int textCount) {
+                  png_uint_32 height, png_colorp palette, png_bytep alpha, int paletteSize,
+                  png_textp texts, int textCount) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, sink, Append, NoFlush);
     // A scan may have a million cells and more along one axis, past libpng's default limit.
@@ -65,8 +84,8 @@ bool EncodeHeader(png_structp png, png_infop info, Sink* sink, png_uint_32 width
                  palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette != nullptr) {
-        png_set_PLTE(png, info, palette, kPaletteSize);
-        png_set_tRNS(png, info, alpha, kPaletteSize, nullptr);
+        png_set_PLTE(png, info, palette, paletteSize);
+        png_set_tRNS(png, info, alpha, paletteSize, nullptr);
     }
     png_set_text(png, info, texts, textCount);
     png_write_info(png, info);
@@ -209,19 +228,42 @@ bool ReadEnd(png_structp png) {
     return true;
 }
 
-// Palette indices become verdict codes in place, the none entry kNone; an index past the
+// Palette indices become codes in place, the last entry a byte of 255; an index past the
 // palette is no cell of a map.
-void IndicesToCodes(png_bytep cells, std::size_t count) {
+void IndicesToCodes(png_bytep cells, std::size_t count, int paletteSize) {
+    const auto none = static_cast<png_byte>(paletteSize - 1);
     png_byte most = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const png_byte index = cells[i];
         most = std::max(most, index);
-        cells[i] = index == kNoneIndex ? static_cast<png_byte>(VerdictRaster::kNone) : index;
+        cells[i] = index == none ? kNoCode : index;
     }
-    if (most > kNoneIndex) {
+    if (most > none) {
         throw MapFileError("в рисунке пиксель с индексом палитры " + std::to_string(most) +
-                           ", а у карты их " + std::to_string(kPaletteSize));
+                           ", а у карты их " + std::to_string(paletteSize));
     }
+}
+
+// A true-period map's indices are its codes: a period up to the longest, or one of the codes
+// that are no period.
+void CheckPeriodCodes(png_const_bytep cells, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const png_byte code = cells[i];
+        if (code <= kMostTruePeriod || code >= kDivergesCode) continue;
+        throw MapFileError("в рисунке пиксель с индексом палитры " + std::to_string(code) +
+                           ", а периоды карты не длиннее " + std::to_string(kMostTruePeriod));
+    }
+}
+
+// The kind of map a palette of `entries` colours belongs to.
+MapKind KindOfPalette(int entries) {
+    for (const MapKind kind : {MapKind::Verdicts, MapKind::TruePeriods, MapKind::Regimes}) {
+        if (entries == PaletteSizeOf(kind)) return kind;
+    }
+    throw MapFileError("в рисунке палитра из " + std::to_string(entries) +
+                       " цветов, а у карты их " + std::to_string(kPaletteSize) + ", " +
+                       std::to_string(kRegimePaletteSize) + " или " +
+                       std::to_string(kPeriodPaletteSize));
 }
 
 PngTexts TextsOf(png_structp png, png_infop info) {
@@ -245,7 +287,7 @@ namespace {
 // PNG to `out`: libpng writes the chunks before the image data, which the pool's threads
 // deflate.
 void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
-              const std::uint8_t* pixels, png_colorp palette, png_bytep alpha,
+              const std::uint8_t* pixels, png_colorp palette, png_bytep alpha, int paletteSize,
               const PngTexts& texts, WorkerPool* pool) {
     if (columns == 0 || rows == 0 || columns > PNG_UINT_31_MAX || rows > PNG_UINT_31_MAX) {
         throw Exception("Рисунок пуст или слишком велик для PNG: " + std::to_string(columns) +
@@ -266,37 +308,63 @@ void WritePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     Sink sink;
-    const bool encoded =
-        info != nullptr && EncodeHeader(png, info, &sink, width, height, palette, alpha,
-                                        chunks.data(), static_cast<int>(chunks.size()));
+    const bool encoded = info != nullptr &&
+                         EncodeHeader(png, info, &sink, width, height, palette, alpha, paletteSize,
+                                      chunks.data(), static_cast<int>(chunks.size()));
     png_destroy_write_struct(&png, &info);
     if (!encoded) throw Exception("Не удалось закодировать рисунок PNG");
-    sink.bytes +=
-        PngDataChunks(width, height, RowsOf(pixels, width, height, palette != nullptr), pool);
+    sink.bytes += PngDataChunks(width, height, RowsOf(pixels, width, height, paletteSize), pool);
     out.write(sink.bytes.data(), static_cast<std::streamsize>(sink.bytes.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// An image of codes whose colours `colourOf` gives, the last entry of the palette transparent.
+template <class ColourOf>
+void WriteCodes(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                const std::uint8_t* codes, int paletteSize, ColourOf colourOf,
+                const PngTexts& texts, WorkerPool* pool) {
+    std::array<png_color, kPeriodPaletteSize> palette{};
+    std::array<png_byte, kPeriodPaletteSize> alpha{};
+    for (int code = 0; code + 1 < paletteSize; ++code) {
+        const TColor c = colourOf(code);
+        palette[code] = {static_cast<png_byte>(RedOf(c)), static_cast<png_byte>(GreenOf(c)),
+                         static_cast<png_byte>(BlueOf(c))};
+        alpha[code] = 255;
+    }
+    WritePng(out, columns, rows, codes, palette.data(), alpha.data(), paletteSize, texts, pool);
 }
 
 }  // namespace
 
 void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts,
                        WorkerPool* pool) {
-    std::array<png_color, kPaletteSize> palette{};
-    std::array<png_byte, kPaletteSize> alpha{};
-    for (int k = 0; k < kVerdictCount; ++k) {
-        const TColor c = InfoOf(static_cast<Verdict>(k)).colour;
-        palette[k] = {static_cast<png_byte>(RedOf(c)), static_cast<png_byte>(GreenOf(c)),
-                      static_cast<png_byte>(BlueOf(c))};
-        alpha[k] = 255;
-    }
-    WritePng(out, raster.columns, raster.rows,
-             reinterpret_cast<const std::uint8_t*>(raster.cells.data()), palette.data(),
-             alpha.data(), texts, pool);
+    WriteCodes(
+        out, raster.columns, raster.rows,
+        reinterpret_cast<const std::uint8_t*>(raster.cells.data()), kPaletteSize,
+        [](int code) { return InfoOf(static_cast<Verdict>(code)).colour; }, texts, pool);
+}
+
+void WriteTruePeriodPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                        const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool) {
+    WriteCodes(
+        out, columns, rows, codes, kPeriodPaletteSize,
+        [](int code) { return PeriodColour(static_cast<std::uint8_t>(code)); }, texts, pool);
+}
+
+void WriteRegimePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                    const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool) {
+    WriteCodes(
+        out, columns, rows, codes, kRegimePaletteSize,
+        [](int code) { return kRegimes[static_cast<std::size_t>(code)].colour; }, texts, pool);
 }
 
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                   const std::vector<std::uint8_t>& levels, const PngTexts& texts,
                   WorkerPool* pool) {
-    WritePng(out, columns, rows, levels.data(), nullptr, nullptr, texts, pool);
+    WritePng(out, columns, rows, levels.data(), nullptr, nullptr, 0, texts, pool);
 }
 
 PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
@@ -326,9 +394,13 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
                            " больше любой карты: в ней не больше " + Thousands(kMaxScanCells) +
                            " клеток");
     }
+    png_colorp palette = nullptr;
+    int entries = 0;
+    png_get_PLTE(png, reader.info(), &palette, &entries);
     PeriodMap map;
+    map.kind = KindOfPalette(entries);
     map.texts = TextsOf(png, reader.info());
-    accept({width, height, map.texts});
+    accept({width, height, map.kind, map.texts});
 
     // Deflated rows take a little more than the rows at worst; twice that leaves room for
     // small chunks.
@@ -342,8 +414,13 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
     for (png_uint_32 first = 0; first < height;) {
         const png_uint_32 end = first + std::min(band, height - first);
         if (!ReadRows(png, pixels, width, height, first, end)) reading.Raise();
-        IndicesToCodes(pixels + (std::size_t{height - end} * width),
-                       std::size_t{end - first} * width);
+        png_bytep rowsRead = pixels + (std::size_t{height - end} * width);
+        const std::size_t count = std::size_t{end - first} * width;
+        if (map.kind == MapKind::TruePeriods) {
+            CheckPeriodCodes(rowsRead, count);
+        } else {
+            IndicesToCodes(rowsRead, count, PaletteSizeOf(map.kind));
+        }
         first = end;
     }
     if (!ReadEnd(png)) reading.Raise();

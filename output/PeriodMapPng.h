@@ -1,6 +1,7 @@
 // A verdict raster as a PNG period map: one pixel per cell, a2 upward (the last row at the
 // top), an 8-bit palette of the verdict colours (a pixel's index is its verdict code) and a
 // transparent entry for a cell without a verdict; text chunks carry what the writer adds.
+// A true-period map is written alike, its 256 palette entries its codes.
 #pragma once
 
 #include <atomic>
@@ -12,12 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Verdict.h"
+#include "modes/TruePeriodMap.h"
 #include "modes/VerdictRaster.h"
 #include "output/RasterDigest.h"
 #include "platform/Errors.h"
 #include "platform/WorkerPool.h"
 
 namespace orbitscope {
+
+// A pixel's palette index is its cell's verdict code; a cell without a verdict has this one.
+inline constexpr int kNoVerdictIndex = kVerdictCount;
 
 using PngTexts = std::vector<std::pair<std::string, std::string>>;  // keyword, UTF-8 text
 
@@ -26,13 +32,29 @@ using PngTexts = std::vector<std::pair<std::string, std::string>>;  // keyword, 
 void WritePeriodMapPng(std::ostream& out, const VerdictRaster& raster, const PngTexts& texts,
                        WorkerPool* pool = nullptr);
 
+// A true-period map, its codes the palette's indices (output/PeriodPalette.h), the code of a
+// cell not computed transparent.
+void WriteTruePeriodPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                        const std::uint8_t* codes, const PngTexts& texts,
+                        WorkerPool* pool = nullptr);
+
+// A regime map: its codes a Regime's index (engine/Regime.h), a byte of 255 for a cell not
+// computed, the palette the regimes' colours and a transparent entry.
+void WriteRegimePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                    const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool = nullptr);
+
 // A grey image, `levels` row by row upward (0 black, 255 white), with the same text chunks.
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                   const std::vector<std::uint8_t>& levels, const PngTexts& texts,
                   WorkerPool* pool = nullptr);
 
+// What a map's pixels are, as its palette tells: 11 entries for verdicts, 256 for true periods,
+// 6 for regimes.
+enum class MapKind { Verdicts, TruePeriods, Regimes };
+
 struct PeriodMap {
-    VerdictRaster raster;  // the pixels' verdict codes
+    MapKind kind = MapKind::Verdicts;
+    VerdictRaster raster;  // the pixels' codes as bytes: verdicts, true periods or regimes
     PngTexts texts;
 };
 
@@ -47,6 +69,7 @@ class MapFileError : public Exception {
 struct PeriodMapHead {
     std::uint32_t columns = 0;
     std::uint32_t rows = 0;
+    MapKind kind = MapKind::Verdicts;
     const PngTexts& texts;
 };
 
@@ -56,8 +79,8 @@ using AcceptHead = std::function<void(const PeriodMapHead&)>;
 // Reads a period map from `in`: its head, then, once `accept` has taken it, the rows one by one
 // straight into the raster, so that reading takes a byte a cell of the size accepted, its pages
 // taken as the rows arrive, and a row of libpng's. Raises MapFileError for a file that is not an
-// 8-bit palette PNG, has more cells than a scan may have, a pixel whose index is no verdict's
-// and not the none entry, or is damaged, cut short or unreadable; RunStopped once
+// 8-bit palette PNG of either kind, has more cells than a scan may have, a pixel whose index is
+// no code of its kind, or is damaged, cut short or unreadable; RunStopped once
 // `stopRequested` is set.
 PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
                         const std::atomic<bool>* stopRequested = nullptr);

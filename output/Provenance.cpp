@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine/Equations.h"
@@ -56,7 +58,28 @@ bool IsSha256Hex(std::string_view text) {
            });
 }
 
+// A count as the writer writes it: decimal digits, no leading zero but for 0 itself.
+bool CountOfText(std::string_view text, std::uint64_t& count) {
+    if (text.empty() || (text.front() == '0' && text.size() > 1)) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+constexpr const char* kSearchKeys[] = {"transient", "max-period", "period-budget"};
+
 }  // namespace
+
+void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search) {
+    const std::uint64_t values[] = {search.transient, search.longest, search.budget};
+    for (std::size_t i = 0; i < std::size(kSearchKeys); ++i) {
+        texts.emplace_back(kPrefix + std::string(kSearchKeys[i]), std::to_string(values[i]));
+    }
+}
+
+void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options) {
+    AddPeriodSearch(texts, {options.transient, options.longest, options.budget});
+    texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
+}
 
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
                       const VerdictRaster& raster) {
@@ -109,6 +132,37 @@ StoredRun StoredRunOf(const PngTexts& texts) {
     const std::string& grid = text("grid");
     if (!GridOfText(grid, run.columns, run.rows)) {
         throw MapFileError("в рисунке испорчена сетка " + Quoted(grid));
+    }
+    const bool searched = std::any_of(
+        std::begin(kSearchKeys), std::end(kSearchKeys),
+        [&found](const char* key) { return found.contains(kPrefix + std::string(key)); });
+    if (searched) {
+        std::uint64_t values[std::size(kSearchKeys)] = {};
+        for (std::size_t i = 0; i < std::size(kSearchKeys); ++i) {
+            const std::string& value = text(kSearchKeys[i]);
+            if (!CountOfText(value, values[i]) ||
+                values[i] > std::numeric_limits<unsigned>::max()) {
+                throw MapFileError("в рисунке испорчено " +
+                                   Quoted(kPrefix + std::string(kSearchKeys[i])) + ": " +
+                                   Quoted(value));
+            }
+        }
+        if (values[1] < 1 || values[1] > kMostTruePeriod) {
+            throw MapFileError("в рисунке наибольший период " + std::to_string(values[1]) +
+                               ", а бывает от 1 до " + std::to_string(kMostTruePeriod));
+        }
+        run.periods = PeriodSearch{static_cast<unsigned>(values[0]),
+                                   static_cast<unsigned>(values[1]), values[2]};
+    }
+    if (found.contains(kPrefix + std::string("length"))) {
+        const std::string& value = text("length");
+        std::uint64_t length = 0;
+        if (!run.periods || !CountOfText(value, length) || length < 2 ||
+            length > std::numeric_limits<unsigned>::max()) {
+            throw MapFileError("в рисунке испорчено " + Quoted(kPrefix + std::string("length")) +
+                               ": " + Quoted(value));
+        }
+        run.regimeLength = static_cast<unsigned>(length);
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {

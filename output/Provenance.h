@@ -4,9 +4,11 @@
 // export write the same chunks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/Regime.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Form.h"
 
@@ -25,16 +27,35 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::string_view mode,
                       std::uint64_t columns, std::uint64_t rows, const std::string& hash);
 
+// A true-period map's texts add the search that made it: the transient, the longest period and
+// the budget.
+void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search);
+
+// A regime map's texts add its search and the length of its two stretches.
+void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options);
+
 // The region scan a period map's texts keep, and what it made.
 struct StoredRun {
     FormInputs inputs;
+    std::optional<PeriodSearch> periods;   // a true-period or regime map's search
+    std::optional<unsigned> regimeLength;  // a regime map's stretches
+
+    // The kind of map the texts keep.
+    MapKind Kind() const {
+        if (!periods) return MapKind::Verdicts;
+        return regimeLength ? MapKind::Regimes : MapKind::TruePeriods;
+    }
+    RegimeOptions Regimes() const {
+        return {periods->transient, *regimeLength, periods->longest, periods->budget};
+    }
     std::uint64_t columns = 0;  // the grid, each side at least 1
     std::uint64_t rows = 0;
     std::string hash;  // 64 lowercase hexadecimal digits
 };
 
 // Raises MapFileError when the texts lack an input, the equation, the mode, the grid or the
-// hash, give one twice or in a form the writer does not write, or keep a run of another mode.
+// hash, give one twice or in a form the writer does not write, or keep a run of another mode;
+// a search is read when the texts keep one, and must then be whole.
 StoredRun StoredRunOf(const PngTexts& texts);
 
 }  // namespace orbitscope

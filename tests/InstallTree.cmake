@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks that what users, man and the desktop look
 # for is in its place. Arguments: BUILD_DIR, SOURCE_DIR, PREFIX, WINDOW (whether the window
-# program is built).
+# program is built), PYTHON (the interpreter the module is built for; empty without it) and
+# PYTHON_DIR (where the package goes under the prefix).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -56,3 +57,20 @@ foreach(option IN LISTS options)
     message(FATAL_ERROR "the man page does not describe ${option}")
   endif()
 endforeach()
+
+if(PYTHON)
+  # Debian's interpreter finds the package under /usr/local as it is put under this prefix, and
+  # imports it from there.
+  execute_process(COMMAND ${PYTHON} -c "import sys; print('/usr/local/${PYTHON_DIR}' in sys.path)"
+    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT found STREQUAL "True")
+    message(FATAL_ERROR "${PYTHON} does not look in /usr/local/${PYTHON_DIR}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PREFIX}/${PYTHON_DIR}
+      PYTHONDONTWRITEBYTECODE=1
+      ${PYTHON} -c "import orbitscope, orbitscope.distributed; print(orbitscope.__file__)"
+    OUTPUT_VARIABLE imported RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed OR NOT imported STREQUAL "${PREFIX}/${PYTHON_DIR}/orbitscope/__init__.py")
+    message(FATAL_ERROR "the installed package does not import: ${failed} ${imported}")
+  endif()
+endif()

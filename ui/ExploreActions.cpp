@@ -5,16 +5,19 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "engine/MapOrbit.h"
 #include "modes/GridCells.h"
 #include "modes/PointOrbit.h"
 #include "platform/NumberText.h"
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/ColourKey.h"
+#include "ui/chart/CurvesPlot.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/export/Export.h"
 #include "ui/export/SaveTarget.h"
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/BasinsWindow.h"
+#include "ui/tools/ChartCurves.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/views/ChartViews.h"
@@ -32,6 +35,11 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
             [this](QPoint pos) { ShowOrbit(OrbitPointAt(pos)); });
     basins_ = new QAction(QStringLiteral("Бассейны притяжения"), window);
     connect(basins_, &QAction::triggered, this, &ExploreActions::ShowBasins);
+    curves_ = new QAction(QStringLiteral("Кривые бифуркаций"), window);
+    connect(curves_, &QAction::triggered, this,
+            [this] { Guarded([this] { chartCurves_->Trace(MenuPlanePoint()); }); });
+    saveCurves_ = new QAction(QStringLiteral("Сохранить кривые…"), window);
+    connect(saveCurves_, &QAction::triggered, this, &ExploreActions::SaveCurves);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
     savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), window);
@@ -66,11 +74,13 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     connect(savePicture_, &QAction::triggered, this, &ExploreActions::SavePicture);
     connect(savePoints_, &QAction::triggered, this, &ExploreActions::SavePoints);
     connect(&host.chart, &ChartController::ContextMenuAt, this, &ExploreActions::ShowMenu);
+    key_ = new ColourKey(window, &host.Plot());
+    host_.key = key_;
     views_ = new ChartViews(host_);
+    chartCurves_ = new ChartCurves(host_);
     new EmptyPictureNotice(host_);
     new ReadoutLimit(host_);
 
-    key_ = new ColourKey(window, &host.Plot());
     // Counted once a run has ended, when its points are all drawn.
     connect(runs, &RunCarrier::PictureChanged, this, [this](const NewPicture& picture) {
         if (!picture.drawn) {
@@ -91,6 +101,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         // stand in for the verdicts or lie over them, then the history and the saves.
         menu_->addAction(orbit_);
         menu_->addAction(basins_);
+        menu_->addAction(curves_);
         menu_->addSeparator();
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
@@ -104,6 +115,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addSeparator();
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
+        menu_->addAction(saveCurves_);
         // The shortcuts work whenever there is something to do; the menu greys out the rest
         // only while open.
         connect(menu_, &QMenu::aboutToHide, this, [this] {
@@ -116,6 +128,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     orbit_->setEnabled(menuOrbitPoint_ >= 0);
     basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
+    curves_->setEnabled(chartCurves_->Allowed(chartPixel));
+    saveCurves_->setVisible(chartCurves_->Plot().Shown().has_value());
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());
     back_->setEnabled(runs.CanGo(ViewMove::Back));
@@ -146,8 +160,12 @@ void ExploreActions::ShowOrbit(long index) {
         const PointOrbit orbit =
             at ? OrbitOfCell(state, inputs, at->cell, at->second)
                : OrbitOfOnlyOrbit(state, inputs, static_cast<std::size_t>(index));
+        // One orbit's regime: its steps, not the grid's cells.
+        OrbitInputs orbitInputs(inputs);
+        const OrbitRegime regime = FindRegime(ParametersOf(orbitInputs, orbit.a1, orbit.a2),
+                                              StartOf(orbitInputs), RegimeOptions{});
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
-        orbitWindow_->Show(orbit);
+        orbitWindow_->Show(orbit, regime);
     });
 }
 
@@ -158,15 +176,9 @@ void ExploreActions::ShowBasins() {
         const QCPAxis* y = host_.Plot().yAxis;
         BasinsRequest request;
         request.inputs = inputs;
-        request.a1 = x->pixelToCoord(menuPixel_.x());
-        request.a2 = y->pixelToCoord(menuPixel_.y());
-        if (menuPoint_ >= 0) {
-            const CellParameters cell =
-                ParametersOfCell(host_.runs.State().sweep,
-                                 host_.Series().CellOf(static_cast<std::size_t>(menuPoint_))->cell);
-            request.a1 = cell.a1;
-            request.a2 = cell.a2;
-        }
+        const PlanePoint at = MenuPlanePoint();
+        request.a1 = at.a1;
+        request.a2 = at.a2;
         request.lambda0 = StrToFloat(inputs.Text(kLambda0Box));
         request.lambda1 = StrToFloat(inputs.Text(kLambda1Box));
         request.width = x->range().size();
@@ -174,6 +186,17 @@ void ExploreActions::ShowBasins() {
         if (basinsWindow_ == nullptr) basinsWindow_ = new BasinsWindow(&host_.window);
         basinsWindow_->Show(request);
     });
+}
+
+PlanePoint ExploreActions::MenuPlanePoint() const {
+    if (menuPoint_ >= 0) {
+        const CellParameters cell =
+            ParametersOfCell(host_.runs.State().sweep,
+                             host_.Series().CellOf(static_cast<std::size_t>(menuPoint_))->cell);
+        return {cell.a1, cell.a2};
+    }
+    return {host_.Plot().xAxis->pixelToCoord(menuPixel_.x()),
+            host_.Plot().yAxis->pixelToCoord(menuPixel_.y())};
 }
 
 void ExploreActions::Saved(const QString& path) {
@@ -204,6 +227,18 @@ void ExploreActions::SavePoints() {
             ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить точки"), PointsFilters());
         if (!target) return;
         SavePointsCsv(host_.Series(), target->path);
+        Saved(target->path);
+    });
+}
+
+void ExploreActions::SaveCurves() {
+    Guarded([this] {
+        const std::optional<CurvesOfCycle>& curves = chartCurves_->Plot().Shown();
+        if (!curves) return;
+        const std::optional<SaveTarget> target =
+            ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить кривые"), PointsFilters());
+        if (!target) return;
+        SaveCurvesCsv(*curves, target->path);
         Saved(target->path);
     });
 }

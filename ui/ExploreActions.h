@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QTimer>
 
+#include "engine/BifurcationCurves.h"
 #include "ui/runs/ViewHost.h"
 
 class QAction;
@@ -15,6 +16,7 @@ class QMenu;
 namespace orbitscope {
 
 class BasinsWindow;
+class ChartCurves;
 class ChartViews;
 class ColourKey;
 class OrbitWindow;
@@ -27,6 +29,9 @@ class ExploreActions : public QObject {
 
     QAction* OrbitAction() const { return orbit_; }
     QAction* BasinsAction() const { return basins_; }
+    QAction* CurvesAction() const { return curves_; }
+    // «Сохранить кривые…», in the menu while curves are drawn.
+    QAction* SaveCurvesAction() const { return saveCurves_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
     QAction* RecomputeAction() const { return recompute_; }
@@ -40,6 +45,7 @@ class ExploreActions : public QObject {
 
     void SavePicture();
     void SavePoints();
+    void SaveCurves();
     // Opens the orbit window for point `index` of a region scan's or a particular solution's
     // points; no point of one: none.
     void ShowOrbit(long index);
@@ -49,6 +55,7 @@ class ExploreActions : public QObject {
     OrbitWindow* Orbit() const { return orbitWindow_; }
     BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
+    ChartCurves& Curves() const { return *chartCurves_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
@@ -56,6 +63,9 @@ class ExploreActions : public QObject {
     void ShowBasins();
     // The status line names the file a save wrote.
     void Saved(const QString& path);
+    // The point of the plane the menu was opened on: the exact a1 and a2 of the scan's cell
+    // there, else the pointer's coordinates.
+    PlanePoint MenuPlanePoint() const;
     // A point of the last region scan at `chartPixel`, -1 for none.
     long RegionPointAt(QPoint chartPixel) const;
     // A point of the last region scan or particular solution at `chartPixel`, -1 for none.
@@ -64,6 +74,8 @@ class ExploreActions : public QObject {
     ViewHost host_;
     QAction* orbit_;
     QAction* basins_;
+    QAction* curves_;
+    QAction* saveCurves_;
     QAction* savePicture_;
     QAction* savePoints_;
     QAction* recompute_;
@@ -81,6 +93,7 @@ class ExploreActions : public QObject {
     ColourKey* key_;
     ChartViews* views_;
     SegmentDiagrams* segments_;
+    ChartCurves* chartCurves_;
 };
 
 }  // namespace orbitscope

@@ -1,7 +1,8 @@
 // Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
 // fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
-// scan from the batch tool with as many threads; F5 and the λ1 map on the default picture;
-// stopping and closing a run; a Start of 10^8 cells, and going back to it and forth.
+// scan from the batch tool with as many threads; F5, the λ1 map and the true-period views on the
+// default picture; stopping and closing a run; a Start of 10^8 cells, and going back to it and
+// forth.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -38,6 +39,7 @@
 #include "ui/runs/RunCarrier.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
+#include "ui/views/PeriodViews.h"
 #include "ui/views/ViewTable.h"
 
 namespace {
@@ -188,22 +190,26 @@ void BM_RecomputeView(benchmark::State& state) {
 }
 BENCHMARK(BM_RecomputeView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Control equation 1 over a1 in -4...0, a2 in 0...4, from start values 0,2: most orbits stay
+// bounded and run their whole length.
+void ChooseControlSquare(TForm1& form) {
+    form.Group1().Item(1)->click();
+    const std::array<std::pair<QLineEdit*, const char*>, 6> boxes{{{form.Edit1, "0,2"},
+                                                                   {form.Edit2, "0,2"},
+                                                                   {form.Edit3, "-4"},
+                                                                   {form.Edit10, "0"},
+                                                                   {form.Edit5, "0"},
+                                                                   {form.Edit11, "4"}}};
+    for (const auto& [edit, text] : boxes) edit->setText(QString::fromUtf8(text));
+}
+
 // «Показатель Ляпунова» on the whole picture of a Start, from the action the key triggers
 // until λ1 of every cell of the view is drawn, and off again (untimed). Argument 0: the
 // default Start; 1: control equation 1 over a1 in -4...0, a2 in 0...4, where most orbits stay
 // bounded and run their whole 11,000 steps.
 void BM_LyapunovMap(benchmark::State& state) {
     auto form = ShownWindow();
-    if (state.range(0) == 1) {
-        form->Group1().Item(1)->click();
-        const std::array<std::pair<QLineEdit*, const char*>, 6> boxes{{{form->Edit1, "0,2"},
-                                                                       {form->Edit2, "0,2"},
-                                                                       {form->Edit3, "-4"},
-                                                                       {form->Edit10, "0"},
-                                                                       {form->Edit5, "0"},
-                                                                       {form->Edit11, "4"}}};
-        for (const auto& [edit, text] : boxes) edit->setText(QString::fromUtf8(text));
-    }
+    if (state.range(0) == 1) ChooseControlSquare(*form);
     form->Runs().SetRunThreads(Threads());
     StartAndWait(*form);
     const ChartViews& views = form->Explore().Views();
@@ -221,6 +227,33 @@ void BM_LyapunovMap(benchmark::State& state) {
     state.counters["threads"] = Threads();
 }
 BENCHMARK(BM_LyapunovMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// «Истинный период» (argument 0) and «Расхождения с вердиктом» (1, the view's verdicts scanned
+// again beside the periods) on the whole picture of the default Start, from the action until
+// the view is drawn, and off again (untimed); 2: «Истинный период» over control equation 1's
+// square, where most orbits stay bounded and many have no period for the budget to find.
+void BM_PeriodViews(benchmark::State& state) {
+    auto form = ShownWindow();
+    if (state.range(0) == 2) ChooseControlSquare(*form);
+    form->Runs().SetRunThreads(Threads());
+    StartAndWait(*form);
+    const ChartViews& views = form->Explore().Views();
+    const ViewId id = state.range(0) == 1 ? ViewId::Disagreements : ViewId::TruePeriod;
+    QAction* view = views.Action(id);
+    std::uint64_t cells = 0;
+    for (auto _ : state) {
+        AndWait(*form, &RunCarrier::AnalysisEnded, [view] { view->trigger(); });
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        state.PauseTiming();
+        cells = id == ViewId::TruePeriod ? views.Of<TruePeriodView>(id).Picture()->frame.Count()
+                                         : views.Of<DisagreementView>(id).Picture()->frame.Count();
+        view->trigger();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same for the default bifurcation diagram: its a2 range at a point per pixel.
 void BM_RecomputeDiagramView(benchmark::State& state) {

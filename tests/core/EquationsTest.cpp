@@ -99,6 +99,43 @@ TEST(EquationTable, SlopesAreTheDerivativesOfTheSteps) {
     }
 }
 
+// Central differences are exact for these quadratic maps but for rounding.
+TEST(EquationTable, SensitivitiesAreTheDerivativesOfTheStepsAndSlopes) {
+    const Extended A1 = 0.7L, A2 = -1.3L, c = 0.45L, previous = 0.8L, current = -0.35L;
+    const Extended h = 1e-4L;
+    const auto near = [](Extended expected, Extended actual, const char* what,
+                         std::string_view equation) {
+        EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected), 1e-12)
+            << equation << ": " << what;
+    };
+    for (const Equation& e : kEquations) {
+        const Sensitivities q = e.sensitivities(A1, A2, c, previous, current);
+        near((e.next(A1 + h, A2, c, previous, current) - e.next(A1 - h, A2, c, previous, current)) /
+                 (2 * h),
+             q.dA1, "dF/dA1", e.batchName);
+        near((e.next(A1, A2 + h, c, previous, current) - e.next(A1, A2 - h, c, previous, current)) /
+                 (2 * h),
+             q.dA2, "dF/dA2", e.batchName);
+        struct By {
+            const char* what;
+            Slopes plus, minus, claimed;
+        };
+        for (const By& by : {By{"by x(n)", e.slopes(A1, A2, c, previous, current + h),
+                                e.slopes(A1, A2, c, previous, current - h), q.byCurrent},
+                             By{"by x(n-1)", e.slopes(A1, A2, c, previous + h, current),
+                                e.slopes(A1, A2, c, previous - h, current), q.byPrevious},
+                             By{"by A1", e.slopes(A1 + h, A2, c, previous, current),
+                                e.slopes(A1 - h, A2, c, previous, current), q.byA1},
+                             By{"by A2", e.slopes(A1, A2 + h, c, previous, current),
+                                e.slopes(A1, A2 - h, c, previous, current), q.byA2}}) {
+            near((by.plus.dCurrent - by.minus.dCurrent) / (2 * h), by.claimed.dCurrent, by.what,
+                 e.batchName);
+            near((by.plus.dPrevious - by.minus.dPrevious) / (2 * h), by.claimed.dPrevious, by.what,
+                 e.batchName);
+        }
+    }
+}
+
 TEST(StepOrbit, ControlEquation1IgnoresTheOlderValue) {
     Stepped a, b;
     for (Stepped* s : {&a, &b}) {

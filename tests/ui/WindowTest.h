@@ -1,18 +1,27 @@
 // What the window tests share: captured error reports, runs pressed and waited for as a user
-// would, the same run computed without the window for comparison, and screenshots saved for
-// looking at.
+// would, the boxes typed into, the same run computed without the window for comparison, the
+// chart's picture and screenshots saved for looking at.
 #pragma once
 
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "modes/ScanGrid.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
+#include "platform/FloatingPoint.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 #include "ui/chart/Chart.h"
@@ -77,6 +86,13 @@ inline bool RecomputeAndWait(TForm1& form, int timeoutMs = 120000) {
     return finished.wait(timeoutMs);
 }
 
+// A view's key pressed with the focus on the Start button, and its analysis waited for.
+inline bool PressAndWait(TForm1& form, Qt::Key key) {
+    QSignalSpy ended(&form.Runs(), &RunCarrier::AnalysisEnded);
+    QTest::keyClick(form.Button1, key);
+    return form.Runs().Running() && ended.wait(120000);
+}
+
 // Drags a zoom rectangle (chart pixels) with the left button towards its lower right corner
 // and waits for the zoom to end.
 inline bool DragZoom(TForm1& form, const QRect& pixels) {
@@ -86,6 +102,41 @@ inline bool DragZoom(TForm1& form, const QRect& pixels) {
     QTest::mouseRelease(form.Chart1, Qt::LeftButton, {}, pixels.bottomRight());
     return QTest::qWaitFor([&form] { return !form.Chart().ZoomAnimating(); }) &&
            form.Chart().Zoomed();
+}
+
+// The scan's threads: every core.
+inline RunOptions AllThreads() {
+    RunOptions options;
+    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return options;
+}
+
+// Types `boxes` into Edit1 ... Edit11; an empty text leaves its box as it is.
+inline void SetBoxes(TForm1& form, const QStringList& boxes) {
+    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
+                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
+                                           form.Edit9, form.Edit10, form.Edit11};
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
+    }
+}
+
+// Selects `equation`, types `boxes` (as SetBoxes), presses Start and waits, then zooms to the
+// rectangle `zoom` (chart pixels), none when it is empty.
+inline bool StartZoomed(TForm1& form, int equation, const QStringList& boxes, const QRect& zoom) {
+    Select(form.Group1(), equation);
+    SetBoxes(form, boxes);
+    if (!StartAndWait(form)) return false;
+    if (zoom.isEmpty()) return true;
+    form.Chart().SetZoomDuration(1);
+    form.Chart().ZoomTo(zoom);
+    return QTest::qWaitFor([&form] { return !form.Chart().ZoomAnimating(); });
+}
+
+// What the chart shows once redrawn.
+inline QImage ChartImage(TForm1& form) {
+    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    return form.Chart1->grab().toImage();
 }
 
 // Saves what `widget` shows into the artifacts folder as `name`.
@@ -128,6 +179,14 @@ struct DirectRun {
         for (const std::string& line : collected.memo.lines) lines << QString::fromStdString(line);
     }
 };
+
+// The chart pixel at the centre of `cell` of `grid`.
+inline QPoint PixelOfCell(TForm1& form, const ScanGrid& grid, std::size_t cell) {
+    const auto pixel = [](const QCPAxis* axis, Extended value) {
+        return static_cast<int>(std::lround(axis->coordToPixel(NarrowToDouble(value))));
+    };
+    return {pixel(form.Chart1->xAxis, grid.A1Of(cell)), pixel(form.Chart1->yAxis, grid.A2Of(cell))};
+}
 
 inline bool SamePoints(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b,
                        std::size_t count) {

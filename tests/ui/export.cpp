@@ -19,6 +19,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ChosenFile.h"
 #include "WindowTest.h"
 #include "output/PeriodMapPng.h"
 #include "output/PointsCsv.h"
@@ -34,22 +35,6 @@ using namespace orbitscope;
 using namespace orbitscope::test;
 
 namespace {
-
-// The chooser a test puts in place of the file dialog, for as long as it lives.
-class ChosenFile {
-  public:
-    ChosenFile(QString path, int filter) {
-        previous_ = SetSaveChooser([this, path, filter](const QString& title, const QStringList&) {
-            titles << title;
-            return std::optional<SaveTarget>(SaveTarget{path, filter});
-        });
-    }
-    ~ChosenFile() { SetSaveChooser(previous_); }
-    QStringList titles;
-
-  private:
-    SaveChooser previous_;
-};
 
 QByteArray Batch(const QStringList& arguments) {
     QProcess batch;

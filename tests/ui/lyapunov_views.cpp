@@ -1,8 +1,8 @@
 // The chart's views of λ1: «Показатель Ляпунова» (L) shades the visible region by λ1 with the
 // values the computation gives for the same grid and hides the verdicts, which come back
-// exactly as they were; L in a box types an L; Esc stops it; the view follows a recompute and
-// goes with a picture of another mode. «λ(a2)» adds a strip under the bifurcation diagram
-// with λ1 at one a2 per pixel, and taking it away gives the diagram its place back.
+// exactly as they were (its key, Esc and a new picture as every map view: map_views.cpp).
+// «λ(a2)» adds a strip under the bifurcation diagram with λ1 at one a2 per pixel, and taking
+// it away gives the diagram its place back.
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -32,26 +32,6 @@ using namespace orbitscope;
 using namespace orbitscope::test;
 
 namespace {
-
-RunOptions AllThreads() {
-    RunOptions options;
-    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return options;
-}
-
-void SetBoxes(TForm1& form, const QStringList& boxes) {
-    const std::array<QLineEdit*, 11> edits{form.Edit1, form.Edit2,  form.Edit3, form.Edit4,
-                                           form.Edit5, form.Edit6,  form.Edit7, form.Edit8,
-                                           form.Edit9, form.Edit10, form.Edit11};
-    for (int i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i].isEmpty()) edits[static_cast<std::size_t>(i)]->setText(boxes[i]);
-    }
-}
-
-QImage ChartImage(TForm1& form) {
-    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
-    return form.Chart1->grab().toImage();
-}
 
 // White, to the steps of the ramp's colour table.
 bool NearlyWhite(QRgb colour) {
@@ -92,13 +72,6 @@ class LyapunovViewsTest : public QObject {
         return form->Explore().Views().Of<LyapunovStripView>(ViewId::LyapunovStrip).Strip();
     }
 
-    // The key L with the focus on the Start button, and the analysis waited for.
-    bool PressLAndWait() {
-        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        QTest::keyClick(form->Button1, Qt::Key_L);
-        return form->Runs().Running() && ended.wait(120000);
-    }
-
   private slots:
     void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
@@ -122,14 +95,7 @@ class LyapunovViewsTest : public QObject {
         QFETCH(QStringList, boxes);
         QFETCH(QRect, zoom);
         QFETCH(QString, shot);
-        Select(form->Group1(), equation);
-        SetBoxes(*form, boxes);
-        QVERIFY(StartAndWait(*form));
-        if (!zoom.isEmpty()) {
-            form->Chart().SetZoomDuration(1);
-            form->Chart().ZoomTo(zoom);
-            QTRY_VERIFY(!form->Chart().ZoomAnimating());
-        }
+        QVERIFY(StartZoomed(*form, equation, boxes, zoom));
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
         const std::optional<ViewRecompute> view =
@@ -138,7 +104,7 @@ class LyapunovViewsTest : public QObject {
         const std::optional<FormInputs> inputs = view->inputs;
         const QString statusBefore = form->RunStatus->text();
 
-        QVERIFY(PressLAndWait());
+        QVERIFY(PressAndWait(*form, Qt::Key_L));
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
         QVERIFY(MapAction()->isChecked());
         const ExponentMap& map = Map();
@@ -191,11 +157,7 @@ class LyapunovViewsTest : public QObject {
         // The readout names λ1 of the cell under the pointer.
         std::size_t cell = 0;
         while (!expected[cell] || expected[cell]->minusInfinity) ++cell;
-        const QPoint at(static_cast<int>(std::lround(
-                            form->Chart1->xAxis->coordToPixel(NarrowToDouble(grid.A1Of(cell))))),
-                        static_cast<int>(std::lround(
-                            form->Chart1->yAxis->coordToPixel(NarrowToDouble(grid.A2Of(cell))))));
-        const QString readout = form->Chart().ReadoutAt(at);
+        const QString readout = form->Chart().ReadoutAt(PixelOfCell(*form, grid, cell));
         QVERIFY2(readout.contains(QStringLiteral("λ1 = ") + ExponentText(*expected[cell])),
                  qPrintable(readout));
 
@@ -271,59 +233,6 @@ class LyapunovViewsTest : public QObject {
         QCOMPARE(MiddleSpan(positive).high, 0.5);
         QCOMPARE(MiddleSpan({}).low, -1.0);
         QCOMPARE(ExponentsSummary(values), QStringLiteral("λ1 −∞ … 0,990; расходятся 1 из 202"));
-    }
-
-    void letterLInABoxIsTyped() {
-        QVERIFY(StartAndWait(*form));
-        form->Edit1->setFocus();
-        form->Edit1->end(false);
-        QTest::keyClick(form->Edit1, Qt::Key_L);
-        QCOMPARE(form->Edit1->text(), QStringLiteral("0,5l"));
-        QVERIFY(!form->Runs().Running());
-        QVERIFY(!MapAction()->isChecked());
-    }
-
-    void escapeStopsItAndTheVerdictsStay() {
-        form->Runs().SetRunThreads(1);  // so that the key comes well before the end
-        QVERIFY(StartAndWait(*form));
-        const QImage verdicts = ChartImage(*form);
-        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        QTest::keyClick(form->Button1, Qt::Key_L);
-        QVERIFY(form->Runs().Running());
-        QTest::keyClick(form->Edit1, Qt::Key_Escape);
-        QVERIFY(ended.wait(120000));
-        QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
-        QVERIFY(!MapAction()->isChecked());
-        QVERIFY(!Map().Shown());
-        QVERIFY(form->Series1->visible());
-        QVERIFY(ChartImage(*form) == verdicts);
-        QVERIFY(errors->messages.isEmpty());
-    }
-
-    void mapFollowsARecomputeAndGoesWithAnotherMode() {
-        QVERIFY(StartAndWait(*form));
-        QVERIFY(PressLAndWait());
-        form->Chart().SetZoomDuration(1);
-        form->Chart().ZoomTo(QRect(200, 100, 150, 120));
-        QTRY_VERIFY(!form->Chart().ZoomAnimating());
-        // The map stays as computed until F5, which scans the verdicts, then shades anew.
-        QVERIFY(Map().Shown());
-        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        QVERIFY(RecomputeAndWait(*form));
-        QVERIFY(ended.wait(120000));
-        QVERIFY(MapAction()->isChecked());
-        const ScanGrid grid = GridOfBoxes(form->Runs().RunInputs());
-        QCOMPARE(Map().Map()->data()->keySize(), int(grid.columns.values.size()));
-        QCOMPARE(Map().Map()->data()->keyRange().lower,
-                 NarrowToDouble(grid.columns.values.front()));
-        QVERIFY(!form->Series1->visible());
-
-        Select(form->Group2(), kBifurcation);
-        QVERIFY(StartAndWait(*form));
-        QTRY_VERIFY(!MapAction()->isChecked());
-        QVERIFY(!Map().Shown());
-        QVERIFY(form->Series1->visible());
-        QVERIFY(!form->Runs().Running());
     }
 
     void stripDrawsLambdaAlongA2AndGoes() {

@@ -1,7 +1,7 @@
 // The orbit behind a point, opened as a user would: a double click on a point of the scan, or
 // «Орбита точки» in the chart's menu, shows the one tool window with the point's exact (a1, a2)
 // and the scan's verdict, the reasons and the analyses, and the iterates listed and charted;
-// the main window goes on working beside it.
+// the main window goes on working beside it. The orbit's regime stands below the analyses.
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -13,10 +13,14 @@
 #include <qcustomplot.h>
 
 #include "WindowTest.h"
+#include "engine/Regime.h"
 #include "engine/Verdict.h"
+#include "modes/WorkModes.h"
 #include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
+#include "ui/chart/Colours.h"
+#include "ui/chart/RegimeColours.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/views/ChartViews.h"
 
@@ -191,6 +195,75 @@ class OrbitWindowTest : public QObject {
         QVERIFY2(LinesOf(*form).back().endsWith(lines.back().section(QLatin1Char('\t'), 1)),
                  qPrintable(LinesOf(*form).back() + " / " + lines.back()));
         QCOMPARE(errors->messages, QStringList());
+    }
+
+    // The regime of the one orbit of «Конкретное решение»: the test equation on a1 = −1 turns
+    // by arccos(a2 / 2) a step, the logistic map of control equation 1 has its 3-cycle and its
+    // chaos.
+    void namesTheOrbitsRegime_data() {
+        QTest::addColumn<int>("equation");
+        QTest::addColumn<QString>("a1");
+        QTest::addColumn<QString>("a2");
+        QTest::addColumn<QString>("start");  // λ0 and λ1 alike
+        QTest::addColumn<QString>("regime");
+        QTest::addColumn<TColor>("colour");  // the swatch's; 0 for the rotation's own
+        QTest::newRow("rotation by arccos(0,75)")
+            << 0 << "-1"
+            << "1,5"
+            << "0,5"
+            << "Режим: квазипериодический, вращение 0,1150267 (совпадают " << TColor{0};
+        QTest::newRow("rotation by arccos(0,6)")
+            << 0 << "-1"
+            << "1,2"
+            << "0,5"
+            << "Режим: квазипериодический, вращение 0,1475836 (совпадают " << TColor{0};
+        QTest::newRow("logistic 3-cycle")
+            << 1 << "-1"
+            << "3,835"
+            << "0,2"
+            << "Режим: цикл, период 3" << EntryOf(Regime::Cycle).colour;
+        QTest::newRow("logistic chaos")
+            << 1 << "-1"
+            << "3,9"
+            << "0,2"
+            << "Режим: хаос, λ1 = 0," << EntryOf(Regime::Chaotic).colour;
+    }
+    void namesTheOrbitsRegime() {
+        QFETCH(int, equation);
+        QFETCH(QString, a1);
+        QFETCH(QString, a2);
+        QFETCH(QString, start);
+        QFETCH(QString, regime);
+        QFETCH(TColor, colour);
+        Select(form->Group1(), equation);
+        Select(form->Group2(), kParticularSolution);
+        form->Edit1->setText(start);
+        form->Edit2->setText(start);
+        form->Edit3->setText(a1);
+        form->Edit5->setText(a2);
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        QVERIFY(!points.empty());
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, PixelOf(points[0]));
+        OrbitWindow* window = form->Explore().Orbit();
+        QVERIFY(window != nullptr && window->isVisible());
+        const QString text = window->RegimeLabel()->text();
+        QVERIFY2(text.contains(regime), qPrintable(text));
+        if (regime.contains(QStringLiteral("совпадают"))) {
+            // The two stretches agree on all but the last digits of Extended's 19.
+            const QString digits = text.section(QStringLiteral("совпадают "), 1).section(' ', 0, 0);
+            QVERIFY2(digits.toInt() >= 9 && digits.toInt() <= 19, qPrintable(text));
+        }
+        // The swatch: the regime's colour, a quasi-periodic orbit's that of its rotation.
+        const QString rotation = text.section(QStringLiteral("вращение "), 1).section(' ', 0, 0);
+        const QColor swatch = colour != 0
+                                  ? ToQColor(colour)
+                                  : RotationColour(QLocale(QLocale::Russian).toDouble(rotation));
+        QVERIFY2(text.contains(swatch.name()), qPrintable(text));
+        QCOMPARE(errors->messages, QStringList());
+        SaveArtifact(*window,
+                     QStringLiteral("orbit-regime-%1.png")
+                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     }
 
     void diagramPointsHaveNoOrbit() {

@@ -3,16 +3,17 @@
 namespace orbitscope {
 
 namespace {
-QString LayerAboveMain(QCustomPlot* chart, const QString& layer) {
+QString LayerAbove(QCustomPlot* chart, const QString& layer, const QString& above) {
     if (chart->layer(layer) == nullptr) {
-        chart->addLayer(layer, chart->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+        if (chart->layer(above) == nullptr) LayerAbove(chart, above, QStringLiteral("main"));
+        chart->addLayer(layer, chart->layer(above), QCustomPlot::limAbove);
     }
     return layer;
 }
 }  // namespace
 
-AxisRectLayerable::AxisRectLayerable(QCustomPlot* chart, const QString& layer)
-    : QCPLayerable(chart, LayerAboveMain(chart, layer)) {}
+AxisRectLayerable::AxisRectLayerable(QCustomPlot* chart, const QString& layer, const QString& above)
+    : QCPLayerable(chart, LayerAbove(chart, layer, above)) {}
 
 QRect AxisRectLayerable::clipRect() const {
     return mParentPlot->axisRect()->rect();

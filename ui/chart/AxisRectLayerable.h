@@ -8,8 +8,10 @@ namespace orbitscope {
 
 class AxisRectLayerable : public QCPLayerable {
   public:
-    // Draws on the layer `layer`, made just above the chart's main layer if it is not there.
-    AxisRectLayerable(QCustomPlot* chart, const QString& layer);
+    // Draws on the layer `layer`, made just above the layer `above` if it is not there; a
+    // layer `above` that is not there is made just above the chart's main layer.
+    AxisRectLayerable(QCustomPlot* chart, const QString& layer,
+                      const QString& above = QStringLiteral("main"));
 
   protected:
     QRect clipRect() const override;

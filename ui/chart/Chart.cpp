@@ -254,8 +254,8 @@ QString ChartController::ReadoutAt(QPoint pos) const {
     const double pixelY = std::abs(chart_->yAxis->pixelToCoord(pos.y() + 1) - y);
     QString text =
         QStringLiteral("x = %1; y = %2").arg(ReadoutNumber(x, pixelX), ReadoutNumber(y, pixelY));
-    if (readoutPart_) {
-        const QString part = readoutPart_(x, y);
+    for (const ReadoutPart& readoutPart : readoutParts_) {
+        const QString part = readoutPart(x, y);
         if (!part.isEmpty()) text += QStringLiteral("   ") + part;
     }
     const long index = PointAt(pos);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/Plot.h"
 
@@ -58,10 +59,10 @@ class ChartController : public QObject {
     QString ReadoutAt(QPoint pos) const;
     // The index of the point the readout names at `pos`, -1 for none.
     long PointAt(QPoint pos) const;
-    // What a view drawn over the chart adds to the readout at the pointer's coordinates; an
-    // empty text adds nothing.
+    // What a view drawn over the chart adds to the readout at the pointer's coordinates, after
+    // the parts added before it; an empty text adds nothing.
     using ReadoutPart = std::function<QString(double x, double y)>;
-    void SetReadoutPart(ReadoutPart part) { readoutPart_ = std::move(part); }
+    void AddReadoutPart(ReadoutPart part) { readoutParts_.push_back(std::move(part)); }
     // What follows the verdict text of point `index` in the readout, as the results list writes
     // a number right after it; an empty text adds nothing.
     using PointNote = std::function<QString(long index)>;
@@ -110,7 +111,7 @@ class ChartController : public QObject {
     // What the last whole redraw showed beside the points: the ranges and the legend's rows.
     QCPRange replottedX_, replottedY_;
     std::size_t replottedRows_ = 0;
-    ReadoutPart readoutPart_;
+    std::vector<ReadoutPart> readoutParts_;
     PointNote pointNote_;
 };
 

@@ -3,11 +3,13 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <qcustomplot.h>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "modes/WorkModes.h"
 #include "ui/chart/ChartPool.h"
@@ -44,6 +46,23 @@ void ForEachPoint(const PointChunks& points, Visit&& visit) {
     }
 }
 
+// A name longer than the key is wide wraps at its spaces, and a word longer still within it.
+QTextOption NameWrap() {
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return wrap;
+}
+
+QBrush SwatchBrush(const KeyEntry& entry, const QRect& swatch) {
+    if (entry.shades.empty()) return ToQColor(entry.colour);
+    QLinearGradient ramp(swatch.topLeft(), swatch.topRight());
+    const auto last = static_cast<double>(std::max<std::size_t>(1, entry.shades.size() - 1));
+    for (std::size_t i = 0; i < entry.shades.size(); ++i) {
+        ramp.setColorAt(static_cast<double>(i) / last, entry.shades[i]);
+    }
+    return ramp;
+}
+
 bool Stands(const KeyEntry& entry, const PlotPoint& point) {
     return entry.verdicts.empty() || std::find(entry.verdicts.begin(), entry.verdicts.end(),
                                                point.verdict) != entry.verdicts.end();
@@ -68,7 +87,8 @@ DrawnCounts CountsOf(const TPointSeries& series, WorkerPool& pool) {
 std::vector<KeyEntry> KeyEntriesOf(int mode, const DrawnCounts& counts) {
     std::vector<KeyEntry> entries;
     if (IsWorkMode(mode) && !kWorkModes[mode].points.empty()) {
-        entries.push_back({counts.firstColour, Text(kWorkModes[mode].points), {}, counts.total});
+        entries.push_back(
+            {counts.firstColour, Text(kWorkModes[mode].points), {}, counts.total, {}});
         return entries;
     }
     for (const Verdict verdict : kKeyOrder) {
@@ -76,7 +96,8 @@ std::vector<KeyEntry> KeyEntriesOf(int mode, const DrawnCounts& counts) {
         const QString name = Text(info.name);
         auto same = std::find_if(entries.begin(), entries.end(),
                                  [&name](const KeyEntry& e) { return e.name == name; });
-        if (same == entries.end()) same = entries.insert(entries.end(), {info.colour, name, {}, 0});
+        if (same == entries.end())
+            same = entries.insert(entries.end(), {info.colour, name, {}, 0, {}});
         const auto code = static_cast<std::size_t>(verdict);
         same->verdicts.push_back(static_cast<int>(verdict));
         if (code < counts.byVerdict.size()) same->count += counts.byVerdict[code];
@@ -94,6 +115,7 @@ ColourKey::ColourKey(QWidget* parent, QCustomPlot* chart) : QWidget(parent), cha
 }
 
 void ColourKey::Show(int mode, const TPointSeries* series) {
+    own_ = false;
     raster_ = series != nullptr ? series->Raster() : nullptr;
     points_ = series != nullptr ? series->Points() : PointChunks();
     counted_ = series != nullptr;
@@ -101,6 +123,24 @@ void ColourKey::Show(int mode, const TPointSeries* series) {
     entries_ = KeyEntriesOf(mode, counts);
     total_ = counts.total;
     SetHighlighted(-1);
+    update();
+}
+
+void ColourKey::ShowOwn(std::vector<KeyEntry> entries, std::size_t total) {
+    SetHighlighted(-1);
+    if (!own_) pointsKey_ = {std::move(entries_), total_, counted_};
+    own_ = true;
+    entries_ = std::move(entries);
+    total_ = total;
+    counted_ = true;
+    update();
+}
+
+void ColourKey::TakeOwnAway() {
+    if (!std::exchange(own_, false)) return;
+    entries_ = std::move(pointsKey_.entries);
+    total_ = pointsKey_.total;
+    counted_ = pointsKey_.counted;
     update();
 }
 
@@ -123,14 +163,21 @@ void ColourKey::FitFont() {
 }
 
 int ColourKey::NameRows(const KeyEntry& entry) const {
-    const QRect wrapped = fontMetrics().boundingRect(QRect(0, 0, width() - kTextLeft, 10000),
-                                                     Qt::TextWordWrap, entry.name);
-    return std::max(1, (wrapped.height() + fontMetrics().height() - 1) / fontMetrics().height());
+    QTextLayout layout(entry.name, font());
+    layout.setTextOption(NameWrap());
+    layout.beginLayout();
+    int rows = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width() - kTextLeft);
+        ++rows;
+    }
+    layout.endLayout();
+    return std::max(1, rows);
 }
 
 int ColourKey::Rows(const KeyEntry& entry) const {
-    // The count, and the share for a verdict's entry.
-    const int counts = !counted_ ? 0 : entry.verdicts.empty() ? 1 : 2;
+    // The count, and the share for a verdict's entry or a view's.
+    const int counts = !counted_ ? 0 : Shares(entry) ? 2 : 1;
     return NameRows(entry) + counts;
 }
 
@@ -164,7 +211,7 @@ void ColourKey::SetHighlighted(int entry) {
 }
 
 void ColourKey::mousePressEvent(QMouseEvent* event) {
-    if (!counted_ || event->button() != Qt::LeftButton) return;
+    if (!counted_ || own_ || event->button() != Qt::LeftButton) return;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!EntryRect(i).contains(event->position().toPoint())) continue;
         SetHighlighted(highlighted_ == static_cast<int>(i) ? -1 : static_cast<int>(i));
@@ -184,17 +231,20 @@ void ColourKey::paintEvent(QPaintEvent*) {
             painter.drawRect(r.adjusted(0, 0, -1, -1));
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.setBrush(ToQColor(entry.colour));
-        painter.drawRect(QRect(kGap, r.top() + (row - kSwatch) / 2, kSwatch, kSwatch));
+        const QRect swatch(kGap, r.top() + (row - kSwatch) / 2, kSwatch, kSwatch);
+        painter.setBrush(SwatchBrush(entry, swatch));
+        painter.drawRect(swatch);
         painter.setBrush(Qt::NoBrush);
         const int names = NameRows(entry);
-        painter.drawText(QRect(kTextLeft, r.top(), width() - kTextLeft, names * row),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, entry.name);
+        QTextOption wrap = NameWrap();
+        wrap.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        painter.drawText(QRectF(kTextLeft, r.top(), width() - kTextLeft, names * row), entry.name,
+                         wrap);
         if (!counted_) continue;
         const QRect countRow(kTextLeft, r.top() + names * row, width() - kTextLeft, row);
         painter.drawText(countRow, Qt::AlignLeft | Qt::AlignVCenter,
                          russian.toString(static_cast<qulonglong>(entry.count)));
-        if (entry.verdicts.empty()) continue;
+        if (!Shares(entry)) continue;
         const double share =
             total_ > 0 ? 100.0 * static_cast<double>(entry.count) / static_cast<double>(total_) : 0;
         painter.drawText(countRow.translated(0, row), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,9 +1,10 @@
 // The colour key beside the chart: each verdict's colour with its short name and, after a
 // run, how many of the drawn points have it and their share; in the diagram modes, what the
 // points are. A click on an entry outlines that verdict's points on the chart, a second click
-// takes the outline away.
+// takes the outline away. A view drawn in the points' place can show its own entries instead.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ struct KeyEntry {
     QString name;
     std::vector<int> verdicts;  // the verdict codes it stands for; none for diagram points
     std::size_t count = 0;
+    // For an entry shaded by a value: its swatch runs through these, left to right.
+    std::vector<QColor> shades;
 };
 
 // What the key counts of the points drawn.
@@ -52,7 +55,13 @@ class ColourKey : public QWidget {
     // without counts, as before a run and while one goes. Any outline goes.
     void Show(int mode, const TPointSeries* series);
 
+    // A view's own entries, counted off the window's thread, each with its share of `total`,
+    // in place of the points' until TakeOwnAway or the next Show; a click outlines nothing.
+    void ShowOwn(std::vector<KeyEntry> entries, std::size_t total);
+    void TakeOwnAway();
+
     const std::vector<KeyEntry>& Entries() const { return entries_; }
+    bool ShowsOwn() const { return own_; }
     bool Counted() const { return counted_; }
     QRect EntryRect(std::size_t entry) const;
     // The entry whose points are outlined, -1 for none.
@@ -68,6 +77,8 @@ class ColourKey : public QWidget {
     // Rows of the name, wrapped to the key's width, and of the whole entry.
     int NameRows(const KeyEntry& entry) const;
     int Rows(const KeyEntry& entry) const;
+    // Whether the entry's share is written below its count.
+    bool Shares(const KeyEntry& entry) const { return own_ || !entry.verdicts.empty(); }
     void SetHighlighted(int entry);
 
     QCustomPlot* chart_;
@@ -79,6 +90,12 @@ class ColourKey : public QWidget {
     std::size_t total_ = 0;
     bool counted_ = false;
     int highlighted_ = -1;
+    bool own_ = false;
+    struct Points {
+        std::vector<KeyEntry> entries;
+        std::size_t total = 0;
+        bool counted = false;
+    } pointsKey_;  // the points' entries while a view's own stand in their place
 };
 
 }  // namespace orbitscope

@@ -10,12 +10,14 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include "modes/SpreadCells.h"
 #include "modes/VerdictRaster.h"
 #include "modes/WorkModes.h"
+#include "output/CurvesCsv.h"
 #include "output/PointsCsv.h"
 #include "output/Provenance.h"
 #include "output/RasterDigest.h"
@@ -79,6 +81,16 @@ bool EndsAsAPdf(const QString& path) {
         return false;
     }
     return file.readAll().trimmed().endsWith("%%EOF");
+}
+
+// A CSV file written by `write` under `path`, replacing any there only once it is whole.
+void SaveCsv(const QString& path, const std::function<void(std::ostream&)>& write) {
+    WriteReplacing(path, [&](const QString& temporary) -> QString {
+        std::ofstream out(QFile::encodeName(temporary).toStdString(), std::ios::binary);
+        write(out);
+        out.close();
+        return out ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    });
 }
 
 }  // namespace
@@ -160,15 +172,16 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
 }
 
 void SavePointsCsv(const TPointSeries& series, const QString& path) {
-    WriteReplacing(path, [&](const QString& temporary) -> QString {
-        std::ofstream out(QFile::encodeName(temporary).toStdString(), std::ios::binary);
+    SaveCsv(path, [&series](std::ostream& out) {
         // The drawn order: the raster's points, then any others.
         WritePointsCsvHeader(out);
         WriteRasterCsvLines(out, series.Raster()->Pieces(), &ChartPool());
         WritePointsCsvLines(out, series.Points().Chunks(), &ChartPool());
-        out.close();
-        return out ? QString() : QString::fromLocal8Bit(std::strerror(errno));
     });
+}
+
+void SaveCurvesCsv(const CurvesOfCycle& curves, const QString& path) {
+    SaveCsv(path, [&curves](std::ostream& out) { WriteCurvesCsv(out, curves); });
 }
 
 }  // namespace orbitscope

@@ -1,10 +1,12 @@
 // The window's exports: the chart as a PNG or PDF picture, the PNG with the text chunks of the
-// batch tool's period maps, and the drawn points as the batch tool's CSV, by the same writers.
+// batch tool's period maps, and the drawn points and bifurcation curves as the batch tool's
+// CSV, by the same writers.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include "engine/BifurcationCurves.h"
 #include "modes/ComputationState.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Form.h"
@@ -37,5 +39,7 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
                  QWidget* key = nullptr);
 // The points `series` draws, as the batch tool writes a run's CSV, on the chart's pool.
 void SavePointsCsv(const TPointSeries& series, const QString& path);
+// The bifurcation curves drawn, as the batch tool writes them.
+void SaveCurvesCsv(const CurvesOfCycle& curves, const QString& path);
 
 }  // namespace orbitscope

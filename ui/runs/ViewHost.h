@@ -1,6 +1,6 @@
 // What the chart's views and the tools opened from it see of the window: the chart, the
-// picture on it with the inputs that made it, the carrier of the runs, the status line, and
-// the window their actions and shortcuts belong to.
+// picture on it with the inputs that made it, the carrier of the runs, the status line, the
+// window their actions and shortcuts belong to, and the colour key beside the chart.
 #pragma once
 
 #include "modes/WorkModes.h"
@@ -12,11 +12,14 @@ class QWidget;
 
 namespace orbitscope {
 
+class ColourKey;
+
 struct ViewHost {
     ChartController& chart;
     RunCarrier& runs;
     QLabel& status;
     QWidget& window;
+    ColourKey* key = nullptr;  // once made, before the views
 
     QCustomPlot& Plot() const { return *chart.Plot(); }
     TPointSeries& Series() const { return *chart.Series(); }

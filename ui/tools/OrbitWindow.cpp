@@ -7,9 +7,14 @@
 
 #include <qcustomplot.h>
 
+#include <cmath>
+#include <optional>
+
 #include "output/AnalysisText.h"
+#include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 #include "ui/chart/Colours.h"
+#include "ui/chart/RegimeColours.h"
 #include "ui/tools/ToolPlacement.h"
 
 namespace orbitscope {
@@ -26,6 +31,41 @@ QString Text(std::string_view text) {
 
 QString Number(Extended value) {
     return QString::fromStdString(FloatToStr(value));
+}
+
+// A colour as a swatch before a line of the window's ink.
+QString Swatch(const QColor& colour) {
+    return QStringLiteral(
+               "<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;")
+        .arg(colour.name());
+}
+
+// "совпадают 18 знаков": how many digits two numbers share, in Russian.
+QString DigitsText(Extended digits) {
+    const auto n = static_cast<long>(std::floor(digits));
+    const long last = n % 10, lastTwo = n % 100;
+    if (last == 1 && lastTwo != 11) return QStringLiteral("совпадает %1 знак").arg(n);
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
+        return QStringLiteral("совпадают %1 знака").arg(n);
+    }
+    return QStringLiteral("совпадают %1 знаков").arg(n);
+}
+
+// "Режим: квазипериодический, вращение 0,1150267 (совпадают 18 знаков)"; a cycle's period,
+// and λ1 where it decided between chaos and none of the regimes.
+QString RegimeText(const OrbitRegime& regime) {
+    QString text = QStringLiteral("Режим: ") + RegimeName(regime.regime);
+    if (regime.regime == Regime::Cycle) text += QStringLiteral(", период %1").arg(regime.period);
+    if (regime.rotation) {
+        text += QStringLiteral(", %1 (%2)")
+                    .arg(RotationText(NarrowToDouble(*regime.rotation)), DigitsText(regime.digits));
+    }
+    if (regime.largest) {
+        QLocale russian(QLocale::Russian, QLocale::Russia);
+        text +=
+            QStringLiteral(", λ1 = ") + russian.toString(NarrowToDouble(*regime.largest), 'f', 3);
+    }
+    return text;
 }
 
 QCustomPlot* SmallChart(const QString& xLabel, const QString& yLabel) {
@@ -64,7 +104,8 @@ OrbitWindow::OrbitWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     verdict_ = new QLabel;
     reasons_ = new QLabel;
     analyses_ = new QLabel;
-    for (QLabel* label : {parameters_, verdict_, reasons_, analyses_}) {
+    regime_ = new QLabel;
+    for (QLabel* label : {parameters_, verdict_, reasons_, analyses_, regime_}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setWordWrap(true);
     }
@@ -84,20 +125,20 @@ OrbitWindow::OrbitWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->addWidget(verdict_);
     layout->addWidget(reasons_);
     layout->addWidget(analyses_);
+    layout->addWidget(regime_);
     layout->addLayout(charts, 2);
     layout->addWidget(list_, 1);
 }
 
-void OrbitWindow::Show(const PointOrbit& orbit) {
+void OrbitWindow::Show(const PointOrbit& orbit, const OrbitRegime& regime) {
     parameters_->setText(
         QStringLiteral("a1 = %1; a2 = %2").arg(Number(orbit.a1), Number(orbit.a2)));
 
     const Verdict verdict = orbit.PointVerdict();
     const VerdictInfo& info = InfoOf(verdict);
     // The verdict's own colour as a swatch, its name in the window's ink beside it.
-    verdict_->setText(QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;"
-                                     "</span>&nbsp;Вердикт: %2")
-                          .arg(ToQColor(info.colour).name(), Text(info.name).toHtmlEscaped()));
+    verdict_->setText(Swatch(ToQColor(info.colour)) + QStringLiteral("Вердикт: ") +
+                      Text(info.name).toHtmlEscaped());
 
     QStringList reasons;
     for (std::size_t i = 0; i < orbit.explanation.reasons.size(); ++i) {
@@ -118,6 +159,10 @@ void OrbitWindow::Show(const PointOrbit& orbit) {
         analyses << QString::fromStdString(line);
     }
     analyses_->setText(analyses.join(QLatin1Char('\n')));
+    const std::optional<double> rotation =
+        regime.rotation ? std::optional(NarrowToDouble(*regime.rotation)) : std::nullopt;
+    regime_->setText(Swatch(RegimeColour(regime.regime, rotation)) +
+                     RegimeText(regime).toHtmlEscaped());
 
     const std::vector<Extended>& x = orbit.explanation.iterates;
     QVector<double> n, values, next;

@@ -1,11 +1,13 @@
 // The tool window «Орбита точки»: a point's exact (a1, a2), its verdict in its colour with the
 // iteration and the comparisons that decided it, the exponents and the true period beside it,
-// the iterates against n and the return map (x(n), x(n+1)) as two small charts, and the list
-// of iterates. One window, shown again for each point; it does not block the main window.
+// the orbit's regime in its colour (a quasi-periodic one's with its rotation number), the
+// iterates against n and the return map (x(n), x(n+1)) as two small charts, and the list of
+// iterates. One window, shown again for each point; it does not block the main window.
 #pragma once
 
 #include <QWidget>
 
+#include "engine/Regime.h"
 #include "modes/PointOrbit.h"
 
 class QCustomPlot;
@@ -19,12 +21,13 @@ class OrbitWindow : public QWidget {
   public:
     explicit OrbitWindow(QWidget* parent);
 
-    void Show(const PointOrbit& orbit);
+    void Show(const PointOrbit& orbit, const OrbitRegime& regime);
 
     QLabel* Parameters() const { return parameters_; }
     QLabel* VerdictLabel() const { return verdict_; }
     QLabel* Reasons() const { return reasons_; }
     QLabel* Analyses() const { return analyses_; }
+    QLabel* RegimeLabel() const { return regime_; }
     QCustomPlot* IteratesChart() const { return iterates_; }
     QCustomPlot* ReturnMapChart() const { return returnMap_; }
     QPlainTextEdit* IterateList() const { return list_; }
@@ -34,6 +37,7 @@ class OrbitWindow : public QWidget {
     QLabel* verdict_;
     QLabel* reasons_;
     QLabel* analyses_;
+    QLabel* regime_;
     QCustomPlot* iterates_;
     QCustomPlot* returnMap_;
     QPlainTextEdit* list_;

@@ -76,6 +76,12 @@ void ChartViews::Toggle(std::size_t view, bool on) {
     if (!on) {
         Off(view, false);
     } else if (kChartViews[view].applies(host_)) {
+        if (kChartViews[view].fillsCells) {
+            for (std::size_t other = 0; other < kChartViews.size(); ++other) {
+                if (other != view && kChartViews[other].fillsCells && actions_[other]->isChecked())
+                    Off(other, false);
+            }
+        }
         Compute(view);
     } else {
         actions_[view]->setChecked(false);

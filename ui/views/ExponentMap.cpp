@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "platform/FloatingPoint.h"
-#include "ui/chart/AxisStyle.h"
 #include "ui/chart/Colours.h"
 #include "ui/views/ExponentValues.h"
+#include "ui/views/MapCells.h"
 
 namespace orbitscope {
 
@@ -27,7 +27,6 @@ constexpr RampStop kRamp[] = {{0, 0x613005},    {0.25, 0xAC6621}, {0.45, 0xDEC59
 // Apart from the panel, the ramp's ends and its white middle.
 constexpr double kMiddle = 0.5;
 constexpr TColor kDiverging = 0x505050;
-constexpr int kScaleWidth = 12;
 
 // The ramp with its white middle at `zero` (0 to 1 along the scale): each half keeps its steps
 // over its own side of 0, so the two sides are scaled apart.
@@ -61,25 +60,6 @@ QCPColorGradient Plain(TColor colour) {
     return plain;
 }
 
-// The row of the plot and the legend, as the chart's set-up left it.
-QCPLayoutGrid* BodyOf(QCustomPlot* chart) {
-    return qobject_cast<QCPLayoutGrid*>(chart->axisRect()->layout());
-}
-
-QCPRange CentresOf(const SweepAxis& axis) {
-    return {NarrowToDouble(axis.values.front()), NarrowToDouble(axis.values.back())};
-}
-
-// The index of the cell whose centre is nearest `at` among `count` evenly spread from
-// `centres`, or -1 when `at` lies outside them all.
-long CellOf(double at, const QCPRange& centres, std::size_t count) {
-    if (count < 2) return -1;  // drawn without width
-    const double step = centres.size() / static_cast<double>(count - 1);
-    const double index = std::round((at - centres.lower) / step);
-    if (index < 0 || index >= static_cast<double>(count)) return -1;
-    return static_cast<long>(index);
-}
-
 }  // namespace
 
 void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> largest) {
@@ -90,15 +70,8 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
     const int rows = static_cast<int>(grid.rows.values.size());
 
     const QCPRange range = ScaleRange(MiddleSpan(values_));
-    map_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
-    diverging_ = new QCPColorMap(chart_->xAxis, chart_->yAxis);
-    for (QCPColorMap* layer : {map_, diverging_}) {
-        layer->removeFromLegend();
-        layer->setInterpolate(false);
-        layer->setTightBoundary(false);
-        layer->data()->setSize(columns, rows);
-        layer->data()->setRange(CentresOf(grid.columns), CentresOf(grid.rows));
-    }
+    map_ = CellLayer(chart_, MapDataOf(grid));
+    diverging_ = CellLayer(chart_, MapDataOf(grid));
     diverging_->setGradient(Plain(kDiverging));
     diverging_->setDataRange(QCPRange(0, 1));
     diverging_->data()->fillAlpha(0);
@@ -115,24 +88,11 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
         }
     }
 
-    scale_ = new QCPColorScale(chart_);
-    scale_->setType(QCPAxis::atRight);
-    scale_->setBarWidth(kScaleWidth);
-    scale_->setRangeDrag(false);
-    scale_->setRangeZoom(false);
-    StyleAxis(scale_->axis(), chart_->font());
-    scale_->setLabel(QStringLiteral("λ1 (тёмно-серый — орбита расходится)"));
-    QCPLayoutGrid* body = BodyOf(chart_);
-    body->insertColumn(1);
-    body->addElement(0, 1, scale_);
-    body->setColumnStretchFactor(1, 0.01);
-    rows_ = new QCPMarginGroup(chart_);
-    chart_->axisRect()->setMarginGroup(QCP::msTop | QCP::msBottom, rows_);
-    scale_->setMarginGroup(QCP::msTop | QCP::msBottom, rows_);
+    QCPColorScale* scale = scale_.Show(QStringLiteral("λ1 (тёмно-серый — орбита расходится)"));
     // The map takes the scale's gradient and range once linked to it.
-    map_->setColorScale(scale_);
-    scale_->setGradient(Ramp(-range.lower / range.size()));
-    scale_->setDataRange(range);
+    map_->setColorScale(scale);
+    scale->setGradient(Ramp(-range.lower / range.size()));
+    scale->setDataRange(range);
 }
 
 void ExponentMap::Hide() {
@@ -140,25 +100,15 @@ void ExponentMap::Hide() {
     chart_->removePlottable(diverging_);
     chart_->removePlottable(map_);
     map_ = diverging_ = nullptr;
-    chart_->axisRect()->setMarginGroup(QCP::msTop | QCP::msBottom, nullptr);
-    QCPLayoutGrid* body = BodyOf(chart_);
-    body->remove(scale_);
-    body->simplify();
-    scale_ = nullptr;
-    delete rows_;
-    rows_ = nullptr;
+    scale_.Hide();
     values_.clear();
 }
 
 QString ExponentMap::ReadoutAt(double a1, double a2) const {
     if (map_ == nullptr) return {};
-    const QCPColorMapData& data = *map_->data();
-    const auto columns = static_cast<std::size_t>(data.keySize());
-    const auto rows = static_cast<std::size_t>(data.valueSize());
-    const long c = CellOf(a1, data.keyRange(), columns);
-    const long r = CellOf(a2, data.valueRange(), rows);
-    if (c < 0 || r < 0) return {};
-    const LargestExponent& value = values_[static_cast<std::size_t>(r) * columns + c];
+    const std::optional<std::size_t> cell = MapCellAt(*map_->data(), a1, a2);
+    if (!cell) return {};
+    const LargestExponent& value = values_[*cell];
     if (!value) return QStringLiteral("λ1: орбита расходится");
     return QStringLiteral("λ1 = ") + ExponentText(*value);
 }

@@ -10,18 +10,18 @@
 
 #include "modes/LargestExponents.h"
 #include "modes/ScanGrid.h"
+#include "ui/views/SideScale.h"
 
 class QCustomPlot;
 class QCPColorMap;
 class QCPColorScale;
-class QCPMarginGroup;
 
 namespace orbitscope {
 
 class ExponentMap {
   public:
     // The chart owns what is drawn, and takes it with it.
-    explicit ExponentMap(QCustomPlot* chart) : chart_(chart) {}
+    explicit ExponentMap(QCustomPlot* chart) : chart_(chart), scale_(chart) {}
     ExponentMap(const ExponentMap&) = delete;
     ExponentMap& operator=(const ExponentMap&) = delete;
 
@@ -37,7 +37,7 @@ class ExponentMap {
     const std::vector<LargestExponent>& Values() const { return values_; }
     QCPColorMap* Map() const { return map_; }
     QCPColorMap* Diverging() const { return diverging_; }
-    QCPColorScale* Scale() const { return scale_; }
+    QCPColorScale* Scale() const { return scale_.Scale(); }
 
     // "λ1 = …" at the coordinates, or that the orbit diverges; empty off the cells.
     QString ReadoutAt(double a1, double a2) const;
@@ -46,8 +46,7 @@ class ExponentMap {
     QCustomPlot* chart_;
     QCPColorMap* map_ = nullptr;
     QCPColorMap* diverging_ = nullptr;
-    QCPColorScale* scale_ = nullptr;
-    QCPMarginGroup* rows_ = nullptr;  // the scale's top and bottom at the plot's
+    SideScale scale_;
     std::vector<LargestExponent> values_;
 };
 

@@ -35,7 +35,7 @@ struct StripResult {
 
 LyapunovMapView::LyapunovMapView(ViewHost& host)
     : host_(host), map_(&host.Plot()), line_(host.status) {
-    host.chart.SetReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
+    host.chart.AddReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
 }
 
 void LyapunovMapView::Compute(Ended ended) {

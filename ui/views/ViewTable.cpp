@@ -6,6 +6,8 @@
 #include "ui/views/BifurcationAttractors.h"
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/MultistabilityView.h"
+#include "ui/views/PeriodViews.h"
+#include "ui/views/RegimeView.h"
 
 namespace orbitscope {
 
@@ -16,17 +18,22 @@ std::unique_ptr<PictureView> Make(ViewHost& host) {
     return std::make_unique<View>(host);
 }
 
+// A region scan has drawn cells, whose region the view covers.
+bool ScannedCells(const ViewHost& host) {
+    return host.Shows(kSolutionRegion) && host.Series().CellCount() > 0;
+}
+
 }  // namespace
 
-// The views of λ1 follow every new picture: a map of a plane is quick at the pixels' scale.
+// The views of λ1 and the regimes follow every new picture: a map of a plane is quick at the
+// pixels' scale.
 // The count of attractors costs 15 to 25 times the scan (docs/attractors.md): it is asked
-// for anew. The attractor diagram follows a recompute of the same diagram's view.
-constexpr std::array<ViewEntry, 4> kChartViews{{
-    {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L,
-     [](const ViewHost& host) {
-         return host.Shows(kSolutionRegion) && host.Series().CellCount() > 0;
-     },
-     kEveryCause, Make<LyapunovMapView>},
+// for anew. The attractor diagram follows a recompute of the same diagram's view. The true
+// periods are searched on the view's grid at the pixels' scale, quick as λ1's map: they follow
+// every new picture, and so do the disagreements with the verdicts of the same grid.
+constexpr std::array<ViewEntry, 7> kChartViews{{
+    {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
+     Make<LyapunovMapView>, true},
     {ViewId::LyapunovStrip, "λ(a2)", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
      kEveryCause, Make<LyapunovStripView>},
@@ -35,6 +42,11 @@ constexpr std::array<ViewEntry, 4> kChartViews{{
     {ViewId::AttractorDiagram, "Диаграмма аттракторов", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation); }, kViewRecomputes,
      Make<BifurcationAttractors>},
+    {ViewId::TruePeriod, "Истинный период", Qt::Key_P, ScannedCells, kEveryCause,
+     Make<TruePeriodView>, true},
+    {ViewId::Disagreements, "Расхождения с вердиктом", 0, ScannedCells, kEveryCause,
+     Make<DisagreementView>},
+    {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>, true},
 }};
 
 constexpr bool InOrder() {

@@ -13,7 +13,15 @@
 
 namespace orbitscope {
 
-enum class ViewId { LyapunovMap, LyapunovStrip, Multistability, AttractorDiagram };
+enum class ViewId {
+    LyapunovMap,
+    LyapunovStrip,
+    Multistability,
+    AttractorDiagram,
+    TruePeriod,
+    Disagreements,
+    Regimes
+};
 
 struct ViewEntry {
     ViewId id;
@@ -22,9 +30,11 @@ struct ViewEntry {
     bool (*applies)(const ViewHost& host);
     PictureCauses follows;
     std::unique_ptr<PictureView> (*make)(ViewHost& host);
+    // It colours the region's cells in place of the verdicts: one such view is shown at a time.
+    bool fillsCells = false;
 };
 
 // Each entry stands at its ViewId.
-extern const std::array<ViewEntry, 4> kChartViews;
+extern const std::array<ViewEntry, 7> kChartViews;
 
 }  // namespace orbitscope

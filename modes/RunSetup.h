@@ -1,6 +1,6 @@
-// What one run of the batch tool starts from: the state as a window just opened leaves it for
-// the chosen mode, collected outputs, and threads started before the run's memory grows and
-// kept for writing the outputs.
+// What one run without a window (the batch tool's, the Python module's) starts from: the state
+// as a window just opened leaves it for the chosen mode, collected outputs, and threads
+// started before the run's memory grows and kept for writing the outputs.
 #pragma once
 
 #include <atomic>

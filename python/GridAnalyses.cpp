@@ -1,0 +1,115 @@
+// The analyses over a region scan's grid, or a rectangle of it: each cell's orbit at the whole
+// grid's sums, arrays in grid order (the lowest row first).
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Lyapunov.h"
+#include "modes/LargestExponents.h"
+#include "modes/MultistabilityMap.h"
+#include "modes/SpreadCells.h"
+#include "modes/StartCommand.h"
+#include "platform/BoxText.h"
+#include "python/Arrays.h"
+#include "python/Calls.h"
+#include "python/Inputs.h"
+#include "python/Released.h"
+
+namespace orbitscope {
+
+namespace {
+
+namespace py = pybind11;
+
+// An exponent as the arrays hold it: NaN where there is none, −∞ as -inf.
+double ValueOf(const Exponent& exponent, bool diverges) {
+    if (diverges) return std::numeric_limits<double>::quiet_NaN();
+    if (exponent.minusInfinity) return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(exponent.value);
+}
+
+struct Exponents {
+    ScanGrid grid;
+    std::vector<double> largest, smallest;
+};
+
+py::tuple LyapunovTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
+                       unsigned transient, unsigned length, std::optional<int> threads) {
+    const FormInputs inputs = FormInputsOf(texts, equation, kSolutionRegion);
+    Exponents made = RunReleased([&](const std::atomic<bool>* stop) {
+        Exponents exponents;
+        exponents.grid = TileOfInputs(inputs, rows, columns);
+        const std::uint64_t count = exponents.grid.PointCount();
+        exponents.largest.resize(count);
+        exponents.smallest.resize(count);
+        OrbitInputs orbit(inputs);
+        const MapParameters common = ParametersOf(orbit, 0, 0);
+        const MapPoint start = StartOf(orbit);
+        RunOptions run;
+        run.threads = ThreadsOf(threads);
+        run.stopRequested = stop;
+        SpreadCells(count, run, [&](std::uint64_t cell) {
+            MapParameters map = common;
+            map.A1 = exponents.grid.A1Of(cell);
+            map.A2 = exponents.grid.A2Of(cell);
+            const LyapunovExponents found = ComputeLyapunov(map, start, {transient, length});
+            exponents.largest[cell] = ValueOf(found.largest, found.diverges);
+            exponents.smallest[cell] = ValueOf(found.smallest, found.diverges);
+        });
+        return exponents;
+    });
+    const std::vector<py::ssize_t> shape = ShapeOf(made.grid);
+    return py::make_tuple(ArrayOf<double>(std::move(made.largest), shape),
+                          ArrayOf<double>(std::move(made.smallest), shape), AxesOf(made.grid));
+}
+
+struct Counted {
+    ScanGrid grid;
+    std::vector<std::uint32_t> attractors;
+};
+
+py::tuple MultistabilityTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
+                             unsigned side, const std::string& radius, unsigned transient,
+                             std::optional<int> threads) {
+    const FormInputs inputs = FormInputsOf(texts, equation, kSolutionRegion);
+    Counted made = RunReleased([&](const std::atomic<bool>* stop) {
+        RequireLatticeSide(side);
+        Counted counted;
+        counted.grid = TileOfInputs(inputs, rows, columns);
+        OrbitInputs orbit(inputs);
+        MultistabilityOptions lattice;
+        lattice.side = side;
+        lattice.radius = BoxToFloat(radius, std::nullopt);
+        if (!(lattice.radius > 0)) {
+            throw std::invalid_argument("radius: a number above zero, not " + radius);
+        }
+        lattice.attractors.transient = transient;
+        RunOptions run;
+        run.threads = ThreadsOf(threads);
+        run.stopRequested = stop;
+        const MultistabilityMap map = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
+                                                         counted.grid, lattice, run);
+        counted.attractors.reserve(map.cells.size());
+        for (const Coexisting& cell : map.cells) {
+            counted.attractors.push_back(static_cast<std::uint32_t>(cell.attractors.size()));
+        }
+        return counted;
+    });
+    return py::make_tuple(ArrayOf<std::uint32_t>(std::move(made.attractors), ShapeOf(made.grid)),
+                          AxesOf(made.grid));
+}
+
+}  // namespace
+
+void AddGridAnalyses(py::module_& module) {
+    module.def("lyapunov_tile", &LyapunovTile, py::arg("texts"), py::arg("equation"),
+               py::arg("rows"), py::arg("columns"), py::arg("transient"), py::arg("length"),
+               py::arg("threads"));
+    module.def("multistability_tile", &MultistabilityTile, py::arg("texts"), py::arg("equation"),
+               py::arg("rows"), py::arg("columns"), py::arg("side"), py::arg("radius"),
+               py::arg("transient"), py::arg("threads"));
+}
+
+}  // namespace orbitscope

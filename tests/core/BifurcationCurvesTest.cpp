@@ -1,0 +1,191 @@
+// Bifurcation curves known in closed form: the test equation's stability triangle, the flip of
+// control equation 1's 2-cycle at a2 = 1 + √6 for every a1, and the triangle of control
+// equation 2's other fixed point; their special points; what is refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ThrowsWith.h"
+#include "engine/BifurcationCurves.h"
+
+namespace orbitscope {
+namespace {
+
+constexpr int kTest = 0, kControl1 = 1, kControl2 = 2;
+
+PeriodSearch Search() {
+    return {1000, kLongestTruePeriod, kDefaultPeriodBudget};
+}
+
+// A kind's curve in closed form: the distance of (a1, a2) from it, and the a1 or a2 range it
+// must cover end to end.
+struct Expected {
+    CurveKind kind;
+    std::function<Extended(PlanePoint)> off;
+    bool alongA1;  // which coordinate the covered range is of
+    Extended from, to;
+};
+
+struct SpecialExpected {
+    SpecialKind kind;
+    PlanePoint at;
+};
+
+struct CurvesCase {
+    const char* name;
+    MapParameters map;
+    MapPoint start;
+    PlanePoint from;
+    PlaneRectangle rectangle;
+    unsigned period;
+    std::vector<Expected> curves;
+    std::vector<SpecialExpected> special;
+};
+
+void PrintTo(const CurvesCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const BifurcationCurve* CurveOf(const CurvesOfCycle& found, CurveKind kind) {
+    for (const BifurcationCurve& curve : found.curves) {
+        if (curve.kind == kind) return &curve;
+    }
+    return nullptr;
+}
+
+class ClosedForm : public ::testing::TestWithParam<CurvesCase> {};
+
+TEST_P(ClosedForm, CurvesLieOnTheirLinesEndToEnd) {
+    const CurvesCase& c = GetParam();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    const CurvesOfCycle found =
+        TraceBifurcationCurves(c.map, c.start, c.from, c.rectangle, Search(),
+                               [&progress](std::uint64_t done, std::uint64_t total) {
+                                   progress.emplace_back(done, total);
+                               });
+    // Progress climbs a ray at a time to the whole.
+    ASSERT_FALSE(progress.empty());
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        EXPECT_EQ(progress[i].first, i + 1);
+        EXPECT_EQ(progress[i].second, progress.back().first);
+    }
+    EXPECT_EQ(found.period, c.period);
+    EXPECT_EQ(found.curves.size(), c.curves.size());
+    const Extended diagonal =
+        std::hypot(c.rectangle.a1To - c.rectangle.a1From, c.rectangle.a2To - c.rectangle.a2From);
+    for (const Expected& expected : c.curves) {
+        const std::string_view name = kCurveKinds[static_cast<int>(expected.kind)].batchName;
+        const BifurcationCurve* curve = CurveOf(found, expected.kind);
+        ASSERT_NE(curve, nullptr) << name;
+        Extended low = 1e30L, high = -1e30L;
+        for (std::size_t i = 0; i < curve->points.size(); ++i) {
+            const PlanePoint p = curve->points[i];
+            ASSERT_LE(std::fabs(expected.off(p)), 1e-9L)
+                << name << " point " << i << " (" << static_cast<double>(p.a1) << ", "
+                << static_cast<double>(p.a2) << ")";
+            const Extended along = expected.alongA1 ? p.a1 : p.a2;
+            low = std::min(low, along);
+            high = std::max(high, along);
+            if (i > 0) {
+                const PlanePoint q = curve->points[i - 1];
+                EXPECT_LE(std::hypot(p.a1 - q.a1, p.a2 - q.a2), diagonal / 1000 * (1 + 1e-12L))
+                    << name << " step " << i;
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(low), static_cast<double>(expected.from), 1e-9) << name;
+        EXPECT_NEAR(static_cast<double>(high), static_cast<double>(expected.to), 1e-9) << name;
+    }
+    for (const SpecialExpected& expected : c.special) {
+        bool seen = false;
+        for (const BifurcationCurve& curve : found.curves) {
+            for (const SpecialPoint& point : curve.special) {
+                seen = seen || (point.kind == expected.kind &&
+                                std::hypot(point.at.a1 - expected.at.a1,
+                                           point.at.a2 - expected.at.a2) <= 1e-8L);
+            }
+        }
+        EXPECT_TRUE(seen) << kSpecialKinds[static_cast<int>(expected.kind)].batchName << " at ("
+                          << static_cast<double>(expected.at.a1) << ", "
+                          << static_cast<double>(expected.at.a2) << ")";
+    }
+}
+
+// The test equation x(n+1) = a2 x(n) + a1 x(n-1): its fixed point 0 has the multipliers of
+// λ² = a2 λ + a1: +1 on a1 + a2 = 1, -1 on a2 = a1 - 1, a complex pair of modulus 1 on a1 = -1
+// with |a2| < 2. Control equation 2 at a11 = 1 has the other fixed point x* = 1 - a1 - a2, the
+// trace 2 - 2a1 - a2 and the determinant -a1: its fold (where x* meets 0) is a1 + a2 = 1, its
+// flip a2 = 3 - 3a1, its Neimark–Sacker curve a1 = -1 with 2 < a2 < 6.
+INSTANTIATE_TEST_SUITE_P(
+    Curves, ClosedForm,
+    ::testing::Values(
+        CurvesCase{
+            "TestEquationTriangle",
+            {kTest, 0, 0, 0},
+            {0.6L, 0.5L},
+            {-0.25L, 0.5L},
+            {-1.5L, 1.5L, -2.5L, 2.5L},
+            1,
+            {{CurveKind::Fold, [](PlanePoint p) { return p.a1 + p.a2 - 1; }, true, -1.5L, 1.5L},
+             {CurveKind::Flip, [](PlanePoint p) { return p.a2 - p.a1 + 1; }, true, -1.5L, 1.5L},
+             {CurveKind::NeimarkSacker, [](PlanePoint p) { return p.a1 + 1; }, false, -2, 2}},
+            {{SpecialKind::Resonance11, {-1, 2}},
+             {SpecialKind::Resonance12, {-1, -2}},
+             {SpecialKind::Resonance13, {-1, -1}},
+             {SpecialKind::Resonance14, {-1, 0}},
+             {SpecialKind::FoldFlip, {1, 0}}}},
+        CurvesCase{"Control1TwoCycleFlip",
+                   {kControl1, 0, 0, 0},
+                   {0.2L, 0.2L},
+                   {-1, 3.2L},
+                   {-2, -0.5L, 3, 4},
+                   2,
+                   {{CurveKind::Flip, [](PlanePoint p) { return p.a2 - 1 - std::sqrt(6.0L); }, true,
+                     -2, -0.5L}},
+                   {}},
+        // The 3-cycle window opens where the stable 3-cycle is born with its twin (a
+        // saddle-node) at a2 = 1 + √8 and ends at its doubling near 3,8414990075.
+        CurvesCase{"Control1ThreeCycleWindow",
+                   {kControl1, 0, 0, 0},
+                   {0.2L, 0.2L},
+                   {-1, 3.835L},
+                   {-2, -0.5L, 3.82L, 3.85L},
+                   3,
+                   {{CurveKind::Fold, [](PlanePoint p) { return p.a2 - 1 - std::sqrt(8.0L); }, true,
+                     -2, -0.5L},
+                    {CurveKind::Flip, [](PlanePoint p) { return p.a2 - 3.8414990075435L; }, true,
+                     -2, -0.5L}},
+                   {}},
+        CurvesCase{
+            "Control2OtherFixedPoint",
+            {kControl2, 0, 0, 1},
+            {-1, -1},
+            {0, 2},
+            {-1.5L, 1.5L, -1, 7},
+            1,
+            {{CurveKind::Fold, [](PlanePoint p) { return p.a1 + p.a2 - 1; }, true, -1.5L, 1.5L},
+             {CurveKind::Flip, [](PlanePoint p) { return p.a2 - 3 + 3 * p.a1; }, false, -1, 7},
+             {CurveKind::NeimarkSacker, [](PlanePoint p) { return p.a1 + 1; }, false, 2, 6}},
+            {{SpecialKind::Resonance11, {-1, 2}},
+             {SpecialKind::Resonance12, {-1, 6}},
+             {SpecialKind::FoldFlip, {1, 0}}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BifurcationCurves, RefuseWhatHasNoStableCycleOrLiesOutside) {
+    const PlaneRectangle square{-4, 0, 0, 4};
+    EXPECT_THROW_MSG(
+        TraceBifurcationCurves({kControl1, 0, 0, 0}, {0.2L, 0.2L}, {-1, 3.9L}, square, Search()),
+        RunRefusedError, "нет устойчивого цикла");
+    EXPECT_THROW_MSG(
+        TraceBifurcationCurves({kControl1, 0, 0, 0}, {0.2L, 0.2L}, {1, 3.2L}, square, Search()),
+        RunRefusedError, "внутри прямоугольника");
+    EXPECT_THROW_MSG(TraceBifurcationCurves({kControl1, 0, 0, 0}, {0.2L, 0.2L}, {-1, 3.2L},
+                                            {0, -4, 0, 4}, Search()),
+                     RunRefusedError, "непустыми сторонами");
+}
+
+}  // namespace
+}  // namespace orbitscope

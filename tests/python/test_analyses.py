@@ -1,0 +1,196 @@
+"""The module's orbit and analyses against the batch tool's CSV and results file."""
+
+import csv
+import io
+
+import numpy as np
+import pytest
+
+import orbitscope
+from conftest import read_period_map, run_batch
+
+
+def rows_of(text):
+    return list(csv.DictReader(io.StringIO(text)))
+
+
+def value_of(cell):
+    """A CSV cell as the arrays hold it: NaN for an empty one."""
+    return float("nan") if cell == "" else float(cell)
+
+
+def same(a, b):
+    return (np.isnan(a) and np.isnan(b)) or a == b
+
+
+# A cycle, a limit, a chaotic orbit, and one that diverges: (equation, a1, a2, λ0, λ1).
+ORBITS = [
+    ("test", "-1", "0", "1", "2"),
+    ("control1", "-1", "2,5", "0,2", "0,2"),
+    ("control1", "-1", "3,9", "0,2", "0,2"),
+    ("control2", "0,3", "1,5", "0,5", "0,6"),
+    ("control3", "-0,5", "1", "3", "-2"),
+]
+
+
+@pytest.mark.parametrize("equation,a1,a2,lambda0,lambda1", ORBITS)
+def test_orbit_is_the_batch_tools(tmp_path, equation, a1, a2, lambda0, lambda1):
+    boxes = ["--equation", equation, "--a1", a1, "--a2", a2, "--lambda0", lambda0, "--lambda1",
+             lambda1]
+    results = tmp_path / "orbit.txt"
+    points, _, _ = run_batch("--mode", "orbit", *boxes, "--lyapunov", "--cycles", "--results",
+                             str(results))
+    orbit = orbitscope.orbit(equation=equation, a1=a1, a2=a2, lambda0=lambda0, lambda1=lambda1)
+    assert orbit.lines == results.read_text(encoding="utf-8").splitlines()
+    assert orbit.verdicts == [row["verdict"] for row in rows_of(points)]
+    assert orbit.verdict == orbit.verdicts[-1]
+    # The list's iterates are the orbit's from x(2) on, to the list's 15 digits.
+    assert orbit.iterates.dtype == np.longdouble
+    assert orbit.iterates[0] == np.longdouble(lambda0.replace(",", "."))
+    listed = orbit.lines[:len(orbit.iterates) - 2]
+    assert np.allclose([float(x.replace(",", ".")) for x in listed], orbit.iterates[2:],
+                       rtol=1e-13, atol=1e-300)
+    # The analyses are the region scan's columns at its one cell, (a1, a2).
+    above = [repr(float(x.replace(",", ".")) + 1) for x in (a1, a2)]
+    (cell,) = rows_of(run_batch("--mode", "region", *boxes, "--a1-to", above[0], "--a2-to",
+                                above[1], "--step", "10", "--lyapunov", "--cycles")[0])
+    for name in ("lambda1", "lambda2"):
+        assert same(value_of(cell[name]), np.nan if getattr(orbit, name) is None
+                    else getattr(orbit, name))
+    assert orbit.period == (int(cell["period"]) if cell["period"] else None)
+    expected = [complex(value_of(cell[f"mu{k}_re"]), value_of(cell[f"mu{k}_im"]))
+                for k in (1, 2)] if cell["period"] else []
+    assert orbit.multipliers == expected
+
+
+def test_orbit_errors_are_the_batch_tools():
+    _, stderr, _ = run_batch("--mode", "orbit", "--eps", "eps", check=False)
+    with pytest.raises(orbitscope.ConvertError) as raised:
+        orbitscope.orbit(eps="eps")
+    assert "orbitscope-batch: " + str(raised.value) == stderr.strip()
+
+
+GRID = {"equation": "control1", "a1": ("-4", "0"), "a2": ("0", "4"), "step": "0,25",
+        "lambda0": "0,2", "lambda1": "0,2"}
+GRID_OPTIONS = ["--equation", "control1", "--a1", "-4", "--a1-to", "0", "--a2", "0", "--a2-to",
+                "4", "--step", "0,25", "--lambda0", "0,2", "--lambda1", "0,2"]
+
+
+def cells_of(text, grid):
+    """The CSV's rows by the (row, column) of the module's arrays."""
+    row_of = {y: r for r, y in enumerate(grid.a2)}
+    column_of = {x: c for c, x in enumerate(grid.a1)}
+    return {(row_of[float(row["y"])], column_of[float(row["x"])]): row for row in rows_of(text)}
+
+
+def test_lyapunov_is_the_batch_tools_columns():
+    grid = orbitscope.lyapunov(transient=200, length=800, **GRID)
+    text, _, _ = run_batch(*GRID_OPTIONS, "--lyapunov", "--transient", "200", "--length", "800")
+    cells = cells_of(text, grid)
+    assert len(cells) == grid.lambda1.size
+    for (r, c), row in cells.items():
+        for name in ("lambda1", "lambda2"):
+            assert same(getattr(grid, name)[r, c], value_of(row[name]))
+    assert np.isinf(grid.lambda1).any() and np.isfinite(grid.lambda1).any()
+
+
+def test_multistability_is_the_batch_tools_count():
+    boxes = {"equation": "control2", "a11": "0,5", "step": "0,5"}
+    grid = orbitscope.multistability(side=3, radius="1", **boxes)
+    text, _, _ = run_batch("--equation", "control2", "--a11", "0,5", "--step", "0,5",
+                           "--multistability", "3", "--ics-radius", "1")
+    cells = cells_of(text, grid)
+    assert len(cells) == grid.attractors.size
+    for (r, c), row in cells.items():
+        assert grid.attractors[r, c] == int(row["attractors"])
+    assert grid.attractors.max() == 2
+
+
+def test_attractor_diagram_is_the_batch_tools():
+    diagram = orbitscope.attractor_diagram(equation="control1", a1=("-2,8", "-4"),
+                                           a2=("2,8", "4"), columns=9, recorded=20, rows=30)
+    text, _, _ = run_batch("--mode", "attractor", "--equation", "control1", "--a1", "-2,8",
+                           "--a1-to", "-4", "--a2", "2,8", "--a2-to", "4", "--columns", "9",
+                           "--length", "20")
+    rows = rows_of(text)
+    assert len(rows) == 9 * 20
+    for k, row in enumerate(rows):
+        column = k // 20
+        assert (float(row["p"]), float(row["a1"]), float(row["a2"])) == (
+            diagram.p[column], diagram.a1[column], diagram.a2[column])
+        assert float(row["x"]) == diagram.x[column, k % 20]
+    assert diagram.density.shape == (30, 9)
+    assert (diagram.density.sum(axis=0) == 20).all()
+
+
+def test_basins_are_the_batch_tools():
+    basins = orbitscope.basins(equation="control2", a11="0,5", a1="-0,5", a2="0,3",
+                               lambda0=("-1", "1"), lambda1=("-1", "1"), step="0,25")
+    text, _, _ = run_batch("--mode", "basins", "--equation", "control2", "--a11", "0,5", "--a1",
+                           "-0,5", "--a2", "0,3", "--lambda0", "-1", "--lambda0-to", "1",
+                           "--lambda1", "-1", "--lambda1-to", "1", "--step", "0,25")
+    rows = rows_of(text)
+    assert basins.verdicts.shape == (8, 8) and len(rows) == 64
+    for k, row in enumerate(rows):
+        r, c = 7 - k // 8, k % 8
+        assert (float(row["x"]), float(row["y"])) == (basins.lambda0[c], basins.lambda1[r])
+        assert orbitscope.VERDICTS[basins.verdicts[r, c]] == row["verdict"]
+        assert basins.attractor[r, c] == (int(row["attractor"]) if row["attractor"] else -1)
+    assert len(basins.attractors) == basins.attractor.max() + 1
+
+
+# The logistic line into chaos and past r = 4, where orbits diverge: periods of every kind.
+PLANE = {"equation": "control1", "a1": ("-1,2", "-0,8"), "a2": ("3,4", "4,1"), "step": "0,02",
+         "lambda0": "0,2", "lambda1": "0,2"}
+PLANE_OPTIONS = ["--equation", "control1", "--a1", "-1,2", "--a1-to", "-0,8", "--a2", "3,4",
+                 "--a2-to", "4,1", "--step", "0,02", "--lambda0", "0,2", "--lambda1", "0,2"]
+
+
+def test_periods_are_the_batch_tools_map(tmp_path):
+    image = tmp_path / "periods.png"
+    run_batch(*PLANE_OPTIONS, "--transient", "300", "--max-period", "12", "--period-budget",
+              "5000", "--period-image", str(image))
+    pixels, texts = read_period_map(image)
+    grid = orbitscope.periods(transient=300, max_period=12, budget=5000, **PLANE)
+    assert np.array_equal(grid.periods, pixels)
+    assert grid.sha256 == texts["orbitscope raster-sha256"]
+    found = set(np.unique(grid.periods))
+    assert {2, 4, 8, orbitscope.NO_PERIOD, orbitscope.DIVERGES} <= found
+    assert max(found - {orbitscope.DIVERGES}) <= 12
+
+
+def test_regimes_are_the_batch_tools_map_and_columns(tmp_path):
+    image = tmp_path / "regimes.png"
+    lengths = ["--transient", "200", "--length", "2000"]
+    run_batch(*PLANE_OPTIONS, *lengths, "--regime-image", str(image))
+    pixels, texts = read_period_map(image)
+    text, _, _ = run_batch(*PLANE_OPTIONS, *lengths, "--regime")
+    grid = orbitscope.regimes(transient=200, length=2000, **PLANE)
+    assert np.array_equal(grid.regimes, pixels)
+    assert grid.sha256 == texts["orbitscope raster-sha256"]
+    cells = cells_of(text, grid)
+    assert len(cells) == grid.regimes.size
+    for (r, c), row in cells.items():
+        assert orbitscope.REGIMES[grid.regimes[r, c]] == row["regime"]
+        assert np.isnan(grid.rotation[r, c]) == (row["rotation"] == "")
+    assert {"cycle", "chaotic", "diverging"} <= {orbitscope.REGIMES[k] for k in
+                                                 np.unique(grid.regimes)}
+
+
+def test_the_test_equations_circles_have_the_rotation_of_the_linear_map():
+    # At a1 = -1 the test equation is a linear map turning by arccos(a2 / 2) a step.
+    grid = orbitscope.regimes(equation="test", a1=("-1", "-0,9"), a2=("1,2", "1,5"), step="0,1",
+                              lambda0="0,3", lambda1="0,2")
+    assert grid.a1[0] == -1 and len(grid.a2) == 4
+    quasi = orbitscope.REGIMES.index("quasiperiodic")
+    assert (grid.regimes[:, 0] == quasi).all()
+    expected = np.arccos(grid.a2 / 2) / (2 * np.pi)
+    assert np.allclose(grid.rotation[:, 0], expected, atol=1e-6)
+
+
+@pytest.mark.parametrize("call", [orbitscope.periods, orbitscope.regimes])
+def test_a_longest_period_out_of_range_is_refused(call):
+    with pytest.raises(orbitscope.Error, match="251"):
+        call(max_period=251, **PLANE)
+    with pytest.raises(TypeError):
+        call(budget=-1, **PLANE)

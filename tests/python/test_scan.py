@@ -1,0 +1,148 @@
+"""The module's region scan against the batch tool's period map, and its errors and stop."""
+
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import orbitscope
+from conftest import read_period_map, run_batch
+
+# Boxes as the batch tool's options, a grid each equation scans through several verdicts.
+SCANS = [
+    ("test", {"step": "0,25"}),
+    ("control1", {"a1": ("-4", "0"), "a2": ("0", "4"), "step": "0,02", "lambda0": "0,2",
+                  "lambda1": "0,2"}),
+    ("control2", {"a11": "0,5", "step": "0,2", "lambda0": "0,1", "lambda1": "0,3"}),
+    ("control3", {"a22": "-0,5", "a1": ("-2", "1"), "a2": ("-2", "2"), "step": "0,05"}),
+    # A grid whose limits are not multiples of the step: the sums' rounding decides the axes.
+    ("control1", {"a1": ("-3,7", "-0,3"), "a2": ("0,1", "3,9"), "step": "0,03",
+                  "lambda0": "0,2", "lambda1": "0,2"}),
+]
+
+
+def arguments_of(equation, boxes):
+    arguments = ["--equation", equation]
+    for name, value in boxes.items():
+        if isinstance(value, tuple):
+            arguments += [f"--{name}", value[0], f"--{name}-to", value[1]]
+        else:
+            arguments += [f"--{name}", value]
+    return arguments
+
+
+@pytest.mark.parametrize("equation,boxes", SCANS)
+def test_scan_is_the_batch_tools_period_map(tmp_path, equation, boxes):
+    image = tmp_path / "map.png"
+    run_batch(*arguments_of(equation, boxes), "--image", str(image))
+    pixels, texts = read_period_map(image)
+    scan = orbitscope.scan(equation=equation, threads=2, **boxes)
+    assert scan.verdicts.dtype == np.uint8
+    assert np.array_equal(scan.verdicts, pixels)
+    assert scan.sha256 == texts["orbitscope raster-sha256"]
+    # One thread gives the same cells.
+    assert orbitscope.scan(equation=equation, threads=1, **boxes).sha256 == scan.sha256
+    # The axes are the plotted values of the batch tool's CSV, its lowest row first.
+    csv, _, _ = run_batch(*arguments_of(equation, boxes))
+    cells = [line.split(",") for line in csv.splitlines()[1:]]
+    xs = sorted({float(cell[0]) for cell in cells})
+    ys = sorted({float(cell[1]) for cell in cells})
+    assert list(scan.a1) == xs
+    assert list(scan.a2) == ys[::-1]
+    assert scan.verdicts.shape == (len(ys), len(xs))
+
+
+def test_numbers_are_taken_as_typed():
+    texts = orbitscope.scan(a1=("-1", "1"), a2=("-1", "1"), step="0,1", lambda0="0,2")
+    numbers = orbitscope.scan(a1=(-1, 1), a2=(-1.0, 1), step=0.1, lambda0=0.2)
+    assert numbers.sha256 == texts.sha256
+    assert np.array_equal(numbers.a1, texts.a1)
+
+
+def test_an_empty_grid_has_no_cells():
+    scan = orbitscope.scan(a1=(1, 1), step=0.5)
+    assert scan.verdicts.shape == (20, 0)
+    assert scan.a1.size == 0
+
+
+# Inputs the batch tool refuses, and the exception each raises with the tool's message.
+REFUSED = [
+    ({"step": "x"}, orbitscope.ConvertError),
+    ({"lambda0": "1,2,3"}, orbitscope.ConvertError),
+    ({"step": "0"}, orbitscope.RunRefusedError),
+    ({"step": "0,00001"}, orbitscope.RunRefusedError),
+    ({"a1": ("1e400", "0")}, orbitscope.FloatingPointError),
+    ({"a2": ("0", "четыре")}, orbitscope.ConvertError),
+    ({"a11": "1e5000", "equation": "control2"}, orbitscope.ConvertError),
+]
+
+
+@pytest.mark.parametrize("boxes,error", REFUSED)
+def test_run_errors_carry_the_batch_tools_messages(boxes, error):
+    boxes = dict(boxes)
+    equation = boxes.pop("equation", "test")
+    _, stderr, status = run_batch(*arguments_of(equation, boxes), "--image", os.devnull,
+                                  check=False)
+    assert status == 1
+    with pytest.raises(error) as raised:
+        orbitscope.scan(equation=equation, **boxes)
+    assert isinstance(raised.value, orbitscope.Error)
+    assert "orbitscope-batch: " + str(raised.value) == stderr.strip()
+
+
+@pytest.mark.parametrize("call,error", [
+    (lambda: orbitscope.scan(step=None, colour=1), TypeError),
+    (lambda: orbitscope.scan(a1=0.5), TypeError),
+    (lambda: orbitscope.scan(a1=("0", "1", "2")), TypeError),
+    (lambda: orbitscope.scan(step=True), TypeError),
+    (lambda: orbitscope.scan(step=[0.5]), TypeError),
+    (lambda: orbitscope.scan(equation="control4"), ValueError),
+    (lambda: orbitscope.scan(equation=4), ValueError),
+    (lambda: orbitscope.scan(threads=0), ValueError),
+])
+def test_misused_arguments_are_refused(call, error):
+    with pytest.raises(error):
+        call()
+
+
+def test_other_threads_run_during_a_scan():
+    # While the scan of 160,000 cells runs on one thread, this one wakes from short sleeps:
+    # it could not while the scan held the GIL.
+    done = []
+    worker = threading.Thread(target=lambda: done.append(orbitscope.scan(
+        equation="control1", step="0,025", threads=1)))
+    worker.start()
+    wakes = 0
+    while worker.is_alive():
+        time.sleep(0.005)
+        wakes += 1
+    worker.join()
+    assert done and wakes >= 5
+
+
+def test_ctrl_c_stops_a_scan():
+    # A scan of 10^8 cells, far longer than the test waits: only the stop ends it.
+    script = textwrap.dedent("""
+        import orbitscope
+        try:
+            print("ready", flush=True)
+            orbitscope.scan(step="0,001", threads=2)
+        except KeyboardInterrupt:
+            print("stopped", flush=True)
+    """)
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "ready\n"
+        time.sleep(0.5)
+        child.send_signal(signal.SIGINT)
+        output, _ = child.communicate(timeout=30)
+    finally:
+        child.kill()
+    assert output == "stopped\n"
+    assert child.returncode == 0

@@ -1,0 +1,162 @@
+// What every map of the visible region in the chart's menu does alike, «Показатель Ляпунова»
+// (L) and «Режим» (R): its letter in a box types the letter; Esc stops its computation and the
+// verdicts stay as they were; it stays as computed through a zoom, follows F5 onto the new
+// grid with the verdicts hidden, and goes with a picture of another mode. The views that colour
+// the cells, «Истинный период» (P) among them, are shown one at a time.
+#include <QAction>
+#include <QLineEdit>
+
+#include <qcustomplot.h>
+
+#include <memory>
+
+#include "WindowTest.h"
+#include "modes/LargestExponents.h"
+#include "modes/WorkModes.h"
+#include "platform/Errors.h"
+#include "platform/FloatingPoint.h"
+#include "ui/ExploreActions.h"
+#include "ui/views/ChartViews.h"
+#include "ui/views/ViewTable.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+
+// The colour maps over the chart: a map view's layers, none without one.
+std::vector<QCPColorMap*> ColourMaps(QCustomPlot& chart) {
+    std::vector<QCPColorMap*> maps;
+    for (int i = 0; i < chart.plottableCount(); ++i) {
+        if (auto* map = qobject_cast<QCPColorMap*>(chart.plottable(i))) maps.push_back(map);
+    }
+    return maps;
+}
+
+}  // namespace
+
+class MapViewsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    QAction* Action(int view) { return form->Explore().Views().Action(static_cast<ViewId>(view)); }
+
+    // The rows: each map view with its letter.
+    static void Views() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("key");
+        QTest::newRow("λ1") << static_cast<int>(ViewId::LyapunovMap) << int{Qt::Key_L};
+        QTest::newRow("regimes") << static_cast<int>(ViewId::Regimes) << int{Qt::Key_R};
+    }
+
+  private slots:
+    void init() { QVERIFY(OpenWindow(errors, form)); }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void letterInABoxIsTyped_data() { Views(); }
+    void letterInABoxIsTyped() {
+        QFETCH(int, view);
+        QFETCH(int, key);
+        QVERIFY(StartAndWait(*form));
+        form->Edit1->setFocus();
+        form->Edit1->end(false);
+        QTest::keyClick(form->Edit1, static_cast<Qt::Key>(key));
+        QCOMPARE(form->Edit1->text(),
+                 QStringLiteral("0,5") + QKeySequence(key).toString().toLower());
+        QVERIFY(!form->Runs().Running());
+        QVERIFY(!Action(view)->isChecked());
+    }
+
+    void escapeStopsItAndTheVerdictsStay_data() { Views(); }
+    void escapeStopsItAndTheVerdictsStay() {
+        QFETCH(int, view);
+        QFETCH(int, key);
+        form->Runs().SetRunThreads(1);  // so that the key comes well before the end
+        QVERIFY(StartAndWait(*form));
+        const QImage verdicts = ChartImage(*form);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        QTest::keyClick(form->Button1, static_cast<Qt::Key>(key));
+        QVERIFY(form->Runs().Running());
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(ended.wait(120000));
+        QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
+        QVERIFY(!Action(view)->isChecked());
+        QVERIFY(ColourMaps(*form->Chart1).empty());
+        QVERIFY(form->Series1->visible());
+        QVERIFY(ChartImage(*form) == verdicts);
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    void followsARecomputeAndGoesWithAnotherMode_data() { Views(); }
+    void followsARecomputeAndGoesWithAnotherMode() {
+        QFETCH(int, view);
+        QFETCH(int, key);
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(PressAndWait(*form, static_cast<Qt::Key>(key)));
+        const std::vector<QCPColorMap*> computed = ColourMaps(*form->Chart1);
+        QVERIFY(!computed.empty());
+        QVERIFY(DragZoom(*form, QRect(200, 100, 150, 120)));
+        // The map stays as computed until F5, which scans the verdicts, then shades anew.
+        QVERIFY(ColourMaps(*form->Chart1) == computed);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        QVERIFY(RecomputeAndWait(*form));
+        QVERIFY(ended.wait(120000));
+        QVERIFY(Action(view)->isChecked());
+        const ScanGrid grid = GridOfBoxes(form->Runs().RunInputs());
+        const std::vector<QCPColorMap*> maps = ColourMaps(*form->Chart1);
+        QCOMPARE(maps.size(), computed.size());
+        for (const QCPColorMap* map : maps) {
+            QCOMPARE(map->data()->keySize(), int(grid.columns.values.size()));
+            QCOMPARE(map->data()->valueSize(), int(grid.rows.values.size()));
+            QCOMPARE(map->data()->keyRange().lower, NarrowToDouble(grid.columns.values.front()));
+        }
+        QVERIFY(!form->Series1->visible());
+
+        Select(form->Group2(), kBifurcation);
+        QVERIFY(StartAndWait(*form));
+        QTRY_VERIFY(!Action(view)->isChecked());
+        QVERIFY(ColourMaps(*form->Chart1).empty());
+        QVERIFY(form->Series1->visible());
+        QVERIFY(!form->Runs().Running());
+    }
+
+    // Each pair of views that colour the cells: the second takes the first's place, and the
+    // chart shows what the second alone shows.
+    void aViewColouringTheCellsTakesAnothersPlace_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        for (const ViewEntry& a : kChartViews) {
+            for (const ViewEntry& b : kChartViews) {
+                if (&a == &b || !a.fillsCells || !b.fillsCells) continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, then %2").arg(a.title, b.title)))
+                    << static_cast<int>(a.id) << static_cast<int>(b.id);
+            }
+        }
+    }
+    void aViewColouringTheCellsTakesAnothersPlace() {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const auto key = [](int view) {
+            return static_cast<Qt::Key>(kChartViews[static_cast<std::size_t>(view)].key);
+        };
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(PressAndWait(*form, key(second)));
+        const QImage alone = ChartImage(*form);
+        QTest::keyClick(form->Button1, key(second));
+        QVERIFY(!Action(second)->isChecked());
+
+        QVERIFY(PressAndWait(*form, key(first)));
+        QVERIFY(PressAndWait(*form, key(second)));
+        QVERIFY(!Action(first)->isChecked());
+        QVERIFY(Action(second)->isChecked());
+        QVERIFY(ChartImage(*form) == alone);
+        QVERIFY(errors->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(MapViewsTest)
+#include "map_views.moc"

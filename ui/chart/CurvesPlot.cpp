@@ -1,0 +1,168 @@
+#include "ui/chart/CurvesPlot.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include <qcustomplot.h>
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "platform/NumberText.h"
+
+namespace orbitscope {
+
+namespace {
+
+struct CurveStyle {
+    CurveKind kind;
+    QRgb colour;
+    Qt::PenStyle dash;
+};
+
+// Colours the verdicts do not use, each with a dash of its own, so that kinds differ in grey too.
+constexpr std::array<CurveStyle, 3> kCurveStyles{{
+    {CurveKind::Fold, 0xFF40FF, Qt::SolidLine},
+    {CurveKind::Flip, 0xFF9900, Qt::DashLine},
+    {CurveKind::NeimarkSacker, 0xA080FF, Qt::DashDotLine},
+}};
+static_assert(kCurveStyles.size() == kCurveKinds.size());
+
+constexpr bool InKindOrder() {
+    for (std::size_t i = 0; i < kCurveStyles.size(); ++i) {
+        if (kCurveStyles[i].kind != kCurveKinds[i].kind) return false;
+    }
+    return true;
+}
+static_assert(InKindOrder(), "a kind's style stands where its entry does");
+
+constexpr double kLineWidth = 2.5;
+constexpr double kEdgeWidth = 5;
+constexpr QRgb kEdgeColour = 0x202020;
+constexpr double kSpecialSize = 10;
+constexpr int kToolTipRadius = 6;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CurvesPlot::CurvesPlot(QCustomPlot* chart) : QObject(chart), chart_(chart), key_(new QCPLegend) {
+    // Above the points and whatever is drawn over them, below the axes and the key.
+    if (chart->layer(QStringLiteral("curves")) == nullptr) {
+        chart->addLayer(QStringLiteral("curves"), chart->layer(QStringLiteral("axes")),
+                        QCustomPlot::limBelow);
+    }
+    chart->axisRect()->insetLayout()->addElement(key_, Qt::AlignTop | Qt::AlignRight);
+    key_->setLayer(QStringLiteral("legend"));
+    key_->setFont(chart->font());
+    key_->setBrush(QColor(255, 255, 255, 230));
+    key_->setVisible(false);
+    chart->installEventFilter(this);
+}
+
+QCPCurve* CurvesPlot::NewCurve(const QPen& pen) {
+    auto* curve = new QCPCurve(chart_->xAxis, chart_->yAxis);
+    curve->setLayer(QStringLiteral("curves"));
+    curve->setPen(pen);
+    curve->setSelectable(QCP::stNone);
+    curve->removeFromLegend();
+    return curve;
+}
+
+void CurvesPlot::Show(CurvesOfCycle curves) {
+    Clear();
+    std::array<bool, kCurveKinds.size()> named{};
+    for (const BifurcationCurve& curve : curves.curves) {
+        const std::size_t kind = static_cast<std::size_t>(curve.kind);
+        const CurveStyle& style = kCurveStyles[kind];
+        QPen pen(QColor(style.colour), kLineWidth, style.dash, Qt::FlatCap, Qt::RoundJoin);
+        QCPCurve* edge = NewCurve(
+            QPen(QColor(kEdgeColour), kEdgeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QCPCurve* line = NewCurve(pen);
+        QVector<double> a1, a2;
+        a1.reserve(static_cast<qsizetype>(curve.points.size()));
+        a2.reserve(static_cast<qsizetype>(curve.points.size()));
+        for (const PlanePoint& at : curve.points) {
+            a1 << static_cast<double>(at.a1);
+            a2 << static_cast<double>(at.a2);
+        }
+        line->setData(a1, a2);
+        edge->setData(line->data());
+        if (!std::exchange(named[kind], true)) {
+            line->setName(Text(kCurveKinds[kind].name));
+            line->addToLegend(key_);
+        }
+        lines_.push_back(line);
+        edges_.push_back(edge);
+    }
+    specials_ = NewCurve(Qt::NoPen);
+    specials_->setLineStyle(QCPCurve::lsNone);
+    specials_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2),
+                                               QBrush(Qt::white), kSpecialSize));
+    specials_->setName(QStringLiteral("особые точки"));
+    QVector<double> a1, a2;
+    for (const BifurcationCurve& curve : curves.curves) {
+        for (const SpecialPoint& special : curve.special) {
+            a1 << static_cast<double>(special.at.a1);
+            a2 << static_cast<double>(special.at.a2);
+        }
+    }
+    specials_->setData(a1, a2);
+    if (!a1.isEmpty()) specials_->addToLegend(key_);
+    key_->setVisible(key_->itemCount() > 0);
+    shown_ = std::move(curves);
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void CurvesPlot::Clear() {
+    if (!shown_) return;
+    // The key's items name the curves: they go first.
+    key_->clearItems();
+    key_->setVisible(false);
+    for (std::vector<QCPCurve*>* curves : {&lines_, &edges_}) {
+        for (QCPCurve* curve : *curves) chart_->removePlottable(curve);
+        curves->clear();
+    }
+    chart_->removePlottable(std::exchange(specials_, nullptr));
+    shown_.reset();
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString CurvesPlot::ToolTipAt(QPoint pixel) const {
+    if (!shown_ || !chart_->axisRect()->rect().contains(pixel)) return {};
+    const SpecialPoint* nearest = nullptr;
+    double nearestDistance = kToolTipRadius;
+    for (const BifurcationCurve& curve : shown_->curves) {
+        for (const SpecialPoint& special : curve.special) {
+            const double dx =
+                chart_->xAxis->coordToPixel(static_cast<double>(special.at.a1)) - pixel.x();
+            const double dy =
+                chart_->yAxis->coordToPixel(static_cast<double>(special.at.a2)) - pixel.y();
+            if (const double distance = std::hypot(dx, dy); distance <= nearestDistance) {
+                nearest = &special;
+                nearestDistance = distance;
+            }
+        }
+    }
+    if (nearest == nullptr) return {};
+    return QStringLiteral("%1: a1 = %2; a2 = %3")
+        .arg(Text(kSpecialKinds[static_cast<std::size_t>(nearest->kind)].name),
+             QString::fromStdString(FloatToStr(nearest->at.a1)),
+             QString::fromStdString(FloatToStr(nearest->at.a2)));
+}
+
+bool CurvesPlot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart_ && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString text = ToolTipAt(help->pos()); !text.isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, chart_);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,205 @@
+// What computes each of the two views and what takes it away.
+#include "ui/views/PeriodViews.h"
+
+#include <QLabel>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "output/PeriodPalette.h"
+#include "platform/FloatingPoint.h"
+#include "ui/chart/PointSeries.h"
+#include "ui/runs/ViewScan.h"
+
+namespace orbitscope {
+
+namespace {
+
+// Distinct from one another and, on the dark panel and the verdicts' colours, easy to follow:
+// magenta, orange and cyan.
+constexpr std::array<TColor, kDisagreements.size()> kDisagreementColours{0xFF00FF, 0x0080FF,
+                                                                         0xFFFF00};
+
+QLocale Russian() {
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian;
+}
+
+QString Number(Extended value) {
+    // A zero part is written 0 whatever its sign.
+    return Russian().toString(value == 0 ? 0.0 : NarrowToDouble(value), 'f', 3);
+}
+
+QString MultiplierText(const Multiplier& mu) {
+    if (mu.im == 0) return Number(mu.re);
+    return Number(mu.re) + (mu.im < 0 ? QStringLiteral(" − ") : QStringLiteral(" + ")) +
+           Number(std::fabs(mu.im)) + QStringLiteral("i");
+}
+
+QString Grouped(std::uint64_t count) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(static_cast<qulonglong>(count));
+}
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The last run's view over the chart: none when there is nothing to compute.
+std::optional<ViewRecompute> ViewOf(const ViewHost& host) {
+    return ViewRecomputeOf(host.runs.RunInputs(), host.runs.State(), host.Plot());
+}
+
+}  // namespace
+
+QString PeriodName(std::uint8_t code) {
+    if (code == kNoPeriodCode) return QStringLiteral("без периода");
+    if (code == kDivergesCode) return QStringLiteral("расходятся");
+    return QStringLiteral("период %1").arg(code);
+}
+
+QString PeriodsSummary(const PeriodPicture& picture) {
+    std::uint64_t periodic = 0, none = 0, diverging = 0, periods = 0;
+    for (const PeriodCount& count : picture.counts) {
+        if (count.code == kNoPeriodCode) {
+            none += count.cells;
+        } else if (count.code == kDivergesCode) {
+            diverging += count.cells;
+        } else {
+            periodic += count.cells;
+            ++periods;
+        }
+    }
+    return QStringLiteral("Периодов %1 (клеток %2), без периода %3, расходятся %4 из %5")
+        .arg(periods)
+        .arg(Grouped(periodic), Grouped(none), Grouped(diverging),
+             Grouped(picture.periods.codes.size()));
+}
+
+QString DisagreementsSummary(const DisagreementPicture& picture) {
+    QString text = QStringLiteral("Расхождения с вердиктом: ");
+    for (std::size_t kind = 0; kind < kDisagreements.size(); ++kind) {
+        if (kind > 0) text += QStringLiteral(", ");
+        text += CountText(Text(kDisagreements[kind].name), picture.kinds[kind].size());
+    }
+    return text;
+}
+
+QString CycleReadout(const PeriodFound& found) {
+    if (found.diverges) return QStringLiteral("орбита расходится");
+    if (!found.cycle) return QStringLiteral("без периода");
+    const TrueCycle& cycle = *found.cycle;
+    return QStringLiteral("период %1, μ1 %2, μ2 %3")
+        .arg(cycle.period)
+        .arg(MultiplierText(cycle.multipliers[0]), MultiplierText(cycle.multipliers[1]));
+}
+
+TruePeriodView::TruePeriodView(ViewHost& host)
+    : host_(host), cells_(new CellImage(&host.Plot())), key_(&host.Plot()), line_(host.status) {
+    host.chart.AddReadoutPart([this](double x, double y) { return ReadoutAt(x, y); });
+}
+
+void TruePeriodView::Compute(Ended ended) {
+    const std::optional<ViewRecompute> view = ViewOf(host_);
+    if (!view) return;
+    auto result = std::make_shared<PeriodPicture>();
+    line_.Remember();
+    host_.runs.StartAnalysis(
+        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+            *result = PeriodPictureOf(inputs, run);
+        },
+        [this, result, ended] {
+            picture_ = result;
+            readCell_.reset();
+            line_.Show(PeriodsSummary(*result));
+            std::vector<CountEntry> entries;
+            for (const PeriodCount& count : result->counts) {
+                entries.push_back({PeriodColour(count.code), PeriodName(count.code), count.cells});
+            }
+            // Those without a period stay at the foot of the key.
+            const std::size_t kept = static_cast<std::size_t>(std::count_if(
+                result->counts.begin(), result->counts.end(), [](const PeriodCount& count) {
+                    return count.code == kNoPeriodCode || count.code == kDivergesCode;
+                }));
+            key_.Show(QStringLiteral("Истинный период"), std::move(entries), kept);
+            cells_->Show(result->frame, result->image);
+            host_.Series().setVisible(false);
+            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            ended(true);
+        },
+        [ended] { ended(false); });
+}
+
+void TruePeriodView::Drop(bool) {
+    line_.TakeAway();
+    picture_.reset();
+    readCell_.reset();
+    if (!cells_->Shown()) return;
+    cells_->Clear();
+    key_.Hide();
+    host_.Series().setVisible(true);
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString TruePeriodView::ReadoutAt(double a1, double a2) {
+    if (!picture_) return {};
+    const std::optional<std::uint64_t> cell = picture_->frame.CellAt(a1, a2);
+    if (!cell) return {};
+    if (cell == readCell_) return readText_;
+    // One cell's search, as the map made it, for the multipliers the map does not keep.
+    const std::uint8_t code = picture_->periods.codes[*cell];
+    PeriodFound found;
+    found.diverges = code == kDivergesCode;
+    if (code != kNoPeriodCode && code != kDivergesCode) found = CycleOfCell(*picture_, *cell);
+    readCell_ = cell;
+    readText_ = CycleReadout(found);
+    return readText_;
+}
+
+DisagreementView::DisagreementView(ViewHost& host)
+    : host_(host),
+      outlines_(new CellOutlines(&host.Plot())),
+      key_(&host.Plot()),
+      line_(host.status) {}
+
+void DisagreementView::Compute(Ended ended) {
+    const std::optional<ViewRecompute> view = ViewOf(host_);
+    if (!view) return;
+    auto result = std::make_shared<DisagreementPicture>();
+    line_.Remember();
+    host_.runs.StartAnalysis(
+        [inputs = view->inputs, result](ComputationState& state, const Form&,
+                                        const RunOptions& run) {
+            *result = DisagreementsOf(state, inputs, run);
+        },
+        [this, result, ended] {
+            picture_ = result;
+            line_.Show(DisagreementsSummary(*result));
+            std::vector<CountEntry> entries;
+            std::vector<CellOutline> outlines;
+            for (std::size_t kind = 0; kind < kDisagreements.size(); ++kind) {
+                entries.push_back({kDisagreementColours[kind], Text(kDisagreements[kind].name),
+                                   result->kinds[kind].size()});
+                outlines.push_back({kDisagreementColours[kind], result->outlines[kind]});
+            }
+            const std::size_t kept = entries.size();  // too few to give way
+            key_.Show(QStringLiteral("Расхождения"), std::move(entries), kept);
+            outlines_->Show(result->frame, std::move(outlines));
+            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            ended(true);
+        },
+        [ended] { ended(false); });
+}
+
+void DisagreementView::Drop(bool) {
+    line_.TakeAway();
+    if (!picture_) return;
+    picture_.reset();
+    outlines_->Clear();
+    key_.Hide();
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,103 @@
+// The regime map in the chart library's terms: a colour map of the regimes' indices on a
+// gradient of one level a regime, and over it one of the rotation numbers, transparent but
+// where the cell is quasi-periodic, linked to the cyclic scale beside the plot.
+#include "ui/views/RegimeShading.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/chart/Colours.h"
+#include "ui/chart/RegimeColours.h"
+#include "ui/views/MapCells.h"
+
+namespace orbitscope {
+
+namespace {
+
+constexpr auto kLastRegime = static_cast<double>(kRegimes.size() - 1);
+
+// One level a regime, each exactly its colour: index i lies at i / (count - 1).
+QCPColorGradient RegimeLevels() {
+    QCPColorGradient levels;
+    levels.clearColorStops();
+    for (const RegimeEntry& entry : kRegimes) {
+        levels.setColorStopAt(static_cast<double>(entry.regime) / kLastRegime,
+                              ToQColor(entry.colour));
+    }
+    levels.setLevelCount(static_cast<int>(kRegimes.size()));
+    levels.setColorInterpolation(QCPColorGradient::ciRGB);
+    return levels;
+}
+
+}  // namespace
+
+RegimeLayers LayersOf(const ScanGrid& grid, RegimeMap map) {
+    RegimeLayers layers;
+    layers.regimes.reset(MapDataOf(grid));
+    layers.rotations.reset(MapDataOf(grid));
+    layers.rotations->fillAlpha(0);
+    bool anyRotation = false;
+    for (std::size_t cell = 0; cell < map.codes.size(); ++cell) {
+        const std::uint8_t code = map.codes[cell];
+        const int c = static_cast<int>(cell % map.columns);
+        const int r = static_cast<int>(cell / map.columns);
+        if (code >= kRegimes.size()) {  // not computed
+            layers.regimes->setAlpha(c, r, 0);
+            continue;
+        }
+        ++layers.counts.cells[code];
+        layers.regimes->setCell(c, r, code);
+        const float rotation = map.rotations[cell];
+        if (rotation < 0) continue;
+        layers.rotations->setCell(c, r, rotation);
+        layers.rotations->setAlpha(c, r, 255);
+        RegimeCounts& counts = layers.counts;
+        counts.lowestRotation = anyRotation ? std::min(counts.lowestRotation, rotation) : rotation;
+        counts.highestRotation =
+            anyRotation ? std::max(counts.highestRotation, rotation) : rotation;
+        anyRotation = true;
+    }
+    layers.map = std::move(map);
+    return layers;
+}
+
+void RegimeShading::Show(RegimeLayers layers) {
+    Hide();
+    map_ = std::move(layers.map);
+    counts_ = layers.counts;
+    if (map_.codes.empty()) return;
+    regimes_ = CellLayer(chart_, layers.regimes.release());
+    rotations_ = CellLayer(chart_, layers.rotations.release());
+    regimes_->setGradient(RegimeLevels());
+    regimes_->setDataRange(QCPRange(0, kLastRegime));
+
+    QCPColorScale* scale = scale_.Show(QStringLiteral("вращение (квазипериодический режим)"));
+    rotations_->setColorScale(scale);
+    scale->setGradient(RotationGradient());
+    scale->setDataRange(QCPRange(0, kMostRotation));
+}
+
+void RegimeShading::Hide() {
+    if (regimes_ == nullptr) return;
+    chart_->removePlottable(rotations_);
+    chart_->removePlottable(regimes_);
+    regimes_ = rotations_ = nullptr;
+    scale_.Hide();
+    map_ = {};
+    counts_ = {};
+}
+
+QString RegimeShading::ReadoutAt(double a1, double a2) const {
+    if (regimes_ == nullptr) return {};
+    const std::optional<std::size_t> cell = MapCellAt(*regimes_->data(), a1, a2);
+    if (!cell || map_.codes[*cell] >= kRegimes.size()) return {};
+    const auto regime = static_cast<Regime>(map_.codes[*cell]);
+    QString text = QStringLiteral("режим: ") + RegimeName(regime);
+    if (map_.rotations[*cell] >= 0)
+        text += QStringLiteral(", ") + RotationText(map_.rotations[*cell]);
+    return text;
+}
+
+}  // namespace orbitscope

@@ -1,0 +1,35 @@
+// «Режим» (R) in the chart's menu after a region scan: it shades the visible region by the
+// regime of each cell's orbit, quasi-periodic cells by their rotation numbers, computed as an
+// analysis of the window on the grid a recompute of the view would scan; the colour key beside
+// the chart counts the cells of each regime while it is shown.
+#pragma once
+
+#include "ui/runs/ViewHost.h"
+#include "ui/views/ExponentValues.h"
+#include "ui/views/PictureView.h"
+#include "ui/views/RegimeShading.h"
+
+namespace orbitscope {
+
+struct KeyEntry;
+
+// The key's entries for the regimes present, each with its number of cells, the quasi-periodic
+// one's swatch the cyclic scale.
+std::vector<KeyEntry> RegimeKeyEntries(const RegimeCounts& counts);
+
+class RegimeMapView : public PictureView {
+  public:
+    explicit RegimeMapView(ViewHost& host);
+
+    const RegimeShading& Shading() const { return shading_; }
+
+    void Compute(Ended ended) override;
+    void Drop(bool forNewPicture) override;
+
+  private:
+    ViewHost& host_;
+    RegimeShading shading_;
+    ViewStatusLine line_;
+};
+
+}  // namespace orbitscope
