@@ -18,6 +18,8 @@
 #include "platform/MessageText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/Chart.h"
+#include "ui/chart/PointSeries.h"
+#include "ui/chart/RasterCells.h"
 #include "ui/runs/ViewHistory.h"
 #include "ui/views/ChartViews.h"
 
@@ -139,7 +141,7 @@ class ViewHistoryTest : public QObject {
     // chart and copies nothing, however often it goes back and forth.
     void picturesShareTheCellsTheirRunFilled() {
         form->Runs().SetRunThreads(4);
-        form->Edit9->setText(QStringLiteral("0,05"));  // 40,000 cells, handed over in pieces
+        form->Edit9->setText(QStringLiteral("0,02"));  // 250,000 cells, handed over in pieces
         QVERIFY(StartAndWait(*form));
         const std::shared_ptr<const RasterCells> start = form->Series1->Raster();
         QVERIFY(start->Pieces().size() > 1);
@@ -245,11 +247,12 @@ class ViewHistoryTest : public QObject {
         QVERIFY(DragZoom(*form, QRect(area.center().x(), area.top() + 20, area.width() / 10,
                                       area.height() - 40)));
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        const std::shared_ptr<const RasterCells> before = form->Series1->Raster();
         QTest::keyClick(form->Edit1, Qt::Key_F5);
         QVERIFY(form->Runs().Running());
-        // Stopped once the status line shows its progress, when part of it is drawn.
-        QTRY_VERIFY_WITH_TIMEOUT(form->RunStatus->text().contains(QStringLiteral("осталось")),
-                                 30000);
+        // Stopped as soon as part of it is drawn: a quick scan may end before its progress shows.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form->Series1->Raster() != before && form->Series1->Raster()->Count() > 0, 30000);
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(finished.wait(30000));
         const Shown stopped = Now();
