@@ -13,6 +13,22 @@ std::uint8_t PeriodCodeOf(const PeriodFound& found) {
     return static_cast<std::uint8_t>(found.cycle->period);
 }
 
+TruePeriodMap::Codes CodeGridCells(
+    const MapParameters& map, const ScanGrid& grid, std::optional<std::uint64_t> cells,
+    const RunOptions& run,
+    const std::function<std::uint8_t(const MapParameters& at, std::uint64_t point)>& code) {
+    const std::uint64_t count = std::min(grid.PointCount(), cells.value_or(grid.PointCount()));
+    TruePeriodMap::Codes codes(grid.PointCount());
+    std::fill(codes.begin() + static_cast<std::ptrdiff_t>(count), codes.end(), kNotComputedCode);
+    SpreadCells(count, run, [&](std::uint64_t point) {
+        MapParameters at = map;
+        at.A1 = grid.A1Of(point);
+        at.A2 = grid.A2Of(point);
+        codes[point] = code(at, point);
+    });
+    return codes;
+}
+
 TruePeriodMap ScanTruePeriods(const MapParameters& map, MapPoint start, const ScanGrid& grid,
                               const PeriodSearch& search, const RunOptions& run,
                               std::optional<std::uint64_t> cells) {
@@ -20,20 +36,15 @@ TruePeriodMap ScanTruePeriods(const MapParameters& map, MapPoint start, const Sc
     TruePeriodMap result;
     result.columns = grid.columns.values.size();
     result.rows = grid.rows.values.size();
-    const std::uint64_t count = std::min(grid.PointCount(), cells.value_or(grid.PointCount()));
-    result.codes.resize(grid.PointCount());
-    std::fill(result.codes.begin() + static_cast<std::ptrdiff_t>(count), result.codes.end(),
-              kNotComputedCode);
     std::atomic<std::uint64_t> late = 0;
     const std::uint64_t firstLook = 2 * std::uint64_t{search.longest};
-    SpreadCells(count, run, [&](std::uint64_t point) {
-        MapParameters at = map;
-        at.A1 = grid.A1Of(point);
-        at.A2 = grid.A2Of(point);
-        const PeriodFound found = SearchTrueCycle(at, start, search);
-        result.codes[point] = PeriodCodeOf(found);
-        if (found.cycle && found.steps > firstLook) late.fetch_add(1, std::memory_order_relaxed);
-    });
+    result.codes =
+        CodeGridCells(map, grid, cells, run, [&](const MapParameters& at, std::uint64_t) {
+            const PeriodFound found = SearchTrueCycle(at, start, search);
+            if (found.cycle && found.steps > firstLook)
+                late.fetch_add(1, std::memory_order_relaxed);
+            return PeriodCodeOf(found);
+        });
     result.late = late.load();
     return result;
 }

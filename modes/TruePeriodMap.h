@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct TruePeriodMap {
 
     bool operator==(const TruePeriodMap&) const = default;
 };
+
+// The codes of the first `cells` points of `grid` (all when none), `code` given `map` at each
+// point's (a1, a2) and the point's index, spread over the run's threads; the rest are
+// kNotComputedCode.
+TruePeriodMap::Codes CodeGridCells(
+    const MapParameters& map, const ScanGrid& grid, std::optional<std::uint64_t> cells,
+    const RunOptions& run,
+    const std::function<std::uint8_t(const MapParameters& at, std::uint64_t point)>& code);
 
 // `map` gives the equation and its coefficient, `start` the start values; A1 and A2 are those
 // of each grid point. Only the first `cells` points in grid order are computed when given (those
