@@ -34,6 +34,17 @@ ScanGrid TileOfInputs(const FormInputs& inputs, IndexPair rows, IndexPair column
     return TileOf(GridOfBoxes(inputs), TileFrom(rows, columns));
 }
 
+GridTileRun::GridTileRun(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
+                         std::optional<int> threads, const std::atomic<bool>* stop) {
+    const FormInputs inputs = FormInputsOf(texts, equation, kSolutionRegion);
+    grid = TileOfInputs(inputs, rows, columns);
+    OrbitInputs orbit(inputs);
+    map = ParametersOf(orbit, 0, 0);
+    start = StartOf(orbit);
+    run.threads = ThreadsOf(threads);
+    run.stopRequested = stop;
+}
+
 std::vector<pybind11::ssize_t> ShapeOf(const ScanGrid& grid) {
     return {static_cast<pybind11::ssize_t>(grid.rows.values.size()),
             static_cast<pybind11::ssize_t>(grid.columns.values.size())};

@@ -4,15 +4,20 @@
 
 #include <pybind11/numpy.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/MapOrbit.h"
+#include "modes/RunOptions.h"
 #include "modes/ScanGrid.h"
 #include "modes/VerdictRaster.h"
 #include "platform/Form.h"
+#include "python/Inputs.h"
 
 namespace orbitscope {
 
@@ -49,6 +54,18 @@ ScanGrid TileOfInputs(const FormInputs& inputs, IndexPair rows, IndexPair column
 
 // (rows, columns) of an array over `grid`.
 std::vector<pybind11::ssize_t> ShapeOf(const ScanGrid& grid);
+
+// A rectangle of the grid and what its cells' orbits share: the equation's parameters, the
+// start values, and the run's threads and stop.
+struct GridTileRun {
+    MapParameters map;
+    MapPoint start;
+    ScanGrid grid;
+    RunOptions run;
+
+    GridTileRun(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
+                std::optional<int> threads, const std::atomic<bool>* stop);
+};
 
 // The plotted doubles of a grid's columns and of its rows, upward: (a1, a2).
 pybind11::tuple AxesOf(const ScanGrid& grid);

@@ -7,10 +7,8 @@
 #include <limits>
 
 #include "engine/Lyapunov.h"
-#include "modes/LargestExponents.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/SpreadCells.h"
-#include "modes/StartCommand.h"
 #include "platform/BoxText.h"
 #include "python/Arrays.h"
 #include "python/Calls.h"
@@ -37,24 +35,18 @@ struct Exponents {
 
 py::tuple LyapunovTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
                        unsigned transient, unsigned length, std::optional<int> threads) {
-    const FormInputs inputs = FormInputsOf(texts, equation, kSolutionRegion);
     Exponents made = RunReleased([&](const std::atomic<bool>* stop) {
+        const GridTileRun tile(texts, equation, rows, columns, threads, stop);
         Exponents exponents;
-        exponents.grid = TileOfInputs(inputs, rows, columns);
+        exponents.grid = tile.grid;
         const std::uint64_t count = exponents.grid.PointCount();
         exponents.largest.resize(count);
         exponents.smallest.resize(count);
-        OrbitInputs orbit(inputs);
-        const MapParameters common = ParametersOf(orbit, 0, 0);
-        const MapPoint start = StartOf(orbit);
-        RunOptions run;
-        run.threads = ThreadsOf(threads);
-        run.stopRequested = stop;
-        SpreadCells(count, run, [&](std::uint64_t cell) {
-            MapParameters map = common;
+        SpreadCells(count, tile.run, [&](std::uint64_t cell) {
+            MapParameters map = tile.map;
             map.A1 = exponents.grid.A1Of(cell);
             map.A2 = exponents.grid.A2Of(cell);
-            const LyapunovExponents found = ComputeLyapunov(map, start, {transient, length});
+            const LyapunovExponents found = ComputeLyapunov(map, tile.start, {transient, length});
             exponents.largest[cell] = ValueOf(found.largest, found.diverges);
             exponents.smallest[cell] = ValueOf(found.smallest, found.diverges);
         });
@@ -73,12 +65,11 @@ struct Counted {
 py::tuple MultistabilityTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
                              unsigned side, const std::string& radius, unsigned transient,
                              std::optional<int> threads) {
-    const FormInputs inputs = FormInputsOf(texts, equation, kSolutionRegion);
     Counted made = RunReleased([&](const std::atomic<bool>* stop) {
         RequireLatticeSide(side);
+        const GridTileRun tile(texts, equation, rows, columns, threads, stop);
         Counted counted;
-        counted.grid = TileOfInputs(inputs, rows, columns);
-        OrbitInputs orbit(inputs);
+        counted.grid = tile.grid;
         MultistabilityOptions lattice;
         lattice.side = side;
         lattice.radius = BoxToFloat(radius, std::nullopt);
@@ -86,11 +77,8 @@ py::tuple MultistabilityTile(const BoxTexts& texts, int equation, IndexPair rows
             throw std::invalid_argument("radius: a number above zero, not " + radius);
         }
         lattice.attractors.transient = transient;
-        RunOptions run;
-        run.threads = ThreadsOf(threads);
-        run.stopRequested = stop;
-        const MultistabilityMap map = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
-                                                         counted.grid, lattice, run);
+        const MultistabilityMap map =
+            ScanMultistability(tile.map, tile.start, counted.grid, lattice, tile.run);
         counted.attractors.reserve(map.cells.size());
         for (const Coexisting& cell : map.cells) {
             counted.attractors.push_back(static_cast<std::uint32_t>(cell.attractors.size()));

@@ -8,7 +8,6 @@
 
 #include "engine/Regime.h"
 #include "modes/RegimeMap.h"
-#include "modes/StartCommand.h"
 #include "modes/TruePeriodMap.h"
 #include "python/Arrays.h"
 #include "python/Calls.h"
@@ -21,25 +20,6 @@ namespace {
 
 namespace py = pybind11;
 
-// A rectangle of the grid and what its cells' orbits share.
-struct Tile {
-    MapParameters map;
-    MapPoint start;
-    ScanGrid grid;
-    RunOptions run;
-
-    Tile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
-         std::optional<int> threads, const std::atomic<bool>* stop) {
-        const FormInputs inputs = FormInputsOf(texts, equation, kSolutionRegion);
-        grid = TileOfInputs(inputs, rows, columns);
-        OrbitInputs orbit(inputs);
-        map = ParametersOf(orbit, 0, 0);
-        start = StartOf(orbit);
-        run.threads = ThreadsOf(threads);
-        run.stopRequested = stop;
-    }
-};
-
 py::tuple PeriodsTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
                       unsigned longest, std::uint64_t budget, unsigned transient,
                       std::optional<int> threads) {
@@ -48,7 +28,7 @@ py::tuple PeriodsTile(const BoxTexts& texts, int equation, IndexPair rows, Index
         TruePeriodMap periods;
     };
     Made made = RunReleased([&](const std::atomic<bool>* stop) {
-        const Tile tile(texts, equation, rows, columns, threads, stop);
+        const GridTileRun tile(texts, equation, rows, columns, threads, stop);
         return Made{tile.grid, ScanTruePeriods(tile.map, tile.start, tile.grid,
                                                {transient, longest, budget}, tile.run)};
     });
@@ -66,7 +46,7 @@ py::tuple RegimesTile(const BoxTexts& texts, int equation, IndexPair rows, Index
         std::vector<double> rotations;
     };
     Made made = RunReleased([&](const std::atomic<bool>* stop) {
-        const Tile tile(texts, equation, rows, columns, threads, stop);
+        const GridTileRun tile(texts, equation, rows, columns, threads, stop);
         Made m{tile.grid,
                ScanRegimes(tile.map, tile.start, tile.grid, {transient, length, longest, budget},
                            tile.run),
