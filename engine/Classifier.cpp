@@ -101,16 +101,27 @@ std::optional<Verdict> SettleCheck(Window h, RoundedWindow r, const Tolerance& z
     return std::nullopt;
 }
 
+bool WritesLine(Verdict verdict, const EngineState& state) {
+    return !InfoOf(verdict).obeysMemoSilent || state.MemoSilent == 0;
+}
+
+void WriteLine(Verdict verdict, const EngineState& state, ResultsList& memo) {
+    if (!WritesLine(verdict, state)) return;
+    const VerdictInfo& info = InfoOf(verdict);
+    std::string line(info.text);
+    if (info.carriesNumber) line += FloatToStr(state.History[8]);
+    memo.Append(std::move(line));
+}
+
+void Plot(Verdict verdict, double a1, double a2, PointSeries& series) {
+    series.AddXY({a1, a2, InfoOf(verdict).colour, static_cast<std::int8_t>(verdict)});
+}
+
 void Report(Verdict verdict, const EngineState& state, Extended a2, Extended a1, ResultsList& memo,
             PointSeries& series) {
-    const VerdictInfo& info = InfoOf(verdict);
-    if (!info.obeysMemoSilent || state.MemoSilent == 0) {
-        std::string line(info.text);
-        if (info.carriesNumber) line += FloatToStr(state.History[8]);
-        memo.Append(std::move(line));
-    }
-    series.AddXY(
-        {NarrowToDouble(a1), NarrowToDouble(a2), info.colour, static_cast<std::int8_t>(verdict)});
+    WriteLine(verdict, state, memo);
+    const double x = NarrowToDouble(a1);
+    Plot(verdict, x, NarrowToDouble(a2), series);
 }
 
 // The coefficient box is read after the start values are narrowed, as the step reads it.
@@ -162,13 +173,11 @@ constexpr unsigned FromIteration(unsigned from, unsigned first) {
                                    : (0xffu << (from - first - 1)) & 0xffu;
 }
 
-// Bit s set unless the iteration first + s + 1, which gave slot newest[s], passes every quick
-// test that NoCycleCanHold, the rounded divergence test and the rounded settling test make,
-// each where it applies, and ends no orbit by its count.
-inline unsigned QuickTestsFailing(QuickTests tests, const double* newest, unsigned first,
-                                  const double zeroFar, const double widerFar) {
+// Bit s set unless the iteration first + s + 1, which gave slot s of the eight the quick tests
+// looked at, passes every quick test that NoCycleCanHold, the rounded divergence test and the
+// rounded settling test make, each where it applies, and ends no orbit by its count.
+inline unsigned QuickTestsFailing(const QuickFailures& fails, unsigned first) {
     static_assert(kAhead == 8);
-    const QuickFailures fails = tests(newest, zeroFar, widerFar);
     return (fails.cycle & FromIteration(12, first)) | (fails.settle & FromIteration(6, first)) |
            fails.unbounded | FromIteration(kMaxIterations, first);
 }
@@ -186,18 +195,20 @@ struct WholeParameters {
 class SplitValue {
   public:
     SplitValue() = default;
-    // Whether the value splits: its two parts must add back to its very bits.
+    // Whether the value splits: its two parts must add back to it. Equal values of the x87
+    // unit's arithmetic have equal bits but for the sign of a zero, which a zero's two zero
+    // parts keep.
     bool Set(const Extended& value) {
         if (!(std::fabs(value) <= Extended{DBL_MAX})) return false;
         high_ = static_cast<double>(value);
-        const Extended rest = value == 0 ? value : value - high_;
-        if (!(std::fabs(rest) <= Extended{DBL_MAX})) return false;
-        low_ = static_cast<double>(rest);
-        const Extended back = Value();
-        return std::memcmp(&back, &value, 10) == 0;
+        InMemory(high_);
+        low_ = static_cast<double>(value == 0 ? value : value - Widen(high_));
+        InMemory(low_);
+        return Value() == value;
     }
-    // A zero splits into two zeros of its sign, so that the sum keeps the sign.
-    Extended Value() const { return Extended{high_} + Extended{low_}; }
+    Extended Value() const { return Widen(high_) + Widen(low_); }
+    // The value rounded to double.
+    double Rounded() const { return high_; }
 
   private:
     double high_ = 0, low_ = 0;
@@ -307,15 +318,13 @@ template <int kEquation, class Parameters>
     return counter + 1 >= kMaxIterations;
 }
 
-// The checks of the kAhead iterations evaluated ahead; true when the orbit ended in one. The
-// quick tests of every iteration run at once, and only those that fail one are checked.
+// The checks of the kAhead iterations evaluated ahead, whose quick tests found `fails`; true
+// when the orbit ended in one. Only the iterations that fail a quick test are checked.
 template <int kEquation, class Parameters>
 [[gnu::always_inline]] inline bool CheckAhead(Orbit<kEquation, Parameters>& o, const Tolerances& t,
-                                              QuickTests tests) {
+                                              const QuickFailures& fails) {
     const unsigned first = o.counter;
-    for (unsigned failing =
-             QuickTestsFailing(tests, o.r + first + 9, first, t.zero.far, t.wider.far);
-         failing != 0; failing &= failing - 1) {
+    for (unsigned failing = QuickTestsFailing(fails, first); failing != 0; failing &= failing - 1) {
         o.counter = first + static_cast<unsigned>(std::countr_zero(failing));
         if (Check(o, t)) return true;
     }
@@ -445,6 +454,13 @@ bool GrowsAsALinearRecurrence(const GrowthWindow& value) {
     return std::fabs(q) > 1 + kOutside || std::fabs(p) > (1 - q) + kOutside;
 }
 
+// The growth test on the seven iterates before the newest, rounded to double.
+bool GrowthOf(const double (&rounded)[7]) {
+    GrowthWindow value;
+    for (int k = 0; k < 7; ++k) value[k] = Extended{rounded[k]};
+    return GrowsSteadily(value) || GrowsAsALinearRecurrence(value);
+}
+
 }  // namespace
 
 void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extended a1,
@@ -468,9 +484,9 @@ void ClassifyOrbit(EngineState& state, OrbitInputs& inputs, Extended a2, Extende
 }
 
 bool GrowthTest(const EngineState& state) {
-    Extended value[7];
-    for (int k = 0; k < 7; ++k) value[k] = Extended{NarrowToDouble(state.History[k + 1])};
-    return GrowsSteadily(value) || GrowsAsALinearRecurrence(value);
+    double rounded[7];
+    for (int k = 0; k < 7; ++k) rounded[k] = NarrowToDouble(state.History[k + 1]);
+    return GrowthOf(rounded);
 }
 
 namespace {
@@ -479,31 +495,70 @@ namespace {
 // next behind the others' work, few enough for their windows to stay in the first caches.
 constexpr int kLanes = 8;
 
-// How an orbit ended, kept until the outcomes of the cells before it have gone out.
+// The first of the rounded slots an orbit that ended keeps: two before its window, which its
+// window's exact values are evaluated from.
+constexpr std::size_t FirstKept(unsigned counter) {
+    return counter >= 2 ? counter - 2 : 0;
+}
+
+// How an orbit ended, kept until the outcomes of the cells before it have gone out. Its exact
+// window is evaluated from its rounded slots, to the same bits, only where something reads it.
 struct Ending {
     std::optional<Verdict> verdict;
     unsigned counter = 0;
-    bool stepped = false;
-    bool alone = false;  // raised an error, or its parameters do not split: classified alone
-    LeftWindow window;   // only the slots KeepWindow fills are read
+    bool cycled = false;
+    bool alone = false;     // raised an error, or its parameters do not split: classified alone
+    double a1 = 0, a2 = 0;  // the cell's parameters rounded, as plotted
+    double rounded[12];     // slots FirstKept(counter) on
+
+    bool Stepped() const { return counter > 0 || cycled; }
+    std::size_t Newest() const { return counter + (cycled ? 9 : 8); }
+    // Whether the window it leaves takes slots from the window before it.
+    bool KeepsWindowBefore() const { return counter < 7 || !Stepped(); }
+};
+
+// What every orbit of the lanes starts from.
+struct LaneStart {
+    Extended start0 = 0, start1 = 0, coefficient = 0;
+};
+
+// An ending's exact slots, as KeepWindow reads an orbit's.
+template <int kEquation>
+struct KeptOrbit {
+    const Ending& ending;
+    const OrbitCell& cell;
+    const LaneStart& start;
+    unsigned counter = ending.counter;
+
+    bool Stepped() const { return ending.Stepped(); }
+    std::size_t Newest() const { return ending.Newest(); }
+    template <bool>
+    Extended Exact(std::size_t slot) const {
+        if (slot == 7) return start.start0;
+        if (slot == 8) return start.start1;
+        const double* r = ending.rounded + (slot - 2 - FirstKept(counter));
+        return kEquations[kEquation].formula(cell.a1, cell.a2, start.coefficient, Widen(r[0]),
+                                             Widen(r[1]));
+    }
 };
 
 // The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
 // ends; their endings in cell order.
 template <int kEquation>
 std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs,
-                                   std::span<const OrbitCell> cells) {
+                                   std::span<const OrbitCell> cells, LaneStart& start) {
     auto endings = std::make_unique_for_overwrite<Ending[]>(cells.size());
     using Lane = Orbit<kEquation, SplitParameters>;
     const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
     bool splits = true;
     try {
-        const Extended start0 = inputs.lambda0.Value();
-        const Extended start1 = inputs.lambda1.Value();
+        start.start0 = inputs.lambda0.Value();
+        start.start1 = inputs.lambda1.Value();
         for (int k = 0; k < kLanes; ++k) {
-            lanes[k].start0 = start0;
-            lanes[k].start1 = start1;
-            splits = lanes[k].p.c.Set(lanes[k].Start(inputs)) && splits;
+            lanes[k].start0 = start.start0;
+            lanes[k].start1 = start.start1;
+            start.coefficient = lanes[k].Start(inputs);
+            splits = lanes[k].p.c.Set(start.coefficient) && splits;
         }
     } catch (...) {  // every cell raises it: the first does so when classified alone
         splits = false;
@@ -538,21 +593,37 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
                 if (busyLane[k]) lanes[k].Ahead(lanes[k].counter + 9 + s);
             }
         }
+        // The quick tests of every lane in one call.
+        const double* newest[kLanes];
+        int laneOf[kLanes];
+        unsigned count = 0;
         for (int k = 0; k < kLanes; ++k) {
             if (!busyLane[k]) continue;
+            newest[count] = lanes[k].r + lanes[k].counter + 9;
+            laneOf[count++] = k;
+        }
+        QuickFailures fails[kLanes];
+        tests(newest, count, tolerances.zero.far, tolerances.wider.far, fails);
+        for (unsigned i = 0; i < count; ++i) {
+            const int k = laneOf[i];
             Lane& lane = lanes[k];
             bool failed = false;
             try {
-                if (!CheckAhead(lane, tolerances, tests)) continue;
+                if (!CheckAhead(lane, tolerances, fails[i])) continue;
             } catch (...) {
                 failed = true;
             }
             Ending& ending = endings[cellOf[k]];
-            ending.verdict = lane.verdict;
-            ending.counter = lane.counter;
-            ending.stepped = lane.Stepped();
             ending.alone = failed;
-            if (!failed) KeepWindow(lane, ending.window);
+            if (!failed) {
+                ending.verdict = lane.verdict;
+                ending.counter = lane.counter;
+                ending.cycled = lane.cycled;
+                ending.a1 = lane.p.a1.Rounded();
+                ending.a2 = lane.p.a2.Rounded();
+                std::memcpy(ending.rounded, lane.r + FirstKept(lane.counter),
+                            sizeof ending.rounded);
+            }
             busyLane[k] = take(k);
             if (!busyLane[k]) --busy;
         }
@@ -560,21 +631,87 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
     return endings;
 }
 
+// The state's window as the endings gone out leave it, brought up to date only where it is
+// read: most orbits overwrite every slot of the window the one before left.
+template <int kEquation>
+class LaneWindow {
+  public:
+    LaneWindow(EngineState& state, std::span<const OrbitCell> cells, const Ending* endings,
+               const LaneStart& start)
+        : state_(state), cells_(cells), endings_(endings), start_(start) {}
+
+    void Leave(std::size_t cell) {
+        if (endings_[cell].KeepsWindowBefore()) {
+            Update();
+            LeaveWindow(state_, Kept(cell));
+        } else {
+            pending_ = cell;
+        }
+    }
+    void Update() {
+        if (pending_ == kNone) return;
+        LeaveWindow(state_, Kept(pending_));
+        pending_ = kNone;
+    }
+
+  private:
+    static constexpr std::size_t kNone = SIZE_MAX;
+    KeptOrbit<kEquation> Kept(std::size_t cell) const {
+        return {endings_[cell], cells_[cell], start_};
+    }
+
+    EngineState& state_;
+    std::span<const OrbitCell> cells_;
+    const Ending* endings_;
+    const LaneStart& start_;
+    std::size_t pending_ = kNone;
+};
+
 // The outcome of one cell, as ClassifyOrbit gives it, from the lane's ending.
-void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, const Ending& ending,
-           ResultsList& memo, PointSeries& series) {
+template <int kEquation>
+void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, std::size_t i,
+           const Ending& ending, LaneWindow<kEquation>& window, ResultsList& memo,
+           PointSeries& series) {
     state.A2 = cell.a2;
     state.A1 = cell.a1;
     if (ending.alone) {
+        window.Update();
         ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
         return;
     }
     memo.Clear();  // the window's start values are overwritten by the window left
-    LeaveWindow(state, ending.counter, ending.stepped, ending.window);
-    if (ending.verdict) Report(*ending.verdict, state, state.A2, state.A1, memo, series);
-    if (ending.counter >= kMaxIterations - 1)
-        Report(GrowthTest(state) ? Verdict::LateDiverging : Verdict::Chaotic, state, state.A2,
-               state.A1, memo, series);
+    window.Leave(i);
+    const auto report = [&](Verdict verdict) {
+        if (WritesLine(verdict, state) && InfoOf(verdict).carriesNumber) window.Update();
+        WriteLine(verdict, state, memo);
+        Plot(verdict, ending.a1, ending.a2, series);
+    };
+    if (ending.verdict) report(*ending.verdict);
+    if (ending.counter >= kMaxIterations - 1) {
+        // The seven iterates before the newest: slots counter + 1 to counter + 7.
+        double seven[7];
+        std::copy_n(ending.rounded + (ending.counter + 1 - FirstKept(ending.counter)), 7, seven);
+        report(GrowthOf(seven) ? Verdict::LateDiverging : Verdict::Chaotic);
+    }
+}
+
+template <int kEquation>
+void ClassifyInFlight(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
+                      ResultsList& memo, PointSeries& series,
+                      const std::function<void(std::size_t)>& begin) {
+    LaneStart start;
+    const std::unique_ptr<Ending[]> endings = RunLanes<kEquation>(state, inputs, cells, start);
+    LaneWindow<kEquation> window(state, cells, endings.get(), start);
+    try {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            begin(i);
+            GoOut(state, inputs, cells[i], i, endings[i], window, memo, series);
+        }
+    } catch (...) {
+        window.Update();
+        throw;
+    }
+    window.Update();
 }
 
 }  // namespace
@@ -582,22 +719,22 @@ void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, const
 void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
                     ResultsList& memo, PointSeries& series,
                     const std::function<void(std::size_t)>& begin) {
-    std::unique_ptr<Ending[]> endings;
+    bool inFlight = false;
     if (state.MemoSilent != 0) {
         WithEquation(inputs.equation, [&](auto equation) {
             constexpr int k = decltype(equation)::value;
-            if constexpr (k != kNoEquation) endings = RunLanes<k>(state, inputs, cells);
+            if constexpr (k != kNoEquation) {
+                inFlight = true;
+                ClassifyInFlight<k>(state, inputs, cells, memo, series, begin);
+            }
         });
     }
+    if (inFlight) return;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         begin(i);
-        if (!endings) {
-            state.A2 = cells[i].a2;
-            state.A1 = cells[i].a1;
-            ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
-        } else {
-            GoOut(state, inputs, cells[i], endings[i], memo, series);
-        }
+        state.A2 = cells[i].a2;
+        state.A1 = cells[i].a1;
+        ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
     }
 }
 

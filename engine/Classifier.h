@@ -29,7 +29,8 @@ struct OrbitCell {
 // Classifies the cells in order on `state`, with A1 and A2 set to each cell's, exactly as one
 // ClassifyOrbit after another would: the same lines, points, state and error. Calls begin(i)
 // before the outputs of cells[i]; an error raised by a cell comes after its outputs, and the
-// cells after it are not begun. With the list silent, several orbits are in flight at once.
+// cells after it are not begun. With the list silent, several orbits are in flight at once,
+// and the window is brought up to date only when the call ends, by returning or by an error.
 void ClassifyOrbits(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
                     ResultsList& memo, PointSeries& series,
                     const std::function<void(std::size_t)>& begin);

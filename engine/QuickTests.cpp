@@ -52,27 +52,32 @@ struct Wide {
 // inlined in, and the wide operations inline only into a function compiled for AVX.
 #define ORBITSCOPE_QUICK_TESTS(V)                                                                  \
     {                                                                                              \
-        QuickFailures failures{0, 0, 0};                                                           \
-        for (unsigned s = 0; s < 8; s += V::kWidth) {                                              \
-            const double* at = newest + s;                                                         \
-            const V::Vector value = V::Load(at);                                                   \
-            const V::Vector nearest = V::Min(                                                      \
-                V::Min(V::Min(V::Gap(value, V::Load(at - 2)), V::Gap(value, V::Load(at - 3))),     \
-                       V::Min(V::Gap(value, V::Load(at - 4)), V::Gap(value, V::Load(at - 6)))),    \
-                V::Gap(value, V::Load(at - 8)));                                                   \
-            failures.cycle |= V::NotAbove(nearest, V::All(zeroFar)) << s;                          \
-            failures.settle |= V::NotAbove(V::Gap(value, V::Load(at - 1)), V::All(widerFar)) << s; \
-            failures.unbounded |=                                                                  \
-                (V::Below(V::Magnitude(value), V::All(32000.0)) ^ ((1u << V::kWidth) - 1)) << s;   \
+        const V::Vector zero = V::All(zeroFar), wider = V::All(widerFar), bound = V::All(32000.0); \
+        for (unsigned k = 0; k < count; ++k) {                                                     \
+            QuickFailures found{0, 0, 0};                                                          \
+            for (unsigned s = 0; s < 8; s += V::kWidth) {                                          \
+                const double* at = newest[k] + s;                                                  \
+                const V::Vector value = V::Load(at);                                               \
+                const V::Vector nearest = V::Min(                                                  \
+                    V::Min(                                                                        \
+                        V::Min(V::Gap(value, V::Load(at - 2)), V::Gap(value, V::Load(at - 3))),    \
+                        V::Min(V::Gap(value, V::Load(at - 4)), V::Gap(value, V::Load(at - 6)))),   \
+                    V::Gap(value, V::Load(at - 8)));                                               \
+                found.cycle |= V::NotAbove(nearest, zero) << s;                                    \
+                found.settle |= V::NotAbove(V::Gap(value, V::Load(at - 1)), wider) << s;           \
+                found.unbounded |=                                                                 \
+                    (V::Below(V::Magnitude(value), bound) ^ ((1u << V::kWidth) - 1)) << s;         \
+            }                                                                                      \
+            failures[k] = found;                                                                   \
         }                                                                                          \
-        return failures;                                                                           \
     }
 
-QuickFailures NarrowTests(const double* newest, double zeroFar, double widerFar)
-    ORBITSCOPE_QUICK_TESTS(Narrow)
+void NarrowTests(const double* const* newest, unsigned count, double zeroFar, double widerFar,
+                 QuickFailures* failures) ORBITSCOPE_QUICK_TESTS(Narrow)
 
-        [[gnu::target("avx")]] QuickFailures
-    WideTests(const double* newest, double zeroFar, double widerFar) ORBITSCOPE_QUICK_TESTS(Wide)
+    [[gnu::target("avx")]] void WideTests(const double* const* newest, unsigned count,
+                                          double zeroFar, double widerFar, QuickFailures* failures)
+        ORBITSCOPE_QUICK_TESTS(Wide)
 
 #undef ORBITSCOPE_QUICK_TESTS
 

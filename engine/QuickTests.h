@@ -4,7 +4,8 @@
 
 namespace orbitscope {
 
-// Of the slots newest[0..7], each read with the eight slots before it, bit s set in
+// Of the slots newest[0..7] of one window, each read with the eight slots before it, bit s set
+// in
 //  - `cycle` unless slot s lies farther than zeroFar from each of slots s-2, s-3, s-4, s-6
 //    and s-8, the ones a cycle check compares it with;
 //  - `settle` unless it lies farther than widerFar from slot s-1;
@@ -17,7 +18,9 @@ struct QuickFailures {
     unsigned unbounded;
 };
 
-using QuickTests = QuickFailures (*)(const double* newest, double zeroFar, double widerFar);
+// The failures of `count` windows, newest[k] to failures[k]: one call for the orbits in flight.
+using QuickTests = void (*)(const double* const* newest, unsigned count, double zeroFar,
+                            double widerFar, QuickFailures* failures);
 
 // The tests on two slots at a time (SSE2), and on four (AVX), or none where the processor
 // lacks AVX.

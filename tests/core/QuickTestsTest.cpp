@@ -80,18 +80,23 @@ TEST(QuickTests, BothWidthsFollowTheirDefinitionAtEveryThreshold) {
     const std::array<QuickTests, 2> widths{NarrowQuickTests(), WideQuickTests()};
     ASSERT_NE(widths[0], nullptr);
     if (widths[1] == nullptr) GTEST_LOG_(INFO) << "no AVX here: only the narrow tests run";
-    for (const Window& window : windows) {
-        for (const auto& [zeroFar, widerFar] : tolerances) {
-            SCOPED_TRACE(testing::Message()
-                         << window.name << ", far " << zeroFar << " and " << widerFar);
-            const QuickFailures want = Definition(window.slots, zeroFar, widerFar);
-            const Defined defined = DefinedFor(window.slots);
-            for (const QuickTests tests : widths) {
-                if (tests == nullptr) continue;
-                const QuickFailures got = tests(window.slots.data() + 8, zeroFar, widerFar);
-                EXPECT_EQ(got.cycle & defined.cycle, want.cycle & defined.cycle);
-                EXPECT_EQ(got.settle & defined.settle, want.settle & defined.settle);
-                EXPECT_EQ(got.unbounded, want.unbounded);
+    // All windows in one call, as the orbits in flight are tested.
+    std::vector<const double*> newest;
+    for (const Window& window : windows) newest.push_back(window.slots.data() + 8);
+    for (const auto& [zeroFar, widerFar] : tolerances) {
+        for (const QuickTests tests : widths) {
+            if (tests == nullptr) continue;
+            std::vector<QuickFailures> got(windows.size());
+            tests(newest.data(), static_cast<unsigned>(newest.size()), zeroFar, widerFar,
+                  got.data());
+            for (std::size_t k = 0; k < windows.size(); ++k) {
+                SCOPED_TRACE(testing::Message()
+                             << windows[k].name << ", far " << zeroFar << " and " << widerFar);
+                const QuickFailures want = Definition(windows[k].slots, zeroFar, widerFar);
+                const Defined defined = DefinedFor(windows[k].slots);
+                EXPECT_EQ(got[k].cycle & defined.cycle, want.cycle & defined.cycle);
+                EXPECT_EQ(got[k].settle & defined.settle, want.settle & defined.settle);
+                EXPECT_EQ(got[k].unbounded, want.unbounded);
             }
         }
     }

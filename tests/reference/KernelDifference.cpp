@@ -2,7 +2,9 @@
 // numbers, so that a change in the last bit counts.
 #include "reference/KernelDifference.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -41,6 +43,7 @@ struct Outcome {
     RecordedSeries series;
     std::string error;
     std::array<Extended, 10> history{};  // the window left behind
+    bool windowSeen = true;              // whether `history` was seen
 };
 
 std::string TextOf(const std::exception& error) {
@@ -85,28 +88,31 @@ class ForwardedSeries final : public PointSeries {
     Outcome*& to_;
 };
 
-// Runs ClassifyOrbits over the cells, again from the cell after each error.
+// Runs ClassifyOrbits over the cells, `length(n)` of them in its n-th call, and again from the
+// cell after each error. The window it leaves is seen where a call ends: after the call's last
+// cell or its error; before, it is brought up to date only where something reads it.
+template <class Length>
 std::vector<Outcome> RunInFlight(EngineState& engine, const FormInputs& inputs,
-                                 std::span<const OrbitCell> cells) {
+                                 std::span<const OrbitCell> cells, Length length) {
     std::vector<Outcome> outcomes(cells.size());
+    for (Outcome& outcome : outcomes) outcome.windowSeen = false;
     OrbitInputs orbit(inputs);
     Outcome* current = nullptr;
     ForwardedList list(current);
     ForwardedSeries series(current);
     std::size_t first = 0;
-    while (first < cells.size()) {
-        const auto begin = [&](std::size_t i) {
-            if (current != nullptr) current->history = engine.History;
-            current = &outcomes[first + i];
-        };
+    for (std::size_t call = 0; first < cells.size(); ++call) {
+        const auto part = cells.subspan(first, std::min(length(call), cells.size() - first));
+        const auto begin = [&](std::size_t i) { current = &outcomes[first + i]; };
         try {
-            ClassifyOrbits(engine, orbit, cells.subspan(first), list, series, begin);
-            first = cells.size();
+            ClassifyOrbits(engine, orbit, part, list, series, begin);
+            first += part.size();
         } catch (const std::exception& error) {
             current->error = TextOf(error);
             first = static_cast<std::size_t>(current - outcomes.data()) + 1;
         }
         current->history = engine.History;
+        current->windowSeen = true;
         current = nullptr;
     }
     return outcomes;
@@ -131,7 +137,7 @@ std::string DifferenceOf(const Outcome& want, const Outcome& got) {
     for (std::size_t i = 0; i < want.series.points.size(); ++i) {
         if (!SamePoint(want.series.points[i], got.series.points[i])) return "a point";
     }
-    for (std::size_t i = 0; i < want.history.size(); ++i) {
+    for (std::size_t i = 0; got.windowSeen && i < want.history.size(); ++i) {
         if (!SameBits(want.history[i], got.history[i])) {
             return "History[" + std::to_string(i) + "] " + FloatToStr(got.history[i]) +
                    ", wanted " + FloatToStr(want.history[i]);
@@ -263,7 +269,7 @@ void Tally::Add(const Tally& other) {
 
 void KernelComparison::Compare(const FormInputs& inputs, Extended eps, Extended zero,
                                std::uint8_t memoSilent, std::span<const OrbitCell> cells) {
-    for (EngineState* engine : {&reference_, &single_, &lanes_}) {
+    for (EngineState* engine : {&reference_, &single_, &lanes_, &parts_}) {
         engine->Eps = eps;
         engine->Zero = zero;
         engine->MemoSilent = memoSilent;
@@ -273,7 +279,12 @@ void KernelComparison::Compare(const FormInputs& inputs, Extended eps, Extended 
         want.push_back(Run(reference::ClassifyOrbit, reference_, inputs, cell));
         single.push_back(Run(orbitscope::ClassifyOrbit, single_, inputs, cell));
     }
-    const std::vector<Outcome> inFlight = RunInFlight(lanes_, inputs, cells);
+    // All cells in one call, as a scan's piece; and in calls of 1 to 16 cells, so that many
+    // windows are seen.
+    const std::vector<Outcome> whole =
+        RunInFlight(lanes_, inputs, cells, [](std::size_t) { return SIZE_MAX; });
+    const std::vector<Outcome> parts =
+        RunInFlight(parts_, inputs, cells, [](std::size_t call) { return call % 16 + 1; });
     bool differs = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         ++tally_.cells;
@@ -281,7 +292,8 @@ void KernelComparison::Compare(const FormInputs& inputs, Extended eps, Extended 
         Count(tally_, want[i]);
         std::string difference = DifferenceOf(want[i], single[i]);
         if (difference.empty()) {
-            difference = DifferenceOf(want[i], inFlight[i]);
+            difference = DifferenceOf(want[i], whole[i]);
+            if (difference.empty()) difference = DifferenceOf(want[i], parts[i]);
             if (!difference.empty()) difference = "in flight: " + difference;
         }
         if (difference.empty()) continue;
@@ -294,7 +306,7 @@ void KernelComparison::Compare(const FormInputs& inputs, Extended eps, Extended 
     }
     // The next cells start from the reference's window again, so that one difference is
     // counted once.
-    if (differs) single_ = lanes_ = reference_;
+    if (differs) single_ = lanes_ = parts_ = reference_;
 }
 
 // Cells classified together, as a scan hands them over.

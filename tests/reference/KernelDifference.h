@@ -32,12 +32,13 @@ struct Tally {
 class KernelComparison {
   public:
     explicit KernelComparison(const EngineState& start)
-        : reference_(start), single_(start), lanes_(start) {}
+        : reference_(start), single_(start), lanes_(start), parts_(start) {}
 
     // Classifies the cells in order with the reference, with ClassifyOrbit one at a time and
     // with ClassifyOrbits (restarted after each error, as a new run would), under the given
-    // tolerances and list setting, and compares lines, points, error and the window left
-    // behind after every cell.
+    // tolerances and list setting, and compares lines, points and error of every cell, and the
+    // window left behind after every cell of ClassifyOrbit and after every call of
+    // ClassifyOrbits: in one call for all cells and in calls of a few cells each.
     void Compare(const FormInputs& inputs, Extended eps, Extended zero, std::uint8_t memoSilent,
                  std::span<const OrbitCell> cells);
 
@@ -47,6 +48,7 @@ class KernelComparison {
     EngineState reference_;
     EngineState single_;
     EngineState lanes_;
+    EngineState parts_;
     Tally tally_;
 };
 
