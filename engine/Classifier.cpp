@@ -542,6 +542,35 @@ struct KeptOrbit {
     }
 };
 
+// An 80-bit value's bytes, copied or compared as integers: an 80-bit load and store are slow.
+inline bool SameBits(const Extended& a, const Extended& b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+inline void CopyBits(Extended& to, const Extended& from) {
+    std::memcpy(&to, &from, 10);
+}
+
+// A cell's parameters as an orbit in flight holds them, and whether they split.
+struct SplitCell {
+    SplitValue a1, a2;
+    bool splits = false;
+};
+
+// All cells' parameters split in one pass, where the splits of one cell do not wait for those
+// of the cell before; the cells of a grid's row share their a2, split once.
+std::unique_ptr<SplitCell[]> SplitCells(std::span<const OrbitCell> cells) {
+    auto split = std::make_unique_for_overwrite<SplitCell[]>(cells.size());
+    SplitValue a2;
+    bool a2Splits = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i == 0 || !SameBits(cells[i].a2, cells[i - 1].a2)) a2Splits = a2.Set(cells[i].a2);
+        split[i].a2 = a2;
+        split[i].splits = a2Splits && split[i].a1.Set(cells[i].a1);
+    }
+    return split;
+}
+
 // The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
 // ends; their endings in cell order.
 template <int kEquation>
@@ -567,6 +596,7 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
         for (std::size_t i = 0; i < cells.size(); ++i) endings[i].alone = true;
         return endings;
     }
+    const std::unique_ptr<SplitCell[]> split = SplitCells(cells);
     const Tolerances tolerances(state);
     static const QuickTests tests = ChooseQuickTests();
     std::size_t nextCell = 0;
@@ -577,7 +607,12 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
         for (;;) {
             if (nextCell == cells.size()) return false;
             cellOf[k] = nextCell++;
-            if (lane.p.a1.Set(cells[cellOf[k]].a1) && lane.p.a2.Set(cells[cellOf[k]].a2)) break;
+            const SplitCell& cell = split[cellOf[k]];
+            if (cell.splits) {
+                lane.p.a1 = cell.a1;
+                lane.p.a2 = cell.a2;
+                break;
+            }
             endings[cellOf[k]].alone = true;
         }
         lane.counter = 0;
@@ -672,8 +707,8 @@ template <int kEquation>
 void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, std::size_t i,
            const Ending& ending, LaneWindow<kEquation>& window, ResultsList& memo,
            PointSeries& series) {
-    state.A2 = cell.a2;
-    state.A1 = cell.a1;
+    CopyBits(state.A2, cell.a2);
+    CopyBits(state.A1, cell.a1);
     if (ending.alone) {
         window.Update();
         ClassifyOrbit(state, inputs, state.A2, state.A1, memo, series);
@@ -682,8 +717,10 @@ void GoOut(EngineState& state, OrbitInputs& inputs, const OrbitCell& cell, std::
     memo.Clear();  // the window's start values are overwritten by the window left
     window.Leave(i);
     const auto report = [&](Verdict verdict) {
-        if (WritesLine(verdict, state) && InfoOf(verdict).carriesNumber) window.Update();
-        WriteLine(verdict, state, memo);
+        if (WritesLine(verdict, state)) {
+            if (InfoOf(verdict).carriesNumber) window.Update();
+            WriteLine(verdict, state, memo);
+        }
         Plot(verdict, ending.a1, ending.a2, series);
     };
     if (ending.verdict) report(*ending.verdict);

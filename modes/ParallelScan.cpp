@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Classifier.h"
+#include "modes/ScanCells.h"
 #include "modes/ScanRaster.h"
 #include "platform/FloatingPoint.h"
 
@@ -129,10 +130,7 @@ void Work(Shared& shared) {
         block = &shared.blocks[index];
         const std::uint64_t first = index * shared.blockOrbits;
         const std::uint64_t end = std::min(total, first + shared.blockOrbits);
-        cells.clear();
-        for (std::uint64_t point = first; point < end; ++point) {
-            cells.push_back({shared.grid.A1Of(point), shared.grid.A2Of(point)});
-        }
+        FillScanCells(shared.grid, first, end, cells);
         // A stop request or an error elsewhere ends the block between pieces.
         for (std::size_t from = 0; from < cells.size(); from += kPieceOrbits) {
             if (shared.Abandoned(index)) return;

@@ -7,6 +7,7 @@
 
 #include "engine/Classifier.h"
 #include "modes/ParallelScan.h"
+#include "modes/ScanCells.h"
 #include "modes/ScanGrid.h"
 #include "modes/ScanRaster.h"
 #include "modes/WorkModes.h"
@@ -42,16 +43,11 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
     CellRecorder recorder;
     std::uint64_t cell = 0;  // cells begun
     std::vector<OrbitCell> cells;
-    cells.reserve(kProgressEvery);
     try {
         // A piece at a time, so that several orbits can be in flight.
         while (cell < total) {
             options.ThrowIfStopped();
-            cells.clear();
-            for (std::uint64_t point = cell; point < std::min(total, cell + kProgressEvery);
-                 ++point) {
-                cells.push_back({grid.A1Of(point), grid.A2Of(point)});
-            }
+            FillScanCells(grid, cell, std::min(total, cell + kProgressEvery), cells);
             const std::uint64_t first = cell;
             ClassifyOrbits(engine, orbit, cells, form.Memo1, recorder, [&](std::size_t i) {
                 cell = first + i;
