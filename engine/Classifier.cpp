@@ -513,8 +513,6 @@ struct Ending {
 
     bool Stepped() const { return counter > 0 || cycled; }
     std::size_t Newest() const { return counter + (cycled ? 9 : 8); }
-    // Whether the window it leaves takes slots from the window before it.
-    bool KeepsWindowBefore() const { return counter < 7 || !Stepped(); }
 };
 
 // What every orbit of the lanes starts from.
@@ -522,25 +520,17 @@ struct LaneStart {
     Extended start0 = 0, start1 = 0, coefficient = 0;
 };
 
-// An ending's exact slots, as KeepWindow reads an orbit's.
+// The exact value of an ending's slot, from the two rounded slots before it, as the orbit
+// evaluated it: the same bits.
 template <int kEquation>
-struct KeptOrbit {
-    const Ending& ending;
-    const OrbitCell& cell;
-    const LaneStart& start;
-    unsigned counter = ending.counter;
-
-    bool Stepped() const { return ending.Stepped(); }
-    std::size_t Newest() const { return ending.Newest(); }
-    template <bool>
-    Extended Exact(std::size_t slot) const {
-        if (slot == 7) return start.start0;
-        if (slot == 8) return start.start1;
-        const double* r = ending.rounded + (slot - 2 - FirstKept(counter));
-        return kEquations[kEquation].formula(cell.a1, cell.a2, start.coefficient, Widen(r[0]),
-                                             Widen(r[1]));
-    }
-};
+Extended ExactSlot(const Ending& ending, const OrbitCell& cell, const LaneStart& start,
+                   std::size_t slot) {
+    if (slot == 7) return start.start0;
+    if (slot == 8) return start.start1;
+    const double* r = ending.rounded + (slot - 2 - FirstKept(ending.counter));
+    return kEquations[kEquation].formula(cell.a1, cell.a2, start.coefficient, Widen(r[0]),
+                                         Widen(r[1]));
+}
 
 // An 80-bit value's bytes, copied or compared as integers: an 80-bit load and store are slow.
 inline bool SameBits(const Extended& a, const Extended& b) {
@@ -667,39 +657,57 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
 }
 
 // The state's window as the endings gone out leave it, brought up to date only where it is
-// read: most orbits overwrite every slot of the window the one before left.
+// read: until then each of its slots is known by where it comes from, a slot of an ending or
+// of the state's window.
 template <int kEquation>
 class LaneWindow {
   public:
     LaneWindow(EngineState& state, std::span<const OrbitCell> cells, const Ending* endings,
                const LaneStart& start)
-        : state_(state), cells_(cells), endings_(endings), start_(start) {}
+        : state_(state), cells_(cells), endings_(endings), start_(start) {
+        for (std::size_t i = 0; i < 10; ++i) window_[i] = {kState, i};
+    }
 
+    // As LeaveWindow moves the state's window.
     void Leave(std::size_t cell) {
-        if (endings_[cell].KeepsWindowBefore()) {
-            Update();
-            LeaveWindow(state_, Kept(cell));
-        } else {
-            pending_ = cell;
+        const Ending& ending = endings_[cell];
+        const std::size_t counter = ending.counter;
+        Source left[10];
+        for (std::size_t i = 0; i < 9; ++i) {
+            left[i] = counter + i >= 7 ? Source{cell, counter + i} : window_[counter + i];
         }
+        left[9] = ending.Stepped() ? Source{cell, ending.Newest()} : window_[9];
+        std::copy_n(left, 10, window_);
     }
     void Update() {
-        if (pending_ == kNone) return;
-        LeaveWindow(state_, Kept(pending_));
-        pending_ = kNone;
+        Extended values[10];
+        for (std::size_t i = 0; i < 10; ++i) {
+            const Source& from = window_[i];
+            if (from.cell == kState) {
+                CopyBits(values[i], state_.History[from.slot]);
+            } else {
+                values[i] =
+                    ExactSlot<kEquation>(endings_[from.cell], cells_[from.cell], start_, from.slot);
+            }
+        }
+        for (std::size_t i = 0; i < 10; ++i) {
+            CopyBits(state_.History[i], values[i]);
+            window_[i] = {kState, i};
+        }
     }
 
   private:
-    static constexpr std::size_t kNone = SIZE_MAX;
-    KeptOrbit<kEquation> Kept(std::size_t cell) const {
-        return {endings_[cell], cells_[cell], start_};
-    }
+    static constexpr std::size_t kState = SIZE_MAX;
+    struct Source {
+        std::size_t cell;  // kState: the state's window
+        std::size_t slot;
+    };
 
     EngineState& state_;
     std::span<const OrbitCell> cells_;
     const Ending* endings_;
     const LaneStart& start_;
-    std::size_t pending_ = kNone;
+    Source window_[10];
 };
 
 // The outcome of one cell, as ClassifyOrbit gives it, from the lane's ending.
