@@ -19,8 +19,8 @@ namespace orbitscope {
 
 namespace {
 
-// Ten consecutive slots, h[0] the oldest, and their values rounded to double.
-using Window = const Extended*;
+// Ten consecutive slots, h[0] the oldest, their exact values read as h[i] by the checks, which
+// take them as a template's Window; and their values rounded to double.
 using RoundedWindow = const double*;
 
 // With the counter tested first, every slot compared but the newest holds an iterate that
@@ -66,13 +66,15 @@ inline bool Apart(double a, double b, const Tolerance& t) {
 }
 
 // |a - b| < t, decided on the rounded values where they suffice.
-inline bool Below(Window h, RoundedWindow r, int i, int j, const Tolerance& t) {
+template <class Window>
+inline bool Below(const Window& h, RoundedWindow r, int i, int j, const Tolerance& t) {
     return !Apart(r[i], r[j], t) && Gap(h[i], h[j]) < t.exact;
 }
 
 // Checks 1 to 5, on the unshifted window, from the 12th iteration on. The conditions have no
 // side effects, so testing the counter first changes no verdict.
-std::optional<Verdict> CycleCheck(Window h, RoundedWindow r, const Tolerance& zero,
+template <class Window>
+std::optional<Verdict> CycleCheck(const Window& h, RoundedWindow r, const Tolerance& zero,
                                   const Tolerance& eps) {
     const auto moved = [&] { return Gap(h[9], h[8]) > zero.exact; };
     if (Below(h, r, 7, 9, zero) && moved()) return Verdict::Cycle2;
@@ -90,7 +92,8 @@ std::optional<Verdict> CycleCheck(Window h, RoundedWindow r, const Tolerance& ze
 constexpr Extended kDivergenceBound = 32000.0f;
 
 // Checks 7 and 8, on the shifted window, from the 6th iteration on.
-std::optional<Verdict> SettleCheck(Window h, RoundedWindow r, const Tolerance& zero,
+template <class Window>
+std::optional<Verdict> SettleCheck(const Window& h, RoundedWindow r, const Tolerance& zero,
                                    const Tolerance& eps, const Tolerance& wider) {
     if (Apart(r[8], r[7], wider)) return std::nullopt;
     const Extended lastStep = Gap(h[8], h[7]);
@@ -283,10 +286,13 @@ struct Orbit {
     // unless a cycle check ended the orbit, and none when the first step raised an error.
     bool Stepped() const { return counter > 0 || cycled; }
     std::size_t Newest() const { return counter + (cycled ? 9 : 8); }
-    // The window from `first`: only slots 7 on are read by the checks.
-    void Window(std::size_t first, Extended (&h)[10]) const {
-        for (std::size_t i = 0; i < 10; ++i) h[i] = first + i >= 7 ? Exact(first + i) : 0;
-    }
+    // The window from `first`, each exact value evaluated where a check reads it: most checks
+    // read few. Only slots 7 on are read by the checks.
+    struct WindowFrom {
+        const Orbit& o;
+        std::size_t first;
+        Extended operator[](std::size_t i) const { return first + i >= 7 ? o.Exact(first + i) : 0; }
+    };
 };
 
 // The checks of the iteration that gave slot counter + 9; true when the orbit has ended. The
@@ -296,10 +302,9 @@ template <int kEquation, class Parameters>
 [[gnu::always_inline]] inline bool Check(Orbit<kEquation, Parameters>& o, const Tolerances& t) {
     const unsigned counter = o.counter;
     const double* rounded = o.r + counter;
-    Extended h[10];
+    using Window = typename Orbit<kEquation, Parameters>::WindowFrom;
     if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
-        o.Window(counter, h);
-        o.verdict = CycleCheck(h, rounded, t.zero, t.eps);
+        o.verdict = CycleCheck(Window{o, counter}, rounded, t.zero, t.eps);
         o.cycled = o.verdict.has_value();
         if (o.cycled) return true;
     }
@@ -311,8 +316,7 @@ template <int kEquation, class Parameters>
     }
     // Neither check 7 nor 8 can hold when the last step is far above both tolerances.
     if (counter + 1 > 5 && !(std::fabs(rounded[9] - rounded[8]) > t.wider.far)) {
-        o.Window(counter + 1, h);
-        o.verdict = SettleCheck(h, rounded + 1, t.zero, t.eps, t.wider);
+        o.verdict = SettleCheck(Window{o, counter + 1}, rounded + 1, t.zero, t.eps, t.wider);
         if (o.verdict) return true;
     }
     return counter + 1 >= kMaxIterations;
