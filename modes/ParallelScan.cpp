@@ -22,8 +22,11 @@ namespace orbitscope {
 namespace {
 
 constexpr std::uint64_t kBlockOrbits = 128;
-// Orbits classified together, several in flight, between two looks at the stop flag.
-constexpr std::size_t kPieceOrbits = 128;
+// Orbits classified together, several in flight, between two looks at the stop flag: the
+// orbits in flight drain at the end of each piece, one lane after another.
+constexpr std::size_t kPieceOrbits = 1024;
+// Blocks grow to a piece where the grid still makes this many of them to share out.
+constexpr std::uint64_t kFewestBlocks = 256;
 // A fine grid's blocks grow instead: their records stay a few megabytes.
 constexpr std::uint64_t kMostBlocks = std::uint64_t{1} << 16;
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
@@ -71,7 +74,9 @@ struct Shared {
           start(engine),
           axes(RasterAxesOf(scanGrid)) {
         const std::uint64_t total = grid.PointCount();
-        blockOrbits = std::max(kBlockOrbits, (total + kMostBlocks - 1) / kMostBlocks);
+        blockOrbits =
+            std::max({kBlockOrbits, std::min<std::uint64_t>(kPieceOrbits, total / kFewestBlocks),
+                      (total + kMostBlocks - 1) / kMostBlocks});
         const std::uint64_t blockCount = (total + blockOrbits - 1) / blockOrbits;
         // Left untouched here: its pages are first written, and so faulted in, by the workers.
         codes = std::make_shared_for_overwrite<std::int8_t[]>(total);
