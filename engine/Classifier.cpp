@@ -267,17 +267,6 @@ struct Orbit {
                 p.A1(), p.A2(), p.Coefficient(), Widen(r[slot - 2]), Widen(r[slot - 1]));
         }
     }
-    // The value of a slot evaluated ahead of its checks, unchecked. With parameters split
-    // into doubles, as in flight, no formula leaves the Extended range (three factors of at
-    // most DBL_MAX make 2^3072); were one to, its checks would see a rounded value that is not
-    // finite, and its exact value, evaluated with the check, would raise the error.
-    [[gnu::always_inline]] void Ahead(std::size_t slot) {
-        if constexpr (kEquation != kNoEquation) {
-            r[slot] = static_cast<double>(kEquations[kEquation].formula(
-                p.A1(), p.A2(), p.Coefficient(), Widen(r[slot - 2]), Widen(r[slot - 1])));
-            InMemory(r[slot]);
-        }
-    }
     template <bool kChecked = true>
     Extended Exact(std::size_t slot) const {
         return slot == 7 ? start0 : slot == 8 ? start1 : Evaluate<kChecked>(slot);
@@ -565,6 +554,26 @@ std::unique_ptr<SplitCell[]> SplitCells(std::span<const OrbitCell> cells) {
     return split;
 }
 
+// Evaluates kAhead slots of each lane from at[k] on, from the parameters held[k], the lanes'
+// steps interleaved in lock-step with no branch between them; an idle lane evaluates zeros.
+// Unchecked: with parameters split into doubles, as in flight, no formula leaves the Extended
+// range (three factors of at most DBL_MAX make 2^3072); were one to, its checks would see a
+// rounded value that is not finite, and its exact value, evaluated with the check, would
+// raise the error.
+template <int kEquation>
+[[gnu::always_inline]] inline void StepAhead(const SplitParameters (&held)[kLanes],
+                                             double* const (&at)[kLanes]) {
+    for (unsigned s = 0; s < kAhead; ++s) {
+        for (int k = 0; k < kLanes; ++k) {
+            double* slot = at[k] + s;
+            *slot = static_cast<double>(
+                kEquations[kEquation].formula(held[k].A1(), held[k].A2(), held[k].Coefficient(),
+                                              Widen(slot[-2]), Widen(slot[-1])));
+            InMemory(*slot);
+        }
+    }
+}
+
 // The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
 // ends; their endings in cell order.
 template <int kEquation>
@@ -595,6 +604,10 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
     static const QuickTests tests = ChooseQuickTests();
     std::size_t nextCell = 0;
     std::size_t cellOf[kLanes];
+    // The lanes' parameters beside each other, where the steps in lock-step read them; an
+    // idle lane's are zeros, and so are the slots it evaluates.
+    SplitParameters held[kLanes];
+    double idle[9 + kAhead] = {};
     int busy = 0;
     const auto take = [&](int k) {
         Lane& lane = lanes[k];
@@ -612,16 +625,20 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
         lane.counter = 0;
         lane.cycled = false;
         lane.verdict.reset();
+        held[k] = lane.p;
         return true;
     };
     bool busyLane[kLanes];
-    for (int k = 0; k < kLanes; ++k) busy += (busyLane[k] = take(k)) ? 1 : 0;
+    for (int k = 0; k < kLanes; ++k) {
+        busyLane[k] = take(k);
+        if (busyLane[k]) ++busy;
+    }
     while (busy > 0) {
-        for (unsigned s = 0; s < kAhead; ++s) {
-            for (int k = 0; k < kLanes; ++k) {
-                if (busyLane[k]) lanes[k].Ahead(lanes[k].counter + 9 + s);
-            }
+        double* at[kLanes];
+        for (int k = 0; k < kLanes; ++k) {
+            at[k] = busyLane[k] ? lanes[k].r + lanes[k].counter + 9 : idle + 9;
         }
+        StepAhead<kEquation>(held, at);
         // The quick tests of every lane in one call.
         const double* newest[kLanes];
         int laneOf[kLanes];
@@ -654,7 +671,10 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
                             sizeof ending.rounded);
             }
             busyLane[k] = take(k);
-            if (!busyLane[k]) --busy;
+            if (!busyLane[k]) {
+                held[k] = {};
+                --busy;
+            }
         }
     }
     return endings;
