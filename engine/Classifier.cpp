@@ -181,6 +181,10 @@ constexpr unsigned FromIteration(unsigned from, unsigned first) {
 // rounded settling test make, each where it applies, and ends no orbit by its count.
 inline unsigned QuickTestsFailing(const QuickFailures& fails, unsigned first) {
     static_assert(kAhead == 8);
+    // Most blocks lie where every test applies and none ends the orbit by its count.
+    if (first >= 11 && first + kAhead < kMaxIterations) {
+        return fails.cycle | fails.settle | fails.unbounded;
+    }
     return (fails.cycle & FromIteration(12, first)) | (fails.settle & FromIteration(6, first)) |
            fails.unbounded | FromIteration(kMaxIterations, first);
 }
@@ -692,9 +696,14 @@ class LaneWindow {
         for (std::size_t i = 0; i < 10; ++i) window_[i] = {kState, i};
     }
 
-    // As LeaveWindow moves the state's window.
+    // As LeaveWindow moves the state's window. Most orbits leave a window all their own.
     void Leave(std::size_t cell) {
         const Ending& ending = endings_[cell];
+        if (ending.counter >= 7 && ending.Stepped()) {
+            whole_ = cell;
+            return;
+        }
+        Spell();
         const std::size_t counter = ending.counter;
         Source left[10];
         for (std::size_t i = 0; i < 9; ++i) {
@@ -704,6 +713,7 @@ class LaneWindow {
         std::copy_n(left, 10, window_);
     }
     void Update() {
+        Spell();
         Extended values[10];
         for (std::size_t i = 0; i < 10; ++i) {
             const Source& from = window_[i];
@@ -727,11 +737,21 @@ class LaneWindow {
         std::size_t slot;
     };
 
+    // The slots of the window all of one ending, one by one.
+    void Spell() {
+        if (whole_ == kState) return;
+        const Ending& ending = endings_[whole_];
+        for (std::size_t i = 0; i < 9; ++i) window_[i] = {whole_, ending.counter + i};
+        window_[9] = {whole_, ending.Newest()};
+        whole_ = kState;
+    }
+
     EngineState& state_;
     std::span<const OrbitCell> cells_;
     const Ending* endings_;
     const LaneStart& start_;
     Source window_[10];
+    std::size_t whole_ = kState;  // the ending whose window it is, when all its own
 };
 
 // The outcome of one cell, as ClassifyOrbit gives it, from the lane's ending.
