@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/Classifier.h"
 #include "engine/OrbitLoop.h"
@@ -75,8 +76,8 @@ struct SplitCell {
 
 // All cells' parameters split in one pass, where the splits of one cell do not wait for those
 // of the cell before; the cells of a grid's row share their a2, split once.
-std::unique_ptr<SplitCell[]> SplitCells(std::span<const OrbitCell> cells) {
-    auto split = std::make_unique_for_overwrite<SplitCell[]>(cells.size());
+void SplitCells(std::span<const OrbitCell> cells, std::vector<SplitCell>& split) {
+    split.resize(cells.size());
     SplitValue a2;
     bool a2Splits = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -84,8 +85,19 @@ std::unique_ptr<SplitCell[]> SplitCells(std::span<const OrbitCell> cells) {
         split[i].a2 = a2;
         split[i].splits = a2Splits && split[i].a1.Set(cells[i].a1);
     }
-    return split;
 }
+
+// What the lanes work in, kept from one call to the next on the same thread: taken anew each
+// call, the allocator handed these few hundred kilobytes back to the system and every call
+// faulted them in again, on every thread at once.
+template <int kEquation>
+struct LaneBuffers {
+    using Lane = Orbit<kEquation, SplitParameters>;
+    std::unique_ptr<Lane[]> lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
+    std::vector<SplitCell> split;
+    std::vector<Ending> endings;
+    bool inUse = false;  // a call on this thread works in them
+};
 
 // Evaluates kAhead slots of each lane from at[k] on, from the parameters held[k], the lanes'
 // steps interleaved in lock-step with no branch between them; an idle lane evaluates zeros.
@@ -108,13 +120,14 @@ template <int kEquation>
 }
 
 // The orbits of the cells, kLanes at a time, each lane taking the next cell as its orbit
-// ends; their endings in cell order.
+// ends; their endings in cell order, to buffers.endings.
 template <int kEquation>
-std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs,
-                                   std::span<const OrbitCell> cells, LaneStart& start) {
-    auto endings = std::make_unique_for_overwrite<Ending[]>(cells.size());
-    using Lane = Orbit<kEquation, SplitParameters>;
-    const auto lanes = std::make_unique_for_overwrite<Lane[]>(kLanes);
+void RunLanes(const EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
+              LaneStart& start, LaneBuffers<kEquation>& buffers) {
+    using Lane = typename LaneBuffers<kEquation>::Lane;
+    buffers.endings.resize(cells.size());
+    Ending* const endings = buffers.endings.data();
+    Lane* const lanes = buffers.lanes.get();
     bool splits = true;
     try {
         start.start0 = inputs.lambda0.Value();
@@ -130,9 +143,10 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
     }
     if (!splits) {
         for (std::size_t i = 0; i < cells.size(); ++i) endings[i].alone = true;
-        return endings;
+        return;
     }
-    const std::unique_ptr<SplitCell[]> split = SplitCells(cells);
+    SplitCells(cells, buffers.split);
+    const SplitCell* const split = buffers.split.data();
     const Tolerances tolerances(state);
     static const QuickTests tests = ChooseQuickTests();
     std::size_t nextCell = 0;
@@ -210,7 +224,6 @@ std::unique_ptr<Ending[]> RunLanes(const EngineState& state, OrbitInputs& inputs
             }
         }
     }
-    return endings;
 }
 
 // The state's window as the endings gone out leave it, brought up to date only where it is
@@ -317,9 +330,18 @@ template <int kEquation>
 void ClassifyInFlight(EngineState& state, OrbitInputs& inputs, std::span<const OrbitCell> cells,
                       ResultsList& memo, PointSeries& series,
                       const std::function<void(std::size_t)>& begin) {
+    thread_local LaneBuffers<kEquation> kept;
+    std::optional<LaneBuffers<kEquation>> own;  // for a call from inside a call's `begin`
+    LaneBuffers<kEquation>& buffers = kept.inUse ? own.emplace() : kept;
+    buffers.inUse = true;
+    const struct Release {
+        bool& inUse;
+        ~Release() { inUse = false; }
+    } release{buffers.inUse};
     LaneStart start;
-    const std::unique_ptr<Ending[]> endings = RunLanes<kEquation>(state, inputs, cells, start);
-    LaneWindow<kEquation> window(state, cells, endings.get(), start);
+    RunLanes<kEquation>(state, inputs, cells, start, buffers);
+    const Ending* const endings = buffers.endings.data();
+    LaneWindow<kEquation> window(state, cells, endings, start);
     try {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             begin(i);
