@@ -288,9 +288,9 @@ TEST(BatchOutputs, FilesAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ(Lines(Slurp(points)).size(), 2u);
 }
 
-// A run long enough for the bar to be drawn, its first after a tenth of a second: half a
-// million orbits on one thread, a few tenths.
-constexpr const char* kLongRun = "--threads 1 --a2-to 0 --step 0,01 --points /dev/null";
+// A run long enough for the bar to be drawn, its first after a tenth of a second, and for a
+// signal to arrive part-way: four million orbits on one thread, about a second.
+constexpr const char* kLongRun = "--threads 1 --step 0,005 --points /dev/null";
 
 TEST(BatchTool, ShowsProgressOnlyOnATerminal) {
     const Ran piped = RunBatch(kLongRun);
