@@ -59,15 +59,6 @@ Extended ExactSlot(const Ending& ending, const OrbitCell& cell, const LaneStart&
                                          Widen(r[1]));
 }
 
-// An 80-bit value's bytes, copied or compared as integers: an 80-bit load and store are slow.
-inline bool SameBits(const Extended& a, const Extended& b) {
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
-inline void CopyBits(Extended& to, const Extended& from) {
-    std::memcpy(&to, &from, 10);
-}
-
 // A cell's parameters as an orbit in flight holds them, and whether they split.
 struct SplitCell {
     SplitValue a1, a2;
@@ -186,13 +177,13 @@ void RunLanes(const EngineState& state, OrbitInputs& inputs, std::span<const Orb
             at[k] = busyLane[k] ? lanes[k].r + lanes[k].counter + 9 : idle + 9;
         }
         StepAhead<kEquation>(held, at);
-        // The quick tests of every lane in one call.
+        // The quick tests of every busy lane in one call.
         const double* newest[kLanes];
         int laneOf[kLanes];
         unsigned count = 0;
         for (int k = 0; k < kLanes; ++k) {
             if (!busyLane[k]) continue;
-            newest[count] = lanes[k].r + lanes[k].counter + 9;
+            newest[count] = at[k];
             laneOf[count++] = k;
         }
         QuickFailures fails[kLanes];

@@ -118,11 +118,6 @@ std::vector<Outcome> RunInFlight(EngineState& engine, const FormInputs& inputs,
     return outcomes;
 }
 
-// The 80 bits of an Extended; the padding after them is not part of the value.
-bool SameBits(Extended a, Extended b) {
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
 bool SamePoint(const PlotPoint& a, const PlotPoint& b) {
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
            a.colour == b.colour && a.verdict == b.verdict;
