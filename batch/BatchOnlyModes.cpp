@@ -7,6 +7,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
+#include "batch/ProgressBar.h"
 #include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
@@ -67,7 +68,8 @@ AttractorDiagramOptions DiagramOptionsOf(const BatchOptions& options) {
     return diagram;
 }
 
-int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested) {
+int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
+                 const std::atomic<bool>* stopRequested) {
     std::optional<OutputFile> points, results, image;
     try {
         if (!options.imageFile || options.pointsFile) points.emplace(options.pointsFile);
@@ -79,16 +81,19 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
     }
     RunSetup setup(options.inputs, threads, stopRequested);
     const RunOptions& run = setup.run;
+    std::unique_ptr<ProgressBar> bar = ShowProgress(showProgress, setup.run);
 
     // A stop keeps the columns or cells done, written as a whole run's are.
     int status = 0;
-    const auto keepingWhatWasDone = [&status](auto&& compute) {
+    const auto keepingWhatWasDone = [&status, &bar](auto&& compute) {
         try {
             compute();
         } catch (const RunStopped& stopped) {
+            bar.reset();
             Report(stopped);
             status = 1;
         }
+        bar.reset();
     };
     try {
         if (*options.extra.mode == BatchOnlyMode::Attractor) {
@@ -101,6 +106,7 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
             }
         } else if (*options.extra.mode == BatchOnlyMode::Curves) {
             const CurvesOfCycle curves = ComputeCurves(options, run);
+            bar.reset();
             if (points) WriteCurvesCsv(points->Stream(), curves);
         } else {
             BasinMap basins;
@@ -111,9 +117,11 @@ int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<boo
             if (*output) (*output)->Commit();
         }
     } catch (const OutputError& error) {
+        bar.reset();
         Report(error);
         return 1;
     } catch (const Exception& error) {
+        bar.reset();
         Report(error);
         return 1;
     }

@@ -44,8 +44,9 @@ struct BatchOnlyOptions {
 // The attractor diagram's columns, steps and density rows as the options give them.
 AttractorDiagramOptions DiagramOptionsOf(const BatchOptions& options);
 
-// Runs options.extra.mode and writes its outputs; the exit status as RunBatch gives it. A stop
-// writes the columns or cells done.
-int RunBatchOnly(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested);
+// Runs options.extra.mode and writes its outputs; the exit status and the progress bar as
+// RunBatch gives them. A stop writes the columns or cells done.
+int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
+                 const std::atomic<bool>* stopRequested);
 
 }  // namespace orbitscope

@@ -209,13 +209,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     ComputationState& state = setup.state;
     CollectedRun& collected = setup.collected;
     RunOptions& run = setup.run;
-    std::unique_ptr<ProgressBar> bar;
-    if (showProgress) {
-        bar = std::make_unique<ProgressBar>(stderr);
-        run.onProgress = [&bar](std::uint64_t done, std::uint64_t total) {
-            bar->Update(done, total);
-        };
-    }
+    std::unique_ptr<ProgressBar> bar = ShowProgress(showProgress, run);
 
     // A period map's hash is taken as the pieces come, on the run's thread, which waits for them.
     RasterDigest digest;

@@ -1,7 +1,10 @@
-// Redraws at most ten times a second, so a fast run pays nothing for its bar.
+// Drawn at the first report, so that even a short run shows it has begun, then at most ten
+// times a second, so that a fast run pays nothing for its bar.
 #include "batch/ProgressBar.h"
 
 #include <string>
+
+#include "modes/RunOptions.h"
 
 namespace orbitscope {
 
@@ -19,7 +22,7 @@ ProgressBar::~ProgressBar() {
 
 void ProgressBar::Update(std::uint64_t done, std::uint64_t total) {
     const auto now = std::chrono::steady_clock::now();
-    if (total == 0 || now - lastDrawn_ < kRedrawEvery) return;
+    if (total == 0 || (drawn_ && now - lastDrawn_ < kRedrawEvery)) return;
     lastDrawn_ = now;
     drawn_ = true;
     const double fraction = static_cast<double>(done) / static_cast<double>(total);
@@ -30,6 +33,15 @@ void ProgressBar::Update(std::uint64_t done, std::uint64_t total) {
                  std::string(filled, '#').c_str(), std::string(kWidth - filled, ' ').c_str(),
                  static_cast<int>(fraction * 100), left);
     std::fflush(terminal_);
+}
+
+std::unique_ptr<ProgressBar> ShowProgress(bool shown, RunOptions& run) {
+    if (!shown) return nullptr;
+    auto bar = std::make_unique<ProgressBar>(stderr);
+    run.onProgress = [drawn = bar.get()](std::uint64_t done, std::uint64_t total) {
+        drawn->Update(done, total);
+    };
+    return bar;
 }
 
 }  // namespace orbitscope

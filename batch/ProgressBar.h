@@ -4,8 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace orbitscope {
+
+struct RunOptions;
 
 class ProgressBar {
   public:
@@ -20,5 +23,9 @@ class ProgressBar {
     std::chrono::steady_clock::time_point lastDrawn_;
     bool drawn_ = false;
 };
+
+// A bar on standard error that `run` reports its progress to, when `shown`; else none. The
+// bar is cleared when it goes, so it goes before any message is written.
+std::unique_ptr<ProgressBar> ShowProgress(bool shown, RunOptions& run);
 
 }  // namespace orbitscope

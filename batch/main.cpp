@@ -63,10 +63,11 @@ int main(int argc, char** argv) {
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const bool onTerminal = isatty(STDERR_FILENO) != 0;
     const int status = options.replayFile ? ReplayBatch(options, threads, &stopRequested)
                        : options.extra.mode
-                           ? RunBatchOnly(options, threads, &stopRequested)
-                           : RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
+                           ? RunBatchOnly(options, threads, onTerminal, &stopRequested)
+                           : RunBatch(options, threads, onTerminal, &stopRequested);
     // As a shell reports a command ended by the signal.
     return stopSignal != 0 ? 128 + stopSignal : status;
 }
