@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -288,26 +291,6 @@ TEST(BatchOutputs, FilesAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ(Lines(Slurp(points)).size(), 2u);
 }
 
-// A run long enough for the bar to be drawn, its first after a tenth of a second, and for a
-// signal to arrive part-way: four million orbits on one thread, about a second.
-constexpr const char* kLongRun = "--threads 1 --step 0,005 --points /dev/null";
-
-TEST(BatchTool, ShowsProgressOnlyOnATerminal) {
-    const Ran piped = RunBatch(kLongRun);
-    ASSERT_EQ(piped.status, 0) << piped.out;
-    EXPECT_EQ(piped.out, "");
-
-    // script(1) gives the tool a terminal for its standard error.
-    const std::string command =
-        "script -qec '" + std::string(ORBITSCOPE_BATCH_BINARY) + " " + kLongRun + "' /dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string shown;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) shown.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_NE(shown.find("%  осталось"), std::string::npos) << shown;
-}
-
 struct Interrupted {
     int status;  // -1: ended by a signal
     std::string csv;
@@ -381,39 +364,84 @@ void PrintTo(const LongModeCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-// Runs the tool with `arguments`, its CSV to csv.txt and its errors to errors.txt in `folder`,
-// sends SIGINT after a second and waits at most five seconds more for the tool to end;
-// one still running then is killed, and its status is -1.
-Interrupted InterruptAfterAWhile(const std::string& arguments,
-                                 const std::filesystem::path& folder) {
+// A run of the tool whose standard error is a terminal.
+struct OnTerminal {
+    int status;          // -1: ended by a signal
+    std::string csv;     // its standard output
+    std::string shown;   // all it wrote on the terminal
+    std::string errors;  // what it wrote there after its progress bar was cleared
+};
+
+// Runs the tool with `arguments` (words without spaces), its standard output to csv.txt in
+// `folder` and its standard error on a raw terminal, and reads the terminal until the tool
+// ends. Once `cue` shows there, `signal` is sent (none when 0). A tool that neither shows the
+// cue nor ends within two minutes is killed, and its status is -1.
+OnTerminal RunOnTerminal(const std::string& arguments, const std::filesystem::path& folder,
+                         const std::string& cue = {}, int signal = 0) {
     const std::string csv = (folder / "csv.txt").string();
-    const std::string errors = (folder / "errors.txt").string();
     std::vector<std::string> words;
     std::istringstream split(arguments);
     for (std::string word; split >> word;) words.push_back(word);
     std::vector<char*> argv{const_cast<char*>(ORBITSCOPE_BATCH_BINARY)};
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    termios raw{};
+    cfmakeraw(&raw);  // the tool's bytes as written, "\n" not made "\r\n"
+    int terminal = -1, side = -1;
+    if (openpty(&terminal, &side, nullptr, &raw, nullptr) != 0) return {-2, {}, {}, {}};
     const pid_t child = fork();
     if (child == 0) {
+        close(terminal);
         dup2(open(csv.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-        dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        dup2(side, STDERR_FILENO);
+        close(side);
         execv(ORBITSCOPE_BATCH_BINARY, argv.data());
         _exit(127);
     }
-    usleep(1'000'000);  // long enough for a sanitized build to have done some cells
-    kill(child, SIGINT);
+    close(side);
+    OnTerminal ran{-1, {}, {}, {}};
+    bool sent = signal == 0, killed = false;
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 120'000) != 1) {
+            kill(child, SIGKILL);
+            killed = true;
+            break;
+        }
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;  // the tool has ended: its side of the terminal is closed
+        ran.shown.append(buffer, static_cast<std::size_t>(n));
+        if (!sent && ran.shown.find(cue) != std::string::npos) {
+            kill(child, signal);
+            sent = true;
+        }
+    }
+    close(terminal);
     int status = 0;
-    bool ended = false;
-    for (int wait = 0; wait < 500 && !ended; ++wait) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended) usleep(10'000);
-    }
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(csv), Slurp(errors)};
+    waitpid(child, &status, 0);
+    if (!killed && WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+    ran.csv = Slurp(csv);
+    const std::size_t cleared = ran.shown.rfind("\r\033[K");
+    ran.errors = cleared == std::string::npos ? ran.shown : ran.shown.substr(cleared + 4);
+    return ran;
+}
+
+// The progress bar's cue: drawn at a run's first report of progress.
+constexpr const char* kBarShown = "%  осталось";
+
+// The bar is drawn at a run's first report of progress, so a short run shows it as a long one
+// does, and is gone when the run ends.
+TEST(BatchTool, ShowsProgressOnlyOnATerminal) {
+    const std::string run = "--threads 1 --step 0,05 --points /dev/null";
+    const Ran piped = RunBatch(run);
+    ASSERT_EQ(piped.status, 0) << piped.out;
+    EXPECT_EQ(piped.out, "");
+
+    const OnTerminal shown = RunOnTerminal(run, FreshFolder());
+    EXPECT_EQ(shown.status, 0) << shown.shown;
+    EXPECT_NE(shown.shown.find(kBarShown), std::string::npos) << shown.shown;
+    EXPECT_EQ(shown.errors, "");
 }
 
 class StopLongMode : public ::testing::TestWithParam<LongModeCase> {};
@@ -423,7 +451,8 @@ class StopLongMode : public ::testing::TestWithParam<LongModeCase> {};
 TEST_P(StopLongMode, EndsAtOnceAndWritesWhatWasDone) {
     const LongModeCase& c = GetParam();
     const std::filesystem::path folder = FreshFolder();
-    const Interrupted ran = InterruptAfterAWhile(c.arguments, folder);
+    const OnTerminal ran = RunOnTerminal(c.arguments, folder, kBarShown, SIGINT);
+    EXPECT_NE(ran.shown.find(kBarShown), std::string::npos) << ran.shown;
     EXPECT_EQ(ran.status, 130) << ran.errors;
     EXPECT_EQ(ran.errors, "orbitscope-batch: Расчёт остановлен\n");
     const auto lines = Lines(ran.csv);
@@ -435,16 +464,18 @@ TEST_P(StopLongMode, EndsAtOnceAndWritesWhatWasDone) {
     if (c.writesSome) {
         EXPECT_GT(lines.size(), 1u);
     }
-    EXPECT_EQ(Listing(folder), (std::set<std::string>{"csv.txt", "errors.txt"}));
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"csv.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, StopLongMode,
     ::testing::Values(
-        // Orbits of 10^9 steps, some 35 s each; the logistic map from x = 0,2 stays bounded.
+        // Orbits of 10^9 steps, some 35 s each, after nine columns that diverge at once; the
+        // logistic map from x = 0,2 stays bounded for r <= 4.
         LongModeCase{"AttractorTransient",
-                     "--equation control1 --lambda0 0,2 --lambda1 0,2 --mode attractor "
-                     "--a1 -3,5 --a1-to -4 --a2 3,5 --a2-to 4 --columns 30 --transient 1000000000",
+                     "--equation control1 --lambda0 0,2 --lambda1 0,2 --mode attractor --threads 1 "
+                     "--a1 -4,2 --a1-to -3,5 --a2 4,2 --a2-to 3,5 --columns 30 "
+                     "--transient 1000000000",
                      1 + 30 * 500, false},
         LongModeCase{"OrbitAnalyses",
                      "--equation control1 --lambda0 0,2 --lambda1 0,2 --mode orbit --a1 -3,5 "
@@ -454,15 +485,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "--equation control1 --lambda0 0,2 --lambda1 0,2 --a1 -3,5 --a1-to -3,4 "
                      "--a2 3,5 --a2-to 3,6 --step 0,05 --lyapunov --transient 1000000000",
                      std::nullopt, true},
-        // Many short orbits: the columns and the cells done are written.
+        // Many orbits, each short and all together long: the columns and the cells done are
+        // written.
         LongModeCase{"AttractorColumns",
                      "--equation control1 --lambda0 0,2 --lambda1 0,2 --threads 1 --mode attractor "
-                     "--a1 -3,5 --a1-to -4 --a2 3,5 --a2-to 4 --transient 200000 --length 10",
+                     "--a1 -3,5 --a1-to -4 --a2 3,5 --a2-to 4 --transient 2000000 --length 10",
                      1 + 1000 * 10, true},
         LongModeCase{"Basins",
                      "--threads 1 --mode basins --equation control2 --a1 -0,9 --a2 4,694638 "
-                     "--lambda0 -6 --lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,02",
-                     1 + 300 * 300, true},
+                     "--lambda0 -6 --lambda0-to 0 --lambda1 -6 --lambda1-to 0 --step 0,0031",
+                     1 + 1936 * 1936, true},
         LongModeCase{"Multistability",
                      "--threads 1 --equation control2 --a1 -0,9 --a1-to -0,8 --a2 4,69 "
                      "--a2-to 4,75 --step 0,0025 --lambda0 -3 --lambda1 -3 --multistability 100 "
