@@ -100,13 +100,13 @@ TEST(StopInsideAnOrbit, EndsASpreadRunsCellPartWay) {
     std::atomic<bool> stop{false};
     std::atomic<bool> started{false}, finished{false};
     std::thread stopper([&] {
-        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        started.wait(false);  // a cell's orbit, which never ends by itself, has begun
         stop = true;
     });
     EXPECT_THROW(SpreadCells(2, StoppedBy(stop, 2),
                              [&](std::uint64_t) {
                                  started = true;
+                                 started.notify_one();
                                  ComputeLyapunov(kLogistic, kStart, {0, kEndless});
                                  finished = true;
                              }),

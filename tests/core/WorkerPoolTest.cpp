@@ -50,14 +50,19 @@ TEST(WorkerPool, AJobStartsOnlyAfterTheOneBeforeHasEnded) {
     EXPECT_FALSE(overlapped);
 }
 
+// The job is held until the pool is being ended: an ending that did not wait would find it
+// unfinished.
 TEST(WorkerPool, EndingWaitsForTheJobUnderWay) {
     std::atomic<int> finished{0};
+    std::atomic<bool> ending{false};
     {
         WorkerPool pool(3);
         pool.Start([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ending.wait(false);
             ++finished;
         });
+        ending = true;
+        ending.notify_all();
     }
     EXPECT_EQ(finished, 3);
 }
