@@ -4,8 +4,6 @@ import os
 import signal
 import subprocess
 import sys
-import textwrap
-import threading
 import time
 
 import numpy as np
@@ -111,37 +109,51 @@ def test_misused_arguments_are_refused(call, error):
         call()
 
 
-def test_other_threads_run_during_a_scan():
-    # While the scan of 160,000 cells runs on one thread, this one wakes from short sleeps:
-    # it could not while the scan held the GIL.
-    done = []
-    worker = threading.Thread(target=lambda: done.append(orbitscope.scan(
-        equation="control1", step="0,025", threads=1)))
-    worker.start()
-    wakes = 0
-    while worker.is_alive():
-        time.sleep(0.005)
-        wakes += 1
-    worker.join()
-    assert done and wakes >= 5
+# A scan of 10^8 cells, far longer than any test waits: only a stop ends it. The child says how
+# many threads it has before the scan; the module's own thread and the scan's two come beside
+# them once the scan is under way.
+SCAN_UNTIL_STOPPED = """
+import os
+import signal
+import threading
+import time
+
+import orbitscope
+
+def threads():
+    return len(os.listdir("/proc/self/task"))
+
+def interrupt_once_under_way(before):
+    # Wakes from short sleeps, as it could not while the scan held the GIL.
+    while threads() < before + 3:
+        time.sleep(0.001)
+    os.kill(os.getpid(), signal.SIGINT)
+
+try:
+    if {from_inside}:
+        threading.Thread(target=interrupt_once_under_way, args=(threads() + 1,)).start()
+    print(threads(), flush=True)
+    orbitscope.scan(step="0,001", threads=2)
+except KeyboardInterrupt:
+    print("stopped", flush=True)
+"""
 
 
-def test_ctrl_c_stops_a_scan():
-    # A scan of 10^8 cells, far longer than the test waits: only the stop ends it.
-    script = textwrap.dedent("""
-        import orbitscope
-        try:
-            print("ready", flush=True)
-            orbitscope.scan(step="0,001", threads=2)
-        except KeyboardInterrupt:
-            print("stopped", flush=True)
-    """)
+def threads_of(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+@pytest.mark.parametrize("from_inside", [False, True], ids=["ctrl_c", "other_thread"])
+def test_a_scan_lets_other_threads_run_and_is_stopped_by_ctrl_c(from_inside):
+    script = SCAN_UNTIL_STOPPED.format(from_inside=from_inside)
     child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True)
     try:
-        assert child.stdout.readline() == "ready\n"
-        time.sleep(0.5)
-        child.send_signal(signal.SIGINT)
-        output, _ = child.communicate(timeout=30)
+        before = int(child.stdout.readline())
+        if not from_inside:
+            while threads_of(child.pid) < before + 3 and child.poll() is None:
+                time.sleep(0.001)
+            child.send_signal(signal.SIGINT)
+        output, _ = child.communicate(timeout=60)
     finally:
         child.kill()
     assert output == "stopped\n"
