@@ -1,7 +1,8 @@
 // Lyapunov exponents in the plane. With Q = [q, q⊥] orthonormal, J·Q = Q'·R: r11 = |J q| is
 // the growth along the tracked direction and r11·r22 = |det J|, so λ2 follows from the
 // determinants without a second vector, and a Jacobian of determinant zero (an equation that
-// ignores x(n-1)) gives λ2 = −∞ exactly.
+// ignores x(n-1)) gives λ2 = −∞ exactly. The tracked direction is carried unnormalised, so that
+// the product of the r11 is its length: a step costs no square root and no division.
 #include "engine/Lyapunov.h"
 
 #include <algorithm>
@@ -44,6 +45,52 @@ Extended Length(Extended a, Extended b) {
     return std::hypot(a, b);
 }
 
+// A tangent vector carried through the Jacobians unnormalised, its length the growth along it.
+// It is rescaled by a power of two, exactly, whenever it strays far from 1: a step's factor
+// stays within 2^±12000 for any orbit below the bound, so it neither overflows nor underflows.
+class TangentVector {
+  public:
+    TangentVector(Extended w0, Extended w1) : w0_(w0), w1_(w1) {}
+
+    Extended W0() const { return w0_; }
+    Extended W1() const { return w1_; }
+    bool Zero() const { return w0_ == 0 && w1_ == 0; }
+    // J·w, with J = [[dCurrent, dPrevious], [1, 0]].
+    void Map(const Slopes& s) {
+        const Extended w0 = Checked((s.dCurrent * w0_) + (s.dPrevious * w1_));
+        w1_ = w0_;
+        w0_ = w0;
+        if (std::fabs(w0_) > kFar || (std::fabs(w0_) < kNear && std::fabs(w1_) < kNear)) {
+            Rescale();
+        }
+    }
+    // The logarithm of the length; none for the zero vector.
+    Extended LogLength() const {
+        return std::log(Length(w0_, w1_)) +
+               static_cast<Extended>(exponent_) * std::log(Extended{2});
+    }
+    // The unit vector along the perpendicular, for a fresh start.
+    TangentVector UnitPerpendicular() const {
+        const Extended length = Length(w0_, w1_);
+        return {-w1_ / length, w0_ / length};
+    }
+
+  private:
+    void Rescale() {
+        if (Zero()) return;
+        int exponent = 0;
+        std::frexp(std::max(std::fabs(w0_), std::fabs(w1_)), &exponent);
+        w0_ = std::ldexp(w0_, -exponent);
+        w1_ = std::ldexp(w1_, -exponent);
+        exponent_ += exponent;
+    }
+
+    static constexpr Extended kFar = 0x1p+4096L;
+    static constexpr Extended kNear = 0x1p-4096L;
+    Extended w0_, w1_;
+    long long exponent_ = 0;  // the vector is (w0_, w1_)·2^exponent_
+};
+
 // The product of the Jacobians is zero: every direction is lost.
 LyapunovExponents LostEverything() {
     LyapunovExponents result;
@@ -58,8 +105,8 @@ LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOpt
         z = StepMap<k>(map, z);
         if (Escaped(z)) return {true, {}, {}};
     }
-    Extended q0 = 1, q1 = 0;  // the tracked direction, a unit vector
-    LogOfProduct growth, area;
+    TangentVector w(1, 0);  // the tracked direction, grown by the Jacobians since it was taken
+    LogOfProduct area;
     Extended growthBefore = 0;  // the logarithm of growth taken over from an earlier direction
     bool areaLost = false;
     for (std::uint64_t chunk = 0; chunk < options.length; chunk += kStepsPerStopPoll) {
@@ -68,26 +115,18 @@ LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOpt
             std::min<std::uint64_t>(options.length, chunk + kStepsPerStopPoll);
         for (std::uint64_t n = chunk; n < end; ++n) {
             const Slopes s = SlopesAt<k>(map, z);
-            Extended w0 = Checked((s.dCurrent * q0) + (s.dPrevious * q1));
-            Extended w1 = q0;
-            Extended r11 = Length(w0, w1);
-            if (r11 == 0) {
+            TangentVector before = w;
+            w.Map(s);
+            if (w.Zero()) {
                 // J sends the tracked direction to zero, so det J = 0. If the product so far had
                 // full rank, its image now lies along J q⊥, grown by its r22 so far; otherwise it
                 // is zero.
                 if (areaLost || area.Lost()) return LostEverything();
-                const Extended p0 = -q1, p1 = q0;
-                w0 = Checked((s.dCurrent * p0) + (s.dPrevious * p1));
-                w1 = p0;
-                r11 = Length(w0, w1);
-                if (r11 == 0) return LostEverything();
-                growthBefore = area.Value() - (growthBefore + growth.Value());
-                growth = {};
+                growthBefore = area.Value() - (growthBefore + before.LogLength());
+                w = before.UnitPerpendicular();
+                w.Map(s);
+                if (w.Zero()) return LostEverything();
             }
-            growth.Times(r11);
-            const Extended inverse = 1 / r11;
-            q0 = w0 * inverse;
-            q1 = w1 * inverse;
             const Extended determinant = std::fabs(s.dPrevious);
             if (determinant == 0) {
                 areaLost = true;
@@ -99,9 +138,8 @@ LyapunovExponents Follow(const MapParameters& map, MapPoint z, const LyapunovOpt
         }
     }
     LyapunovExponents result;
-    if (growth.Lost()) return LostEverything();
     const Extended length = options.length;
-    const Extended largest = growthBefore + growth.Value();
+    const Extended largest = growthBefore + w.LogLength();
     result.largest.value = largest / length;
     if (areaLost || area.Lost()) {
         result.smallest.minusInfinity = true;

@@ -23,8 +23,9 @@ struct LyapunovExponents {
     Exponent smallest;      // λ2
 };
 
-// Follows the orbit from `start` and a tangent direction along it, renormalised at every step
-// (the QR decomposition of J·Q, whose second column in the plane is fixed by the first).
+// Follows the orbit from `start` and a tangent direction along it (the QR decomposition of J·Q,
+// whose second column in the plane is fixed by the first), the direction carried unnormalised
+// and rescaled by powers of two.
 // Raises RunStopped when the thread's stop request is set (platform/StopPoll.h).
 LyapunovExponents ComputeLyapunov(const MapParameters& map, MapPoint start,
                                   const LyapunovOptions& options = {});

@@ -8,6 +8,7 @@
 
 #include "Recorder.h"
 #include "ThrowsWith.h"
+#include "engine/Equations.h"
 #include "engine/Lyapunov.h"
 #include "engine/TrueCycle.h"
 #include "engine/Verdict.h"
@@ -117,6 +118,77 @@ TEST(Lyapunov, AJacobianThatKillsTheTrackedDirectionKeepsTheOther) {
     EXPECT_TRUE(superstable.largest.minusInfinity);
     EXPECT_TRUE(superstable.smallest.minusInfinity);
 }
+
+// The exponents by their definition: the tracked direction normalised at every step, the
+// logarithms of its growth and of |det J| summed step by step.
+struct DefinedExponents {
+    long double largest = 0, smallest = 0;
+};
+DefinedExponents ByDefinition(const MapParameters& map, MapPoint z,
+                              const LyapunovOptions& options) {
+    const auto step = [&](MapPoint at) {
+        return MapPoint{
+            kEquations[map.equation].next(map.A1, map.A2, map.coefficient, at.previous, at.current),
+            at.current};
+    };
+    for (unsigned n = 0; n < options.transient; ++n) z = step(z);
+    long double q0 = 1, q1 = 0, growth = 0, area = 0;
+    for (unsigned n = 0; n < options.length; ++n) {
+        const Slopes s =
+            kEquations[map.equation].slopes(map.A1, map.A2, map.coefficient, z.previous, z.current);
+        const long double w0 = s.dCurrent * q0 + s.dPrevious * q1, w1 = q0;
+        const long double r11 = std::hypot(w0, w1);
+        growth += std::log(r11);
+        area += std::log(std::fabs(s.dPrevious));
+        q0 = w0 / r11;
+        q1 = w1 / r11;
+        z = step(z);
+    }
+    return {growth / options.length, (area - growth) / options.length};
+}
+
+struct DefinedCase {
+    const char* name;
+    MapParameters map;
+    MapPoint start;
+    LyapunovOptions options;
+};
+
+void PrintTo(const DefinedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LyapunovByDefinition : public ::testing::TestWithParam<DefinedCase> {};
+
+// The tracked direction is carried unnormalised and rescaled by powers of two: over orbits
+// whose growth would leave the number range many times over (chaos, a strongly attracting
+// cycle, a linear map), the exponents are those of the definition.
+TEST_P(LyapunovByDefinition, AgreesWithTheDirectionNormalisedEveryStep) {
+    const DefinedCase& c = GetParam();
+    const LyapunovExponents e = ComputeLyapunov(c.map, c.start, c.options);
+    ASSERT_FALSE(e.diverges);
+    ASSERT_FALSE(e.largest.minusInfinity || e.smallest.minusInfinity);
+    const DefinedExponents defined = ByDefinition(c.map, c.start, c.options);
+    EXPECT_NEAR(D(e.largest.value), D(defined.largest), 1e-14);
+    EXPECT_NEAR(D(e.smallest.value), D(defined.smallest), 1e-14);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orbits, LyapunovByDefinition,
+    ::testing::Values(
+        // At the saddle 0 of the linear map the direction grows by the root 1,53 a step:
+        // e^(0,42 * 200000), far past 2^16384.
+        DefinedCase{"SaddleOfTheLinearMap", {kTest, 0.5L, 1.2L, 0}, {0, 0}, {0, 200000}},
+        // A double root 0,1: the direction shrinks past the smallest number within 5000 steps.
+        DefinedCase{"ShrinkingLinear", {kTest, -0.01L, 0.2L, 0}, {0.6L, 0.5L}, {0, 200000}},
+        // Control equation 2 as the Hénon map (1,4; 0,3) about its fixed point: chaos with
+        // determinant 0,3.
+        DefinedCase{
+            "ChaosWithArea", {kControl2, 0.3L, -1.76779L, -1.4L}, {-0.63L, -0.63L}, {1000, 100000}},
+        // Control equation 3 on its invariant circle: neither grows nor shrinks for long.
+        DefinedCase{
+            "InvariantCircle", {kControl3, 0.5L, 1.35L, 1}, {-0.77L, -0.77L}, {1000, 100000}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Past the loss of stability of its fixed point, control equation 3 turns on an invariant
 // circle: neither a cycle nor chaos, which the verdict calls chaotic.
