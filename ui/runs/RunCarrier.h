@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "modes/ComputationState.h"
 #include "platform/Box.h"
@@ -80,6 +81,10 @@ class RunCarrier : public QObject {
     // stopped or its error has been reported. Never while a run goes.
     void StartAnalysis(BackgroundRun::Job job, std::function<void()> done,
                        std::function<void()> failed = nullptr);
+    // Every job started from now on runs as `wrap` makes it of the job asked for; none runs it
+    // as asked. A test holds its runs this way, to see one under way however quick the machine.
+    using JobWrapper = std::function<BackgroundRun::Job(BackgroundRun::Job)>;
+    void SetJobWrapper(JobWrapper wrap) { wrap_ = std::move(wrap); }
 
   signals:
     // A run has ended and everything it added is on the controls.
@@ -92,6 +97,8 @@ class RunCarrier : public QObject {
   private:
     void Recompute(PictureCause cause);
     void StartRun(FormInputs inputs, BackgroundRun::Job job, PictureCause cause, bool tiled);
+    // The inputs locked and the job started on the run's thread, its output drained.
+    void Launch(FormInputs inputs, BackgroundRun::Job job);
     void Go(ViewMove move);
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
     void ShowProgress();
@@ -115,6 +122,7 @@ class RunCarrier : public QObject {
     bool lastRunWhole_ = false;                 // no error or stop ended the last run
     std::function<void()> analysisDone_;        // set while the run is an analysis
     std::function<void()> analysisFailed_;
+    JobWrapper wrap_;
 };
 
 }  // namespace orbitscope
