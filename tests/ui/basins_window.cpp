@@ -367,8 +367,9 @@ class BasinsWindowTest : public QObject {
         QVERIFY(window->Running());
         Drag(window->Chart(), plot.topLeft() + QPoint(10, 10), plot.center());
         QVERIFY(ended.wait(60000));
-        QTest::qWait(200);
-        // The first scan was stopped for the second, and only the second is drawn.
+        // The first scan was stopped for the second, and only the second is drawn: once no
+        // scan runs, every end has been told.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 60000);
         QCOMPARE(ended.count(), 1);
         CompareWithView(*window);
         QVERIFY(ShowsScanBasins(*window));

@@ -134,8 +134,11 @@ class RecomputeViewTest : public QObject {
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         form->Chart().SetZoomDuration(1);
         form->Chart().ZoomTo(QRect(150, 80, 220, 140));
-        QTest::qWait(400);
-        QCOMPARE(finished.count(), 0);  // off: the zoom alone
+        // Off: the zoom alone, once it has ended and settled.
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Explore().Settling(), 60000);
+        QVERIFY(!form->Runs().Running());
+        QCOMPARE(finished.count(), 0);
 
         automatic->setChecked(true);
         QStringList statuses;
