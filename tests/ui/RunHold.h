@@ -1,16 +1,16 @@
 // A hold on the window's runs, so that a test sees one under way on any machine: each run
-// hands the window its first `cells` cells or points (with none, it is held before it begins)
-// and then waits, still under way, until it is asked to stop. A scan looks at its stop flag
-// before it hands over more, so a run stopped while held has drawn exactly what it had.
+// started while it lives hands the window its first `cells` cells or points (with none, it is
+// held before it begins) and then waits, still under way, until it is asked to stop. A scan
+// looks at its stop flag before it hands over more, so a run stopped while held has drawn
+// exactly what it had.
 #pragma once
 
 #include <QPointer>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <thread>
+#include <utility>
 
 #include "modes/RunOptions.h"
 #include "platform/Form.h"
@@ -21,11 +21,11 @@ namespace orbitscope::test {
 class RunHold {
   public:
     RunHold(RunCarrier& runs, std::uint64_t cells) : runs_(&runs) {
-        runs.SetJobWrapper([cells, held = held_](BackgroundRun::Job job) -> BackgroundRun::Job {
-            return [cells, held, job = std::move(job)](ComputationState& state, const Form& form,
-                                                       const RunOptions& options) {
-                HeldSeries series(form.Series1, cells, *held, options);
-                series.Pass(0);
+        runs.SetJobWrapper([cells](BackgroundRun::Job job) -> BackgroundRun::Job {
+            return [cells, job = std::move(job)](ComputationState& state, const Form& form,
+                                                 const RunOptions& options) {
+                HeldSeries series(form.Series1, cells, options);
+                series.Pass(0);  // a hold of no cells holds it here
                 job(state, Form{form.inputs, form.Memo1, series}, options);
             };
         });
@@ -36,16 +36,12 @@ class RunHold {
     RunHold(const RunHold&) = delete;
     RunHold& operator=(const RunHold&) = delete;
 
-    // Whether a run waits at the hold now.
-    bool Holding() const { return held_->load(); }
-
   private:
     // Series1 as the run sees it: what it hands over goes on to the window's, then the hold.
     class HeldSeries final : public PointSeries {
       public:
-        HeldSeries(PointSeries& to, std::uint64_t cells, std::atomic<bool>& held,
-                   const RunOptions& options)
-            : to_(to), cells_(cells), held_(held), options_(options) {}
+        HeldSeries(PointSeries& to, std::uint64_t cells, const RunOptions& options)
+            : to_(to), cells_(cells), options_(options) {}
         void Clear() override { to_.Clear(); }
         void Expect(const PlotBounds& bounds) override { to_.Expect(bounds); }
         void AddXY(const PlotPoint& point) override {
@@ -64,23 +60,19 @@ class RunHold {
         void Pass(std::uint64_t cells) {
             passed_ += cells;
             if (passed_ < cells_) return;
-            held_ = true;
             // Nothing signals a stop request: it is looked at every few milliseconds.
             while (!options_.StopRequested()) std::this_thread::sleep_for(kStopPoll);
-            held_ = false;
         }
 
       private:
         static constexpr auto kStopPoll = std::chrono::milliseconds(5);
         PointSeries& to_;
         const std::uint64_t cells_;
-        std::atomic<bool>& held_;
         const RunOptions& options_;
         std::uint64_t passed_ = 0;
     };
 
     QPointer<RunCarrier> runs_;
-    std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace orbitscope::test

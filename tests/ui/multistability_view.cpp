@@ -177,6 +177,7 @@ class MultistabilityViewTest : public QObject {
     void escapeStopsTheCount() {
         QVERIFY(ScanBistablePlane());
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        const RunHold hold(form->Runs(), 0);  // so that Esc comes before the end
         ChooseView();
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(60000));

@@ -149,8 +149,12 @@ class RecomputeViewTest : public QObject {
         QCOMPARE(Value(form->Runs().RunInputs(), kA1ToBox), form->Chart1->xAxis->range().upper);
         const FormInputs first = form->Runs().RunInputs();
 
-        // A newer request stops the recompute under way and scans the view as it is then.
-        form->Runs().RequestRecompute();
+        // A newer request stops the recompute under way, held until then, and scans the view as
+        // it is then.
+        {
+            const RunHold hold(form->Runs(), 0);
+            form->Runs().RequestRecompute();
+        }
         QVERIFY(form->Runs().Running());
         form->Chart1->xAxis->setRange(form->Chart1->xAxis->range().lower + 0.1,
                                       form->Chart1->xAxis->range().upper + 0.1);
