@@ -24,7 +24,7 @@ using namespace orbitscope::test;
 namespace {
 // The long run: a scan of 40 401 orbits, held once it has drawn kHeldAfter of them, past its
 // first report of progress on one thread, until it is stopped.
-constexpr const char* kFineStep = "0,05";
+constexpr const char* kLongStep = "0,05";
 constexpr std::uint64_t kHeldAfter = 2048;
 
 // Decimals of a readout number, in its mantissa when it has an exponent.
@@ -63,7 +63,7 @@ class BackgroundRunTest : public QObject {
     void StartLongRun() {
         hold.emplace(form->Runs(), kHeldAfter);
         form->Runs().SetRunThreads(1);
-        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        form->Edit9->setText(QString::fromLatin1(kLongStep));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QVERIFY(form->Runs().Running());
     }
@@ -82,7 +82,7 @@ class BackgroundRunTest : public QObject {
   private slots:
     void initTestCase() {
         FormInputs in = DefaultFormInputs();
-        in.Text(Box::Edit9) = kFineStep;
+        in.Text(Box::Edit9) = kLongStep;
         const DirectRun direct(in, 1, 8);
         QVERIFY(direct.error.isEmpty());
         fullRun = direct.points;
@@ -209,7 +209,7 @@ class BackgroundRunTest : public QObject {
     void runsShareOneWorkerPool() {
         const RunHold held(form->Runs(), kHeldAfter);
         form->Runs().SetRunThreads(4);
-        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        form->Edit9->setText(QString::fromLatin1(kLongStep));
         for (int run = 0; run < 2; ++run) {
             const int before = ThreadCount();
             QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
