@@ -1,8 +1,8 @@
-// A hold on the window's runs, so that a test sees one under way on any machine: each run
-// started while it lives hands the window its first `cells` cells or points (with none, it is
-// held before it begins) and then waits, still under way, until it is asked to stop. A scan
-// looks at its stop flag before it hands over more, so a run stopped while held has drawn
-// exactly what it had.
+// A hold on the runs of the window or of a tool window, so that a test sees one under way on
+// any machine: each run started while it lives hands its first `cells` cells or points over
+// (with none, it is held before it begins) and then waits, still under way, until it is asked
+// to stop. A scan looks at its stop flag before it hands over more, so a run stopped while
+// held has drawn exactly what it had.
 #pragma once
 
 #include <QPointer>
@@ -14,13 +14,15 @@
 
 #include "modes/RunOptions.h"
 #include "platform/Form.h"
-#include "ui/runs/RunCarrier.h"
+#include "ui/runs/BackgroundRun.h"
 
 namespace orbitscope::test {
 
+// `Runs` is the QObject that carries the runs: the window's RunCarrier, a tool window.
+template <class Runs>
 class RunHold {
   public:
-    RunHold(RunCarrier& runs, std::uint64_t cells) : runs_(&runs) {
+    RunHold(Runs& runs, std::uint64_t cells) : runs_(&runs) {
         runs.SetJobWrapper([cells](BackgroundRun::Job job) -> BackgroundRun::Job {
             return [cells, job = std::move(job)](ComputationState& state, const Form& form,
                                                  const RunOptions& options) {
@@ -72,7 +74,7 @@ class RunHold {
         std::uint64_t passed_ = 0;
     };
 
-    QPointer<RunCarrier> runs_;
+    QPointer<Runs> runs_;
 };
 
 }  // namespace orbitscope::test

@@ -58,7 +58,7 @@ class BackgroundRunTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
     std::vector<PlotPoint> fullRun;
-    std::optional<RunHold> hold;
+    std::optional<RunHold<RunCarrier>> hold;
 
     void StartLongRun() {
         hold.emplace(form->Runs(), kHeldAfter);

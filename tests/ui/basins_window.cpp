@@ -17,6 +17,7 @@
 #include <qcustomplot.h>
 
 #include "BistablePlane.h"
+#include "RunHold.h"
 #include "modes/BasinKey.h"
 #include "modes/Basins.h"
 #include "modes/GridCells.h"
@@ -381,6 +382,7 @@ class BasinsWindowTest : public QObject {
         QVERIFY(window != nullptr);
         const StartRectangle before = window->Shown()->rectangle;
         QSignalSpy ended(window, &BasinsWindow::ScanEnded);
+        const RunHold hold(*window, 0);  // so that the stop comes before the end
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         const auto stopped = [&](auto stop) {
@@ -407,6 +409,7 @@ class BasinsWindowTest : public QObject {
         QVERIFY(ScanBistablePlane());
         BasinsWindow* window = OpenBasinsAt(PixelOf(PointsOf(*form).front()));
         QVERIFY(window != nullptr);
+        const RunHold hold(*window, 0);
         window->RecomputeView();
         QVERIFY(window->Running());
         QVERIFY(form->close());

@@ -73,7 +73,7 @@ class Startup : public QObject {
         QFETCH(int, how);
         QFETCH(bool, duringRun);
         bool shown = false, wasRunning = false;
-        std::optional<test::RunHold> hold;
+        std::optional<test::RunHold<RunCarrier>> hold;
         StartupHooks hooks;
         hooks.afterShow = [&](TForm1& form) {
             shown = Form1 == &form && form.isVisible();

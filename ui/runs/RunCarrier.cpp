@@ -188,7 +188,6 @@ void RunCarrier::StartAnalysis(BackgroundRun::Job job, std::function<void()> don
 void RunCarrier::Launch(FormInputs inputs, BackgroundRun::Job job) {
     controls_.lockInputs(true);
     controls_.status->clear();
-    if (wrap_) job = wrap_(std::move(job));
     run_->Start(std::move(inputs), state_, std::move(job), PoolForRun());
     drain_.start(kDrainMilliseconds);
 }

@@ -81,10 +81,8 @@ class RunCarrier : public QObject {
     // stopped or its error has been reported. Never while a run goes.
     void StartAnalysis(BackgroundRun::Job job, std::function<void()> done,
                        std::function<void()> failed = nullptr);
-    // Every job started from now on runs as `wrap` makes it of the job asked for; none runs it
-    // as asked. A test holds its runs this way, to see one under way however quick the machine.
-    using JobWrapper = std::function<BackgroundRun::Job(BackgroundRun::Job)>;
-    void SetJobWrapper(JobWrapper wrap) { wrap_ = std::move(wrap); }
+    // As BackgroundRun::SetJobWrapper, for the runs carried here.
+    void SetJobWrapper(BackgroundRun::JobWrapper wrap) { run_->SetJobWrapper(std::move(wrap)); }
 
   signals:
     // A run has ended and everything it added is on the controls.
@@ -122,7 +120,6 @@ class RunCarrier : public QObject {
     bool lastRunWhole_ = false;                 // no error or stop ended the last run
     std::function<void()> analysisDone_;        // set while the run is an analysis
     std::function<void()> analysisFailed_;
-    JobWrapper wrap_;
 };
 
 }  // namespace orbitscope
