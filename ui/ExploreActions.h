@@ -40,6 +40,8 @@ class ExploreActions : public QObject {
     QAction* HomeAction() const { return home_; }
     // «Пересчитывать при увеличении»: off at start and not kept when the program ends.
     QAction* AutoRecomputeAction() const { return autoRecompute_; }
+    // Whether a change of the view waits to settle before it is recomputed.
+    bool Settling() const { return settle_.isActive(); }
     // The chart's context menu, while it is open.
     QMenu* Menu() const { return menu_; }
 

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunHold.h"
 #include "modes/ScanGrid.h"
 #include "modes/StartCommand.h"
 #include "platform/Collected.h"
@@ -65,10 +66,11 @@ inline bool StartAndWait(TForm1& form, int timeoutMs = 120000) {
     return finished.wait(timeoutMs);
 }
 
-// Presses Start on a scan of `step` over the default plane on `threads` threads, and Stop once
-// more than `points` are drawn; waits until the run has ended.
+// Presses Start on a scan of `step` over the default plane on `threads` threads, held once more
+// than `points` are drawn, and Stop; waits until the run has ended.
 inline bool StartAndStopPartway(TForm1& form, const QString& step, int threads,
                                 std::size_t points) {
+    const RunHold hold(form.Runs(), points + 1);
     form.Edit9->setText(step);
     form.Runs().SetRunThreads(threads);
     QSignalSpy finished(&form.Runs(), &RunCarrier::RunFinished);

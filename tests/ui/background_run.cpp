@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 
+#include "RunHold.h"
 #include "WindowTest.h"
 #include "engine/Verdict.h"
 #include "ui/chart/Chart.h"
@@ -20,8 +22,10 @@ using namespace orbitscope;
 using namespace orbitscope::test;
 
 namespace {
-// A scan long enough on one thread to be seen running, on any machine: 2,042,041 orbits.
-constexpr const char* kFineStep = "0,007";
+// The long run: a scan of 40 401 orbits, held once it has drawn kHeldAfter of them, past its
+// first report of progress on one thread, until it is stopped.
+constexpr const char* kLongStep = "0,05";
+constexpr std::uint64_t kHeldAfter = 2048;
 
 // Decimals of a readout number, in its mantissa when it has an exponent.
 int Digits(const QString& number) {
@@ -54,10 +58,12 @@ class BackgroundRunTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
     std::vector<PlotPoint> fullRun;
+    std::optional<RunHold<RunCarrier>> hold;
 
     void StartLongRun() {
+        hold.emplace(form->Runs(), kHeldAfter);
         form->Runs().SetRunThreads(1);
-        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        form->Edit9->setText(QString::fromLatin1(kLongStep));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QVERIFY(form->Runs().Running());
     }
@@ -76,14 +82,15 @@ class BackgroundRunTest : public QObject {
   private slots:
     void initTestCase() {
         FormInputs in = DefaultFormInputs();
-        in.Text(Box::Edit9) = kFineStep;
+        in.Text(Box::Edit9) = kLongStep;
         const DirectRun direct(in, 1, 8);
         QVERIFY(direct.error.isEmpty());
         fullRun = direct.points;
-        QVERIFY(fullRun.size() >= std::size_t{1000000});  // some orbits report twice
+        QVERIFY(fullRun.size() > 10 * kHeldAfter);
     }
     void init() { QVERIFY(OpenWindow(errors, form)); }
     void cleanup() {
+        hold.reset();
         form.reset();
         errors.reset();
     }
@@ -182,7 +189,7 @@ class BackgroundRunTest : public QObject {
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         form->Runs().StopRun();
         QVERIFY(finished.wait(5000));
-        QCOMPARE(form->Runs().State().sweep.Step, 0.007);
+        QCOMPARE(form->Runs().State().sweep.Step, 0.05);
         QVERIFY(form->Runs().State().engine.A2 >= -5 && form->Runs().State().engine.A2 < 5);
         QVERIFY(form->Runs().State().engine.History != before.engine.History);
     }
@@ -200,8 +207,9 @@ class BackgroundRunTest : public QObject {
 
     // The scan's threads are the window's, kept from run to run: a run adds only its own.
     void runsShareOneWorkerPool() {
+        const RunHold held(form->Runs(), kHeldAfter);
         form->Runs().SetRunThreads(4);
-        form->Edit9->setText(QString::fromLatin1(kFineStep));
+        form->Edit9->setText(QString::fromLatin1(kLongStep));
         for (int run = 0; run < 2; ++run) {
             const int before = ThreadCount();
             QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);

@@ -17,6 +17,7 @@
 #include <qcustomplot.h>
 
 #include "BistablePlane.h"
+#include "RunHold.h"
 #include "modes/BasinKey.h"
 #include "modes/Basins.h"
 #include "modes/GridCells.h"
@@ -367,8 +368,9 @@ class BasinsWindowTest : public QObject {
         QVERIFY(window->Running());
         Drag(window->Chart(), plot.topLeft() + QPoint(10, 10), plot.center());
         QVERIFY(ended.wait(60000));
-        QTest::qWait(200);
-        // The first scan was stopped for the second, and only the second is drawn.
+        // The first scan was stopped for the second, and only the second is drawn: once no
+        // scan runs, every end has been told.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 60000);
         QCOMPARE(ended.count(), 1);
         CompareWithView(*window);
         QVERIFY(ShowsScanBasins(*window));
@@ -380,6 +382,7 @@ class BasinsWindowTest : public QObject {
         QVERIFY(window != nullptr);
         const StartRectangle before = window->Shown()->rectangle;
         QSignalSpy ended(window, &BasinsWindow::ScanEnded);
+        const RunHold hold(*window, 0);  // so that the stop comes before the end
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         const auto stopped = [&](auto stop) {
@@ -406,6 +409,7 @@ class BasinsWindowTest : public QObject {
         QVERIFY(ScanBistablePlane());
         BasinsWindow* window = OpenBasinsAt(PixelOf(PointsOf(*form).front()));
         QVERIFY(window != nullptr);
+        const RunHold hold(*window, 0);
         window->RecomputeView();
         QVERIFY(window->Running());
         QVERIFY(form->close());

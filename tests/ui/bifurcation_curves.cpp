@@ -346,6 +346,7 @@ class BifurcationCurvesTest : public QObject {
         QAction* action = OfferedAt(PixelOf(kStableA1, kStableA2));
         QVERIFY(action != nullptr);
         QSignalSpy ended(&Curves(), &ChartCurves::Ended);
+        const RunHold hold(form->Runs(), 0);  // so that Esc comes before the end
         action->trigger();
         QVERIFY(form->Runs().Running());
         QTest::keyClick(form->Edit1, Qt::Key_Escape);

@@ -75,10 +75,10 @@ class MapViewsTest : public QObject {
     void escapeStopsItAndTheVerdictsStay() {
         QFETCH(int, view);
         QFETCH(int, key);
-        form->Runs().SetRunThreads(1);  // so that the key comes well before the end
         QVERIFY(StartAndWait(*form));
         const QImage verdicts = ChartImage(*form);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        const RunHold hold(form->Runs(), 0);  // so that Esc comes before the end
         QTest::keyClick(form->Button1, static_cast<Qt::Key>(key));
         QVERIFY(form->Runs().Running());
         QTest::keyClick(form->Edit1, Qt::Key_Escape);

@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include "BistablePlane.h"
+#include "RunHold.h"
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/ScanRaster.h"
@@ -146,17 +147,20 @@ class MultistabilityViewTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
+    // Stopped once the first rows, through the bistable parameters, are drawn.
     void aStoppedScanIsCountedAsFarAsItWasDrawn() {
+        constexpr std::uint64_t kDrawn = 2048;
+        const RunHold hold(form->Runs(), kDrawn);
         form->Runs().SetRunThreads(1);
-        TypeBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,002");
+        TypeBistablePlane(*form, "-1,5", "0", "4,69", "5,5", "0,002");
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->CellCount() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Series1->CellCount() >= kDrawn, 60000);
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(finished.wait(60000));
         const std::uint64_t drawn = form->Series1->CellCount();
         const std::uint64_t total = GridOf(form->Runs().State().sweep).PointCount();
-        QVERIFY(drawn > 0 && drawn < total);
+        QVERIFY(drawn >= kDrawn && drawn < total);
 
         form->Runs().SetRunThreads(static_cast<int>(std::thread::hardware_concurrency()));
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
@@ -166,12 +170,14 @@ class MultistabilityViewTest : public QObject {
                  QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
                      .arg(Hatch().Cells().size())
                      .arg(drawn));
+        QVERIFY(!Hatch().Cells().empty());
         QCOMPARE(Hatch().Cells(), Multistable(drawn));
     }
 
     void escapeStopsTheCount() {
         QVERIFY(ScanBistablePlane());
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        const RunHold hold(form->Runs(), 0);  // so that Esc comes before the end
         ChooseView();
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(60000));

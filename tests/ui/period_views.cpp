@@ -397,7 +397,7 @@ class PeriodViewsTest : public QObject {
 
         PeriodAction()->trigger();
         const QImage verdicts = ChartImage(*form);
-        form->Runs().SetRunThreads(1);  // so that the key comes well before the end
+        const RunHold hold(form->Runs(), 0);  // so that Esc comes before the end
         QTest::keyClick(form->Button1, Qt::Key_P);
         QVERIFY(form->Runs().Running());
         QTest::keyClick(form->Edit1, Qt::Key_Escape);

@@ -134,8 +134,11 @@ class RecomputeViewTest : public QObject {
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         form->Chart().SetZoomDuration(1);
         form->Chart().ZoomTo(QRect(150, 80, 220, 140));
-        QTest::qWait(400);
-        QCOMPARE(finished.count(), 0);  // off: the zoom alone
+        // Off: the zoom alone, once it has ended and settled.
+        QTRY_VERIFY(!form->Chart().ZoomAnimating());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Explore().Settling(), 60000);
+        QVERIFY(!form->Runs().Running());
+        QCOMPARE(finished.count(), 0);
 
         automatic->setChecked(true);
         QStringList statuses;
@@ -146,8 +149,12 @@ class RecomputeViewTest : public QObject {
         QCOMPARE(Value(form->Runs().RunInputs(), kA1ToBox), form->Chart1->xAxis->range().upper);
         const FormInputs first = form->Runs().RunInputs();
 
-        // A newer request stops the recompute under way and scans the view as it is then.
-        form->Runs().RequestRecompute();
+        // A newer request stops the recompute under way, held until then, and scans the view as
+        // it is then.
+        {
+            const RunHold hold(form->Runs(), 0);
+            form->Runs().RequestRecompute();
+        }
         QVERIFY(form->Runs().Running());
         form->Chart1->xAxis->setRange(form->Chart1->xAxis->range().lower + 0.1,
                                       form->Chart1->xAxis->range().upper + 0.1);

@@ -453,7 +453,8 @@ class SegmentDiagramTest : public QObject {
         QWheelEvent away(middle, chart->mapToGlobal(middle), {}, QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(chart, &away);
-        QTest::qWait(400);
+        // Once the turns have settled, they have asked for nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Settling(), 60000);
         QVERIFY(!window->Running());
         QCOMPARE(ended.count(), runs);
         QCOMPARE(chart->xAxis->range(), QCPRange(A2At(segment, 0), A2At(segment, 1)));

@@ -10,11 +10,14 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 
+#include "RunHold.h"
 #include "app/Startup.h"
 #include "platform/Errors.h"
 #include "ui/Unit1.h"
+#include "ui/chart/PointSeries.h"
 #include "ui/runs/ErrorReport.h"
 #include "ui/runs/RunCarrier.h"
 
@@ -70,16 +73,18 @@ class Startup : public QObject {
         QFETCH(int, how);
         QFETCH(bool, duringRun);
         bool shown = false, wasRunning = false;
+        std::optional<test::RunHold<RunCarrier>> hold;
         StartupHooks hooks;
         hooks.afterShow = [&](TForm1& form) {
             shown = Form1 == &form && form.isVisible();
             if (duringRun) {
-                form.Runs().SetRunThreads(1);
-                form.Edit9->setText(QStringLiteral("0,007"));  // a run of seconds
+                // Closed once the run has drawn a piece, held there until the close stops it.
+                hold.emplace(form.Runs(), 1);
                 form.Button1->click();
-                wasRunning = form.Runs().Running();
+                wasRunning = QTest::qWaitFor([&form] { return form.Series1->Count() > 0; }) &&
+                             form.Runs().Running();
             }
-            QTimer::singleShot(duringRun ? 100 : 0, &form, [&form, how] { Close(form, how); });
+            QTimer::singleShot(0, &form, [&form, how] { Close(form, how); });
         };
         QCOMPARE(Run(hooks), 0);
         QVERIFY(shown);

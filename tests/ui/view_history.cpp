@@ -12,6 +12,7 @@
 
 #include <qcustomplot.h>
 
+#include "RunHold.h"
 #include "WindowTest.h"
 #include "modes/WorkModes.h"
 #include "platform/Errors.h"
@@ -222,8 +223,8 @@ class ViewHistoryTest : public QObject {
     }
 
     void aStoppedRecomputeIsKeptAfterTheLastWholePicture() {
-        // The logistic square on one thread: most orbits stay bounded, so a recompute of the
-        // view takes long enough to be stopped.
+        // The logistic square on one thread, its recompute held once part of it is drawn, until
+        // it is stopped.
         Select(form->Group1(), 1);
         for (const auto& [edit, text] :
              std::vector<std::pair<QLineEdit*, const char*>>{{form->Edit1, "0,2"},
@@ -248,9 +249,9 @@ class ViewHistoryTest : public QObject {
                                       area.height() - 40)));
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         const std::shared_ptr<const RasterCells> before = form->Series1->Raster();
+        const RunHold hold(form->Runs(), 1);
         QTest::keyClick(form->Edit1, Qt::Key_F5);
         QVERIFY(form->Runs().Running());
-        // Stopped as soon as part of it is drawn: a quick scan may end before its progress shows.
         QTRY_VERIFY_WITH_TIMEOUT(
             form->Series1->Raster() != before && form->Series1->Raster()->Count() > 0, 30000);
         QTest::keyClick(form->Edit1, Qt::Key_Escape);

@@ -20,6 +20,7 @@ void BackgroundRun::Start(FormInputs inputs, ComputationState state, Job job, Wo
     total_.store(0);
     error_ = nullptr;
     clock_.start();
+    if (wrap_) job = wrap_(std::move(job));
     // The thread owns its inputs and state; both come back by value in the queued hand-back.
     thread_ = std::thread([this, inputs = std::move(inputs), state = std::move(state),
                            job = std::move(job), pool]() mutable {

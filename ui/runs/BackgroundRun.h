@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "modes/ComputationState.h"
 #include "modes/RunOptions.h"
@@ -33,6 +34,10 @@ class BackgroundRun : public QObject {
     // Starts `job` on a new thread over `inputs` and `state`, its scan spread over `pool` (on
     // the run's thread alone without one); Finished is emitted on this object's thread.
     void Start(FormInputs inputs, ComputationState state, Job job, WorkerPool* pool);
+    // Every job started from now on runs as `wrap` makes it of the job asked for; none runs it
+    // as asked. A test holds runs this way, to see one under way however quick the machine.
+    using JobWrapper = std::function<Job(Job)>;
+    void SetJobWrapper(JobWrapper wrap) { wrap_ = std::move(wrap); }
     bool Running() const { return thread_.joinable(); }
 
     void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
@@ -66,6 +71,7 @@ class BackgroundRun : public QObject {
     std::exception_ptr error_;  // these two are handed back with Finished
     ComputationState state_;
     QElapsedTimer clock_;
+    JobWrapper wrap_;
 };
 
 // "Выполнено N %" of a run that has done `done` of `total` (which is not 0).

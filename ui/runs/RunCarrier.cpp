@@ -173,10 +173,7 @@ void RunCarrier::StartRun(FormInputs inputs, BackgroundRun::Job job, PictureCaus
     runInputs_ = inputs;
     cause_ = cause;
     chart_.Series()->SetCellsTiled(tiled);
-    controls_.lockInputs(true);
-    controls_.status->clear();
-    run_->Start(std::move(inputs), state_, std::move(job), PoolForRun());
-    drain_.start(kDrainMilliseconds);
+    Launch(std::move(inputs), std::move(job));
     emit PictureChanged({cause, false, false});
 }
 
@@ -185,9 +182,13 @@ void RunCarrier::StartAnalysis(BackgroundRun::Job job, std::function<void()> don
     if (Running()) return;
     analysisDone_ = std::move(done);
     analysisFailed_ = std::move(failed);
+    Launch(runInputs_, std::move(job));
+}
+
+void RunCarrier::Launch(FormInputs inputs, BackgroundRun::Job job) {
     controls_.lockInputs(true);
     controls_.status->clear();
-    run_->Start(runInputs_, state_, std::move(job), PoolForRun());
+    run_->Start(std::move(inputs), state_, std::move(job), PoolForRun());
     drain_.start(kDrainMilliseconds);
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "modes/ComputationState.h"
 #include "platform/Box.h"
@@ -80,6 +81,8 @@ class RunCarrier : public QObject {
     // stopped or its error has been reported. Never while a run goes.
     void StartAnalysis(BackgroundRun::Job job, std::function<void()> done,
                        std::function<void()> failed = nullptr);
+    // As BackgroundRun::SetJobWrapper, for the runs carried here.
+    void SetJobWrapper(BackgroundRun::JobWrapper wrap) { run_->SetJobWrapper(std::move(wrap)); }
 
   signals:
     // A run has ended and everything it added is on the controls.
@@ -92,6 +95,8 @@ class RunCarrier : public QObject {
   private:
     void Recompute(PictureCause cause);
     void StartRun(FormInputs inputs, BackgroundRun::Job job, PictureCause cause, bool tiled);
+    // The inputs locked and the job started on the run's thread, its output drained.
+    void Launch(FormInputs inputs, BackgroundRun::Job job);
     void Go(ViewMove move);
     void TakeRunOutput(QCustomPlot::RefreshPriority priority, bool runEnded);
     void ShowProgress();

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "modes/BasinKey.h"
 #include "modes/Basins.h"
@@ -62,6 +63,8 @@ class BasinsWindow : public QWidget {
     void RecomputeView();
     void Stop() { tool_->Stop(); }
     bool Running() const { return tool_->Running(); }
+    // As BackgroundRun::SetJobWrapper, for the window's scans.
+    void SetJobWrapper(BackgroundRun::JobWrapper wrap) { tool_->SetJobWrapper(std::move(wrap)); }
 
     QCustomPlot* Chart() const { return chart_; }
     QListWidget* Key() const { return key_; }

@@ -37,6 +37,8 @@ class SegmentDiagramWindow : public QWidget {
     bool Running() const { return tool_->Running(); }
     // Steps dropped before the points are recorded; 1000 unless set.
     void SetTransient(unsigned steps) { transient_ = steps; }
+    // Whether the wheel's turns wait to settle before the part they show is requested.
+    bool Settling() const { return settle_.isActive(); }
 
     const ParameterSegment& Segment() const { return segment_; }
     // The diagram drawn and the part of the segment it covers.

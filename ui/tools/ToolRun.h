@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/Form.h"
 #include "platform/WorkerPool.h"
@@ -37,6 +38,8 @@ class ToolRun : public QObject {
     void Start(FormInputs inputs, BackgroundRun::Job job);
     // Stops the run under way, and drops a request waiting for it.
     void Stop();
+    // As BackgroundRun::SetJobWrapper, for the window's runs.
+    void SetJobWrapper(BackgroundRun::JobWrapper wrap) { run_->SetJobWrapper(std::move(wrap)); }
 
   signals:
     // Stop was asked for, by the button, Esc, the window's close or a call.
