@@ -534,7 +534,7 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
                           const PlaneRectangle& rectangle, const PeriodSearch& search,
                           const std::function<void(std::uint64_t, std::uint64_t)>& raysDone) {
     const std::optional<TrueCycle> cycle = SearchTrueCycle(WithA(map, from), start, search).cycle;
-    if (!cycle || !cycle->stable) {
+    if (!cycle || !cycle->Stable()) {
         throw RunRefusedError(
             "Кривые бифуркаций: в точке (a1; a2) нет устойчивого цикла, от которого их вести");
     }
