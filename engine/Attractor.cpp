@@ -61,8 +61,7 @@ std::optional<Attractor> IdentifyAttractor(const MapParameters& map, MapPoint st
     if (const std::optional<TrueCycle>& cycle = found.cycle ? found.cycle : found.unstable) {
         const auto [smallest, largest] =
             std::minmax_element(cycle->points.begin(), cycle->points.end());
-        return Attractor{cycle->period, *smallest, *largest,
-                         cycle->Stable()};
+        return Attractor{cycle->period, *smallest, *largest, cycle->Stable()};
     }
     // The first stretch gives the extent; the second, when followed, shows whether it stays.
     const unsigned stretches = options.secondStretch ? 2 : 1;
