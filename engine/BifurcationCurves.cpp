@@ -99,6 +99,19 @@ constexpr Extended kSingular = 1e-8L;
 // A cycle whose points come back this close after fewer steps has collapsed onto a shorter one.
 constexpr Extended kCollapsed = 1e-9L;
 
+// Whether the cycle of period p through `z` comes back after fewer steps: collapsed onto a
+// shorter one.
+template <int k>
+bool Collapsed(const MapParameters& map, MapPoint z, unsigned p) {
+    for (unsigned e = 1; e < p; ++e) {
+        if (p % e != 0) continue;
+        MapPoint w = z;
+        for (unsigned i = 0; i < e; ++i) w = StepMap<k>(map, w);
+        if (Distance(w, z) <= kCollapsed * Size(z)) return true;
+    }
+    return false;
+}
+
 // The cycle of period p through a point near `z` at `map`'s (a1, a2), its point refined in
 // place; none when Newton's method does not close it or it collapses onto a shorter period.
 template <int k>
@@ -124,12 +137,7 @@ std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) 
             const Extended moved = Distance(next, z);
             if (closed && (!singular || determinant == 0 || moved >= lastStep / 1.5L ||
                            moved <= kCloses * Size(z))) {
-                for (unsigned e = 1; e < p; ++e) {
-                    if (p % e != 0) continue;
-                    MapPoint w = z;
-                    for (unsigned i = 0; i < e; ++i) w = StepMap<k>(map, w);
-                    if (Distance(w, z) <= kCollapsed * Size(z)) return std::nullopt;
-                }
+                if (Collapsed<k>(map, z, p)) return std::nullopt;
                 return r;
             }
             if (determinant == 0) return std::nullopt;
@@ -313,21 +321,25 @@ class Tracer {
                 next->tangent = {-next->tangent.a1, -next->tangent.a2};
                 next->zTangent = {-next->zTangent.current, -next->zTangent.previous};
             }
+            if (kind_ == CurveKind::NeimarkSacker && std::fabs(Trace(*next)) >= 2) {
+                // The pair meets on the real axis at 1 or -1: between the two points, where the
+                // trace passes ±2. A step past the edge may reach it there too: the curve ends
+                // at the resonance when it lies within the rectangle, its edge included.
+                const Extended edge = Trace(*next) > 0 ? 2 : -2;
+                const Extended f = (edge - Trace(last)) / (Trace(*next) - Trace(last));
+                const SpecialPoint resonance{
+                    edge > 0 ? SpecialKind::Resonance11 : SpecialKind::Resonance12,
+                    {last.at.a1 + (f * (next->at.a1 - last.at.a1)),
+                     last.at.a2 + (f * (next->at.a2 - last.at.a2))}};
+                if (Inside(rectangle_, resonance.at)) {
+                    degenerate = resonance;
+                    end = CurveEnd::Degenerates;
+                    return points;
+                }
+            }
             if (!Inside(rectangle_, next->at)) {
                 if (std::optional<OnCurve> edge = OnEdge(last, *next)) points.push_back(*edge);
                 end = CurveEnd::Edge;
-                return points;
-            }
-            if (kind_ == CurveKind::NeimarkSacker && std::fabs(Trace(*next)) >= 2) {
-                // The pair meets on the real axis at 1 or -1: between the two points, where the
-                // trace passes ±2.
-                const Extended edge = Trace(*next) > 0 ? 2 : -2;
-                const Extended f = (edge - Trace(last)) / (Trace(*next) - Trace(last));
-                degenerate =
-                    SpecialPoint{edge > 0 ? SpecialKind::Resonance11 : SpecialKind::Resonance12,
-                                 {last.at.a1 + (f * (next->at.a1 - last.at.a1)),
-                                  last.at.a2 + (f * (next->at.a2 - last.at.a2))}};
-                end = CurveEnd::Degenerates;
                 return points;
             }
             tangent = next->tangent;
@@ -435,6 +447,9 @@ class Tracer {
                 const Extended moved = std::max({std::fabs(delta[0]), std::fabs(delta[1]),
                                                  std::fabs(delta[2]), std::fabs(delta[3])});
                 if (moved > 1e-15L * (1 + diagonal_) * Size(z)) continue;
+                // A cycle that collapses onto a shorter one is where it was born, at a doubling
+                // (whose multiplier +1 det(M − I) = 0 holds too): a branch point, not a fold.
+                if (Collapsed<k>(ParametersAt(a), z, period_)) return std::nullopt;
                 // The tangent: the null vector of the first three rows, oriented as the
                 // condition's row.
                 const Round there = Around<k>(ParametersAt(a), z, period_);
