@@ -48,6 +48,7 @@ constexpr int kVariables = 4;
 // The cycle from `z`: where p steps take it, M, and the derivatives of both by the variables.
 struct Round {
     MapPoint end;
+    Extended size = 0;  // the largest |x| along the cycle
     Matrix product;
     std::array<MapPoint, kVariables> endBy{};  // d end / d variable
     std::array<Matrix, kVariables> productBy{};
@@ -78,6 +79,7 @@ Round Around(const MapParameters& map, MapPoint z, unsigned p) {
                           dz.current};
         }
         r.product = Times(jacobian, r.product);
+        r.size = std::max({r.size, std::fabs(z.current), std::fabs(z.previous)});
         z = StepMap<k>(map, z);
     }
     r.end = z;
@@ -118,14 +120,21 @@ template <int k>
 std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) {
     try {
         // Where M − I is singular two cycles meet and the residual is quadratic in z's error:
-        // Newton's method goes on, halving the error, until its step stops shrinking.
+        // Newton's method goes on, halving the error, until its step stops shrinking. The
+        // residual is measured against the cycle's own size, not at least 1 (the equations
+        // have no constant term): between two fixed points about to meet at 0 the residual is
+        // quadratic in their distance, and where M − I is exactly singular Newton's method has
+        // no step. Taken for a cycle, such a point let control equation 1's fold a2 = 1 drift
+        // up to 10^-8 off, the extrapolated point carrying the drift along the curve. A cycle
+        // through 0 itself, whose residual vanishes only with the point, is settled when both
+        // the residual and the step are within the tolerance that ignores the size.
         Extended lastStep = std::numeric_limits<Extended>::max();
         for (int step = 0; step < kNewtonSteps; ++step) {
             Round r = Around<k>(map, z, p);
             const Extended g0 = r.end.current - z.current, g1 = r.end.previous - z.previous;
             const Extended a = r.product.a - 1, d = r.product.d - 1;
             const Extended determinant = (a * d) - (r.product.b * r.product.c);
-            const bool closed = std::max(std::fabs(g0), std::fabs(g1)) <= kCloses * Size(z);
+            const Extended residual = std::max(std::fabs(g0), std::fabs(g1));
             const Extended scale = 1 + std::max({std::fabs(a), std::fabs(d), std::fabs(r.product.b),
                                                  std::fabs(r.product.c)});
             const bool singular = std::fabs(determinant) <= kSingular * scale * scale;
@@ -133,14 +142,21 @@ std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) 
             if (determinant != 0) {
                 next.current -= ((d * g0) - (r.product.b * g1)) / determinant;
                 next.previous -= ((a * g1) - (r.product.c * g0)) / determinant;
+            } else {
+                // Between two cycles a distance s apart the residual is about s², times the
+                // slopes: a step of its root leaves the point where they meet towards one.
+                const Extended nudge = std::sqrt(residual);
+                next = {z.current + nudge, z.previous + nudge};
             }
             const Extended moved = Distance(next, z);
-            if (closed && (!singular || determinant == 0 || moved >= lastStep / 1.5L ||
-                           moved <= kCloses * Size(z))) {
+            const bool closed = residual <= kCloses * r.size;
+            const bool settled = residual <= kCloses * Size(z) && moved <= kCloses * Size(z);
+            if (settled ||
+                (closed && (!singular || determinant == 0 || moved >= lastStep / 1.5L))) {
                 if (Collapsed<k>(map, z, p)) return std::nullopt;
                 return r;
             }
-            if (determinant == 0) return std::nullopt;
+            if (moved == 0) return std::nullopt;
             lastStep = moved;
             z = next;
             if (Escaped(z)) return std::nullopt;

@@ -202,6 +202,35 @@ INSTANTIATE_TEST_SUITE_P(
             {{SpecialKind::Resonance11, {-1, 2}}, {SpecialKind::FoldFlip, {1, 0}}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Control equation 1's fixed points 0 and (1 - a2) / a1 meet on a2 = 1 for every a1. Between
+// two fixed points about to meet the residual is quadratic in their distance and M − I is
+// singular: taken for a cycle, that point let the fold drift up to 10^-8 from a2 = 1, and the
+// extrapolated point carried the drift along the curve.
+TEST(BifurcationCurves, FoldWhereTwoFixedPointsMeetDrifted) {
+    struct Case {
+        PlanePoint from;
+        PlaneRectangle rectangle;
+    };
+    for (const Case& c : {Case{{-2, 1.5L}, {-4, 0, 0, 4}}, Case{{-1, 2}, {-3, 0, 0, 4}},
+                          Case{{-2, 1.5L}, {-5, 5, -5, 5}}}) {
+        const CurvesOfCycle found = TraceBifurcationCurves({kControl1, 0, 0, 0}, {0.2L, 0.2L},
+                                                           c.from, c.rectangle, Search());
+        std::size_t folds = 0;
+        for (const BifurcationCurve& curve : found.curves) {
+            if (curve.kind != CurveKind::Fold) continue;
+            ++folds;
+            // From edge to edge, every point on the line.
+            EXPECT_EQ(curve.points.front().a1, c.rectangle.a1From);
+            EXPECT_EQ(curve.points.back().a1, c.rectangle.a1To);
+            for (const PlanePoint& p : curve.points) {
+                ASSERT_LE(std::fabs(p.a2 - 1), 1e-12L) << static_cast<double>(c.rectangle.a1From)
+                                                       << " at a1 = " << static_cast<double>(p.a1);
+            }
+        }
+        EXPECT_EQ(folds, 1u) << static_cast<double>(c.rectangle.a1From);
+    }
+}
+
 TEST(BifurcationCurves, RefuseWhatHasNoStableCycleOrLiesOutside) {
     const PlaneRectangle square{-4, 0, 0, 4};
     EXPECT_THROW_MSG(
