@@ -128,7 +128,7 @@ class Analyses {
     void Seal() {
         if (!columns_) return;
         const std::string empty =
-            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}, {}}) +
+            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}, {}, {}}) +
             (Counted() ? "," : "");
         columns_->cellsOf = [this, empty](std::uint64_t cell) -> std::string_view {
             if (cell >= cells_.size()) return empty;

@@ -55,10 +55,13 @@ bool Approaches(const Attractor& aperiodic, const Attractor& cycle) {
 
 std::optional<Attractor> IdentifyAttractor(const MapParameters& map, MapPoint start,
                                            const AttractorOptions& options) {
-    if (const std::optional<TrueCycle> cycle = FindTrueCycle(map, start, options.transient)) {
+    // A start that lands on an unstable cycle is told apart from what orbits settle on.
+    const PeriodFound found =
+        SearchTrueCycle(map, start, {options.transient, kLongestTruePeriod, 0});
+    if (const std::optional<TrueCycle>& cycle = found.cycle ? found.cycle : found.unstable) {
         const auto [smallest, largest] =
             std::minmax_element(cycle->points.begin(), cycle->points.end());
-        return Attractor{cycle->period, *smallest, *largest, cycle->stable};
+        return Attractor{cycle->period, *smallest, *largest, cycle->Stable()};
     }
     // The first stretch gives the extent; the second, when followed, shows whether it stays.
     const unsigned stretches = options.secondStretch ? 2 : 1;

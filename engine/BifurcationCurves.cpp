@@ -48,6 +48,7 @@ constexpr int kVariables = 4;
 // The cycle from `z`: where p steps take it, M, and the derivatives of both by the variables.
 struct Round {
     MapPoint end;
+    Extended size = 0;  // the largest |x| along the cycle
     Matrix product;
     std::array<MapPoint, kVariables> endBy{};  // d end / d variable
     std::array<Matrix, kVariables> productBy{};
@@ -78,6 +79,7 @@ Round Around(const MapParameters& map, MapPoint z, unsigned p) {
                           dz.current};
         }
         r.product = Times(jacobian, r.product);
+        r.size = std::max({r.size, std::fabs(z.current), std::fabs(z.previous)});
         z = StepMap<k>(map, z);
     }
     r.end = z;
@@ -99,20 +101,40 @@ constexpr Extended kSingular = 1e-8L;
 // A cycle whose points come back this close after fewer steps has collapsed onto a shorter one.
 constexpr Extended kCollapsed = 1e-9L;
 
+// Whether the cycle of period p through `z` comes back after fewer steps: collapsed onto a
+// shorter one.
+template <int k>
+bool Collapsed(const MapParameters& map, MapPoint z, unsigned p) {
+    for (unsigned e = 1; e < p; ++e) {
+        if (p % e != 0) continue;
+        MapPoint w = z;
+        for (unsigned i = 0; i < e; ++i) w = StepMap<k>(map, w);
+        if (Distance(w, z) <= kCollapsed * Size(z)) return true;
+    }
+    return false;
+}
+
 // The cycle of period p through a point near `z` at `map`'s (a1, a2), its point refined in
 // place; none when Newton's method does not close it or it collapses onto a shorter period.
 template <int k>
 std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) {
     try {
         // Where M − I is singular two cycles meet and the residual is quadratic in z's error:
-        // Newton's method goes on, halving the error, until its step stops shrinking.
+        // Newton's method goes on, halving the error, until its step stops shrinking. The
+        // residual is measured against the cycle's own size, not at least 1 (the equations
+        // have no constant term): between two fixed points about to meet at 0 the residual is
+        // quadratic in their distance, and where M − I is exactly singular Newton's method has
+        // no step. Taken for a cycle, such a point let control equation 1's fold a2 = 1 drift
+        // up to 10^-8 off, the extrapolated point carrying the drift along the curve. A cycle
+        // through 0 itself, whose residual vanishes only with the point, is settled when both
+        // the residual and the step are within the tolerance that ignores the size.
         Extended lastStep = std::numeric_limits<Extended>::max();
         for (int step = 0; step < kNewtonSteps; ++step) {
             Round r = Around<k>(map, z, p);
             const Extended g0 = r.end.current - z.current, g1 = r.end.previous - z.previous;
             const Extended a = r.product.a - 1, d = r.product.d - 1;
             const Extended determinant = (a * d) - (r.product.b * r.product.c);
-            const bool closed = std::max(std::fabs(g0), std::fabs(g1)) <= kCloses * Size(z);
+            const Extended residual = std::max(std::fabs(g0), std::fabs(g1));
             const Extended scale = 1 + std::max({std::fabs(a), std::fabs(d), std::fabs(r.product.b),
                                                  std::fabs(r.product.c)});
             const bool singular = std::fabs(determinant) <= kSingular * scale * scale;
@@ -120,19 +142,21 @@ std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) 
             if (determinant != 0) {
                 next.current -= ((d * g0) - (r.product.b * g1)) / determinant;
                 next.previous -= ((a * g1) - (r.product.c * g0)) / determinant;
+            } else {
+                // Between two cycles a distance s apart the residual is about s², times the
+                // slopes: a step of its root leaves the point where they meet towards one.
+                const Extended nudge = std::sqrt(residual);
+                next = {z.current + nudge, z.previous + nudge};
             }
             const Extended moved = Distance(next, z);
-            if (closed && (!singular || determinant == 0 || moved >= lastStep / 1.5L ||
-                           moved <= kCloses * Size(z))) {
-                for (unsigned e = 1; e < p; ++e) {
-                    if (p % e != 0) continue;
-                    MapPoint w = z;
-                    for (unsigned i = 0; i < e; ++i) w = StepMap<k>(map, w);
-                    if (Distance(w, z) <= kCollapsed * Size(z)) return std::nullopt;
-                }
+            const bool closed = residual <= kCloses * r.size;
+            const bool settled = residual <= kCloses * Size(z) && moved <= kCloses * Size(z);
+            if (settled ||
+                (closed && (!singular || determinant == 0 || moved >= lastStep / 1.5L))) {
+                if (Collapsed<k>(map, z, p)) return std::nullopt;
                 return r;
             }
-            if (determinant == 0) return std::nullopt;
+            if (moved == 0) return std::nullopt;
             lastStep = moved;
             z = next;
             if (Escaped(z)) return std::nullopt;
@@ -313,21 +337,25 @@ class Tracer {
                 next->tangent = {-next->tangent.a1, -next->tangent.a2};
                 next->zTangent = {-next->zTangent.current, -next->zTangent.previous};
             }
+            if (kind_ == CurveKind::NeimarkSacker && std::fabs(Trace(*next)) >= 2) {
+                // The pair meets on the real axis at 1 or -1: between the two points, where the
+                // trace passes ±2. A step past the edge may reach it there too: the curve ends
+                // at the resonance when it lies within the rectangle, its edge included.
+                const Extended edge = Trace(*next) > 0 ? 2 : -2;
+                const Extended f = (edge - Trace(last)) / (Trace(*next) - Trace(last));
+                const SpecialPoint resonance{
+                    edge > 0 ? SpecialKind::Resonance11 : SpecialKind::Resonance12,
+                    {last.at.a1 + (f * (next->at.a1 - last.at.a1)),
+                     last.at.a2 + (f * (next->at.a2 - last.at.a2))}};
+                if (Inside(rectangle_, resonance.at)) {
+                    degenerate = resonance;
+                    end = CurveEnd::Degenerates;
+                    return points;
+                }
+            }
             if (!Inside(rectangle_, next->at)) {
                 if (std::optional<OnCurve> edge = OnEdge(last, *next)) points.push_back(*edge);
                 end = CurveEnd::Edge;
-                return points;
-            }
-            if (kind_ == CurveKind::NeimarkSacker && std::fabs(Trace(*next)) >= 2) {
-                // The pair meets on the real axis at 1 or -1: between the two points, where the
-                // trace passes ±2.
-                const Extended edge = Trace(*next) > 0 ? 2 : -2;
-                const Extended f = (edge - Trace(last)) / (Trace(*next) - Trace(last));
-                degenerate =
-                    SpecialPoint{edge > 0 ? SpecialKind::Resonance11 : SpecialKind::Resonance12,
-                                 {last.at.a1 + (f * (next->at.a1 - last.at.a1)),
-                                  last.at.a2 + (f * (next->at.a2 - last.at.a2))}};
-                end = CurveEnd::Degenerates;
                 return points;
             }
             tangent = next->tangent;
@@ -435,6 +463,9 @@ class Tracer {
                 const Extended moved = std::max({std::fabs(delta[0]), std::fabs(delta[1]),
                                                  std::fabs(delta[2]), std::fabs(delta[3])});
                 if (moved > 1e-15L * (1 + diagonal_) * Size(z)) continue;
+                // A cycle that collapses onto a shorter one is where it was born, at a doubling
+                // (whose multiplier +1 det(M − I) = 0 holds too): a branch point, not a fold.
+                if (Collapsed<k>(ParametersAt(a), z, period_)) return std::nullopt;
                 // The tangent: the null vector of the first three rows, oriented as the
                 // condition's row.
                 const Round there = Around<k>(ParametersAt(a), z, period_);
@@ -534,7 +565,7 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
                           const PlaneRectangle& rectangle, const PeriodSearch& search,
                           const std::function<void(std::uint64_t, std::uint64_t)>& raysDone) {
     const std::optional<TrueCycle> cycle = SearchTrueCycle(WithA(map, from), start, search).cycle;
-    if (!cycle || !cycle->stable) {
+    if (!cycle || !cycle->Stable()) {
         throw RunRefusedError(
             "Кривые бифуркаций: в точке (a1; a2) нет устойчивого цикла, от которого их вести");
     }

@@ -7,7 +7,11 @@ OrbitAnalysis AnalyseOrbit(const AnalysisChoice& choice, const MapParameters& ma
     if (choice.lyapunov) {
         analysis.lyapunov = ComputeLyapunov(map, start, {choice.transient, choice.length});
     }
-    if (choice.cycles) analysis.cycle = SearchTrueCycle(map, start, choice.Periods()).cycle;
+    if (choice.cycles) {
+        PeriodFound found = SearchTrueCycle(map, start, choice.Periods());
+        analysis.cycle = std::move(found.cycle);
+        analysis.unstable = std::move(found.unstable);
+    }
     if (choice.regime) analysis.regime = FindRegime(map, start, choice.Regimes());
     return analysis;
 }

@@ -29,6 +29,7 @@ struct AnalysisChoice {
 struct OrbitAnalysis {
     LyapunovExponents lyapunov;         // when chosen
     std::optional<TrueCycle> cycle;     // when chosen; none: no period
+    std::optional<TrueCycle> unstable;  // without a period, an unstable cycle the orbit passed
     std::optional<OrbitRegime> regime;  // when chosen
 };
 

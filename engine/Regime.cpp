@@ -4,6 +4,7 @@
 // faster than any power of the stretch's length, while in chaos it converges as 1/√length.
 #include "engine/Regime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -18,27 +19,56 @@ namespace {
 
 // The centre the orbit winds about: the mean of this many points after the transient.
 constexpr unsigned kCentreSteps = 1000;
-// Agreement past this is rounding: Extended's 64-bit mantissa.
-constexpr Extended kMostDigits = 19;
+// Digits past this are rounding: the orbit's own steps bias its averages by up to some 10^-15
+// (the test equation's rotations against their closed form).
+constexpr Extended kMostDigits = 14;
+// The averages' differences estimate a stretch's error, not the whole length's: the digits
+// said are this many fewer, so that they hold (on the test equation's a1 = -1 column at steps
+// of 10^-4, the error stays within them in all 38 421 quasi-periodic cells; with one digit less
+// it exceeded them in 3, up to 5 times).
+constexpr Extended kMargin = 1.5L;
+// The digits on which the distance from the centre must average steadily: an orbit that
+// shrinks by more than this over a stretch approaches a cycle, and chaos averages it to some
+// two digits.
+constexpr Extended kSteadyDigits = 6;
 
-// w(n / count) for n = 0 ... count - 1, kept per thread for the last count asked.
-const std::vector<Extended>& BumpWeights(unsigned count) {
-    thread_local std::vector<Extended> weights;
-    if (weights.size() != count) {
-        weights.assign(count, 0);
-        for (unsigned n = 1; n < count; ++n) {
-            const Extended t = static_cast<Extended>(n) / static_cast<Extended>(count);
-            weights[n] = std::exp(-1 / (t * (1 - t)));
-        }
+// w(n / count) for n = 0 ... count - 1, and their sum; kept per thread for the last two counts
+// asked, a stretch's and the whole length's.
+struct Bump {
+    std::vector<Extended> weights;
+    Extended total = 0;
+};
+
+const Bump& BumpOf(unsigned count) {
+    thread_local std::array<Bump, 2> bumps;
+    thread_local std::size_t older = 0;
+    for (const Bump& bump : bumps) {
+        if (bump.weights.size() == count) return bump;
     }
-    return weights;
+    Bump& bump = bumps[older];
+    older = 1 - older;
+    bump.weights.assign(count, 0);
+    bump.total = 0;
+    for (unsigned n = 1; n < count; ++n) {
+        const Extended t = static_cast<Extended>(n) / static_cast<Extended>(count);
+        bump.weights[n] = std::exp(-1 / (t * (1 - t)));
+        bump.total += bump.weights[n];
+    }
+    return bump;
 }
 
-// The rotation numbers, in turns a step, of two consecutive stretches of `half` steps each
-// after the transient and the centre's steps; none when the orbit diverges first.
+// Weighted averages of the turn a step and of the distance from the centre: over each of the
+// two stretches and over both together.
+struct Averages {
+    std::array<Extended, 3> turns{};   // first stretch, second, both; in turns a step
+    std::array<Extended, 3> extent{};  // the same, of |z - c|
+};
+
+// The averages over two consecutive stretches of `half` steps each after the transient and the
+// centre's steps; none when the orbit diverges first.
 template <int k>
-std::optional<std::array<Extended, 2>> Rotations(const MapParameters& map, MapPoint z,
-                                                 unsigned transient, unsigned half) {
+std::optional<Averages> Rotations(const MapParameters& map, MapPoint z, unsigned transient,
+                                  unsigned half) {
     std::uint64_t n = 0;
     const auto step = [&] {
         PollStopAt(n++);
@@ -56,28 +86,35 @@ std::optional<std::array<Extended, 2>> Rotations(const MapParameters& map, MapPo
     }
     cx /= kCentreSteps;
     cy /= kCentreSteps;
-    const std::vector<Extended>& w = BumpWeights(half);
-    Extended total = 0;
-    for (const Extended weight : w) total += weight;
-    std::array<Extended, 2> rotation{};
+    const Bump& stretch = BumpOf(half);
+    const Bump& both = BumpOf(2 * half);
+    Averages sums;
     Extended u0 = z.current - cx, u1 = z.previous - cy;
-    for (Extended& turns : rotation) {
-        Extended sum = 0;
-        for (unsigned i = 0; i < half; ++i) {
-            if (!step()) return std::nullopt;
-            const Extended v0 = z.current - cx, v1 = z.previous - cy;
-            sum += w[i] * std::atan2((u0 * v1) - (u1 * v0), (u0 * v0) + (u1 * v1));
-            u0 = v0;
-            u1 = v1;
-        }
-        turns = sum / total / (2 * std::numbers::pi_v<Extended>);
+    for (unsigned i = 0; i < 2 * half; ++i) {
+        if (!step()) return std::nullopt;
+        const Extended v0 = z.current - cx, v1 = z.previous - cy;
+        const Extended turn = std::atan2((u0 * v1) - (u1 * v0), (u0 * v0) + (u1 * v1));
+        const Extended extent = std::sqrt((v0 * v0) + (v1 * v1));  // below the bound: no overflow
+        const std::size_t part = i < half ? 0 : 1;
+        const Extended w = stretch.weights[i - (part * half)];
+        sums.turns[part] += w * turn;
+        sums.extent[part] += w * extent;
+        sums.turns[2] += both.weights[i] * turn;
+        sums.extent[2] += both.weights[i] * extent;
+        u0 = v0;
+        u1 = v1;
     }
-    return rotation;
+    for (std::size_t part = 0; part < 3; ++part) {
+        const Extended total = part < 2 ? stretch.total : both.total;
+        sums.turns[part] /= total * 2 * std::numbers::pi_v<Extended>;
+        sums.extent[part] /= total;
+    }
+    return sums;
 }
 
-std::optional<std::array<Extended, 2>> RotationsOf(const MapParameters& map, MapPoint start,
-                                                   unsigned transient, unsigned half) {
-    std::optional<std::array<Extended, 2>> rotation;
+std::optional<Averages> RotationsOf(const MapParameters& map, MapPoint start, unsigned transient,
+                                    unsigned half) {
+    std::optional<Averages> rotation;
     WithMap(map, [&](auto equation) {
         try {
             rotation = Rotations<decltype(equation)::value>(map, start, transient, half);
@@ -86,6 +123,18 @@ std::optional<std::array<Extended, 2>> RotationsOf(const MapParameters& map, Map
         }
     });
     return rotation;
+}
+
+// The digits on which three averages agree, the whole length's with each stretch's: on an
+// invariant circle the whole length's error is far below a stretch's, so that the largest
+// difference bounds its error, where two stretches of equal length may err alike (near a
+// resonance, whose slow drift they share).
+Extended DigitsOf(const std::array<Extended, 3>& average, Extended scale) {
+    const Extended apart =
+        std::max({std::fabs(average[0] - average[1]), std::fabs(average[2] - average[0]),
+                  std::fabs(average[2] - average[1])}) /
+        scale;
+    return apart == 0 ? kMostDigits : std::min(kMostDigits, -std::log10(apart) - kMargin);
 }
 
 }  // namespace
@@ -127,16 +176,26 @@ OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOpt
         result.largest.reset();
         return result;
     }
-    const auto rotation = RotationsOf(map, start, options.transient, options.length / 2);
-    if (!rotation) {
+    const auto averages = RotationsOf(map, start, options.transient, options.length / 2);
+    if (!averages) {
         result.regime = Regime::Diverging;
         return result;
     }
-    const Extended apart = std::fabs((*rotation)[0] - (*rotation)[1]);
-    result.digits = apart == 0 ? kMostDigits : std::min(kMostDigits, -std::log10(apart));
-    if (result.digits < kQuasiperiodicDigits) return result;  // unresolved
+    result.digits = DigitsOf(averages->turns, 1);
+    // On a circle the orbit's distance from the centre averages as steadily as its turn; an
+    // orbit spiralling into a stable cycle shrinks, and chaos averages it no better than its
+    // turn's noise, though the turn may lock to a band's order.
+    const Extended steady =
+        averages->extent[2] > 0 ? DigitsOf(averages->extent, averages->extent[2]) : 0;
+    // A circle's shear stretches a tangent about linearly: λ1 near ln(length) / length. Weak
+    // chaos below the e^50 of chaos stretches more.
+    const Extended length = options.length;
+    const bool flat = !result.largest || *result.largest <= 2 * std::log(length) / length;
+    if (result.digits < kQuasiperiodicDigits || steady < kSteadyDigits || !flat) {
+        return result;  // unresolved
+    }
     result.regime = Regime::Quasiperiodic;
-    result.rotation = std::fabs((*rotation)[1]);  // a turn either way, folded into [0; 0,5]
+    result.rotation = std::fabs(averages->turns[2]);  // a turn either way, folded into [0; 0,5]
     return result;
 }
 

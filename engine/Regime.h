@@ -1,7 +1,8 @@
 // The regime an orbit settles into: a cycle, an invariant circle (quasi-periodic), chaos,
 // divergence, or none of these told apart within the steps followed. A bounded orbit without a
-// cycle is told by the weighted Birkhoff average of its rotation about its centre, taken over
-// two consecutive stretches: on an invariant circle the two agree to many digits. Chaos is
+// cycle is told by weighted Birkhoff averages of its rotation about its centre and of its
+// distance from it, over each of two consecutive stretches and over both: on an invariant circle
+// they agree to many digits, and the tangent stretches no faster than a circle's shear. Chaos is
 // told first, by its stretching (λ1 > 50 / length); its averages would agree to few digits.
 #pragma once
 
@@ -37,7 +38,7 @@ inline const RegimeEntry& EntryOf(Regime regime) {
     return kRegimes[static_cast<std::size_t>(regime)];
 }
 
-// Digits on which the two stretches' rotation numbers must agree for an invariant circle.
+// Digits of the rotation that must hold for an invariant circle.
 inline constexpr Extended kQuasiperiodicDigits = 9;
 
 struct RegimeOptions {
@@ -51,7 +52,7 @@ struct OrbitRegime {
     Regime regime = Regime::Unresolved;
     unsigned period = 0;               // a cycle's least period
     std::optional<Extended> rotation;  // a quasi-periodic orbit's, a fraction of a turn in [0; 0,5]
-    Extended digits = 0;  // on which the stretches' rotation numbers agree; 0 where not compared
+    Extended digits = 0;              // of the rotation that hold, at most 14; 0 where not compared
     std::optional<Extended> largest;  // λ1 of a bounded orbit without a cycle
 };
 

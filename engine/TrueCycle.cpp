@@ -18,7 +18,7 @@ namespace {
 // The orbit's end repeats with period p when every coordinate of its last p points lies this
 // close, relative to the orbit's size, to the point p steps before.
 constexpr Extended kRepeats = 1e-6L;
-// A refined cycle closes to about Extended's precision; Newton's method stops at this.
+// A refined cycle closes to about Extended's precision: Newton's method has closed it at this.
 constexpr Extended kCloses = 0x1p-56L;
 constexpr int kNewtonSteps = 40;
 // A refined cycle of period p is one of period d when every one of its points comes back this
@@ -26,6 +26,9 @@ constexpr int kNewtonSteps = 40;
 // (about a thousand times the precision Newton's method closes to); the two halves of a cycle
 // just after a doubling pass within 10^-7 at some points but stay 10^-5 apart at others.
 constexpr Extended kClosesSooner = 1e-10L;
+// A multiplier this close to the unit circle is on it: the product along a cycle of up to
+// kMostTruePeriod steps keeps its rounding some 10^5 times below this.
+constexpr Extended kNeutral = 1e-12L;
 
 struct Matrix {
     Extended a = 1, b = 0, c = 0, d = 1;  // [[a, b], [c, d]]
@@ -74,23 +77,34 @@ std::array<Multiplier, 2> EigenvaluesOf(const Matrix& m) {
     return mu;
 }
 
-// Newton's method on G(z) = F^p(z) - z; true when it closes the cycle.
+// Newton's method on G(z) = F^p(z) - z; true when it closes the cycle. Once closed it goes on
+// while the residual still falls, so that the point, and the multipliers taken along the cycle
+// from it, hold to Extended's last bits however near the orbit's end was.
 template <int k>
 bool Refine(const MapParameters& map, MapPoint& z, unsigned p) {
+    bool closed = false;
+    MapPoint best = z;
+    Extended bestResidual = 0;
     for (int step = 0; step < kNewtonSteps; ++step) {
         Matrix m;
         const MapPoint image = Around<k>(map, z, p, m);
         const Extended g0 = image.current - z.current, g1 = image.previous - z.previous;
-        if (std::max(std::fabs(g0), std::fabs(g1)) <= kCloses * Size(z)) return true;
+        const Extended residual = std::max(std::fabs(g0), std::fabs(g1));
+        if (closed && residual >= bestResidual) break;  // the rounding is reached
+        best = z;
+        bestResidual = residual;
+        closed = closed || residual <= kCloses * Size(z);
+        if (residual == 0) break;
         // (M - I) dz = -G
         const Extended a = m.a - 1, d = m.d - 1;
         const Extended determinant = (a * d) - (m.b * m.c);
-        if (determinant == 0) return false;
+        if (determinant == 0) break;
         z.current -= ((d * g0) - (m.b * g1)) / determinant;
         z.previous -= ((a * g1) - (m.c * g0)) / determinant;
-        if (Escaped(z)) return false;
+        if (Escaped(z)) break;
     }
-    return false;
+    z = best;
+    return closed;
 }
 
 // Newton's method may settle on a cycle of a period d that divides p; `around` goes round the
@@ -116,15 +130,23 @@ std::optional<TrueCycle> CycleNear(const MapParameters& map, MapPoint end, unsig
     for (unsigned d = 1; d < p && least == p; ++d) {
         if (p % d == 0 && ClosesSooner(around, p, d)) least = d;
     }
+    // Refined at a multiple of its period, where F^p - I may be ill conditioned (the logistic
+    // 12-cycle at r = 3,849 has the multiplier 0,895 at 24), the point is off by some hundred
+    // times Extended's rounding, and the multipliers with it; at its least period they hold.
+    if (least < p) Refine<k>(map, point, least);
     TrueCycle cycle;
     cycle.period = least;
     Matrix product;
     for (unsigned i = 0; i < least; ++i) {
-        cycle.points.push_back(around[i].current);
-        product = Times(SlopesAt<k>(map, around[i]), product);
+        cycle.points.push_back(point.current);
+        product = Times(SlopesAt<k>(map, point), product);
+        point = StepMap<k>(map, point);
     }
     cycle.multipliers = EigenvaluesOf(product);
-    cycle.stable = cycle.multipliers[0].Modulus() < 1;
+    const Extended modulus = cycle.multipliers[0].Modulus();
+    cycle.stability = modulus < 1 - kNeutral    ? Stability::Stable
+                      : modulus <= 1 + kNeutral ? Stability::Neutral
+                                                : Stability::Unstable;
     return cycle;
 }
 
@@ -189,8 +211,8 @@ PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& sea
     }
     end.Add(z);
     // An orbit still approaching its cycle may repeat before it ends near the cycle: each time
-    // the cycle it proposes is not near, the next look waits twice as long, so that an orbit
-    // that never closes costs a few refinements, not one a look.
+    // the cycle it proposes is not near, or unstable, the next look waits twice as long, so that an
+    // orbit that never closes costs a few refinements, not one a look.
     std::uint64_t wait = longest;
     for (std::uint64_t look = 2 * longest;; look = std::min(look + wait, last)) {
         while (found.steps < look) {
@@ -200,8 +222,14 @@ PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& sea
             end.Add(z);
         }
         if (const unsigned p = end.Period(search.longest); p != 0) {
-            found.cycle = CycleNearOrNone<k>(map, end.Back(0), p);
-            if (found.cycle) return found;
+            std::optional<TrueCycle> cycle = CycleNearOrNone<k>(map, end.Back(0), p);
+            if (cycle && cycle->stability != Stability::Unstable) {
+                found.cycle = std::move(cycle);
+                found.unstable.reset();
+                return found;
+            }
+            // An unstable cycle is one the orbit passes, as a chaotic orbit passes many.
+            if (cycle) found.unstable = std::move(cycle);
             wait *= 2;
         }
         if (look == last) return found;

@@ -25,11 +25,17 @@ struct Multiplier {
     Extended Modulus() const { return std::hypot(re, im); }
 };
 
+// Both multipliers inside the unit circle; the larger on it, to the rounding of the product along
+// the cycle (every orbit of a rotation by a rational angle); or one outside it.
+enum class Stability : std::uint8_t { Stable, Neutral, Unstable };
+
 struct TrueCycle {
     unsigned period = 0;
     std::vector<Extended> points;           // x of each point, in the orbit's order
     std::array<Multiplier, 2> multipliers;  // by modulus, largest first
-    bool stable = false;                    // both multipliers inside the unit circle
+    Stability stability = Stability::Unstable;
+
+    bool Stable() const { return stability == Stability::Stable; }
 };
 
 struct PeriodSearch {
@@ -39,20 +45,24 @@ struct PeriodSearch {
 };
 
 struct PeriodFound {
-    std::optional<TrueCycle> cycle;  // none: diverges, or bounded with no period found
-    bool diverges = false;           // the orbit left the bound or the number range
-    std::uint64_t steps = 0;         // steps taken past the transient
+    // The cycle the orbit settled on, stable or neutral; none: diverges, or bounded with no
+    // period found. An unstable cycle is never the orbit's period: the orbit only passes it.
+    std::optional<TrueCycle> cycle;
+    std::optional<TrueCycle> unstable;  // the last unstable cycle its end passed, when no period
+    bool diverges = false;              // the orbit left the bound or the number range
+    std::uint64_t steps = 0;            // steps taken past the transient
 };
 
 // Drops the transient, then looks for the least period p <= `longest` with which the orbit's
 // end repeats: first after 2 * `longest` steps, then every `longest` steps more while the
-// budget lasts, so that a cycle approached slowly is not lost. The first period seen is refined
-// in Extended by Newton's method; no cycle when it does not settle near the orbit's end.
+// budget lasts, so that a cycle approached slowly is not lost. Each period seen is refined in
+// Extended by Newton's method; no cycle when it does not settle near the orbit's end, and the
+// search goes on past an unstable one.
 // Raises RunStopped when the thread's stop request is set (platform/StopPoll.h), and
 // RunRefusedError for a longest period outside 1 to kMostTruePeriod.
 PeriodFound SearchTrueCycle(const MapParameters& map, MapPoint start, const PeriodSearch& search);
 
-// One look after `transient` steps, for periods up to kLongestTruePeriod.
+// One look after `transient` steps, for periods up to kLongestTruePeriod: the settled cycle.
 std::optional<TrueCycle> FindTrueCycle(const MapParameters& map, MapPoint start,
                                        unsigned transient = 1000);
 

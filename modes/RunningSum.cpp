@@ -88,11 +88,87 @@ SweepCount CountSweep(Extended from, double to, double step, std::uint64_t longe
     return {{static_cast<std::uint64_t>(bound) - 2, false}, 0};
 }
 
-void RequireCounted(const SweepCount& sweep) {
-    if (sweep.values.exact) return;
-    throw RunRefusedError("Слишком долгий перебор: параметр прошёл бы больше " +
-                          Thousands(sweep.values.value) +
-                          " значений. Увеличьте шаг или сузьте пределы");
+namespace {
+
+// Where the spacing of Extended values stays that of the sum: the magnitudes from 2^e up to,
+// not including, 2^(e+1), on one side of zero. None at zero and at a power of two below zero,
+// whose next sum falls into a finer spacing.
+struct Binade {
+    bool negative = false;
+    int exponent = 0;
+};
+
+std::optional<Binade> BinadeOf(Extended sum) {
+    if (sum == 0) return std::nullopt;
+    const int exponent = std::ilogb(sum);
+    if (sum < 0 && std::ldexp(Extended{-1}, exponent) == sum) return std::nullopt;
+    return Binade{sum < 0, exponent};
+}
+
+bool operator==(const Binade& a, const Binade& b) {
+    return a.negative == b.negative && a.exponent == b.exponent;
+}
+
+// The magnitude of `value` in units of 2^(exponent - 63), its binade's spacing: an integer
+// from 2^63 up to 2^64 for a value of that binade.
+std::uint64_t InUnits(Extended value, int exponent) {
+    return static_cast<std::uint64_t>(std::ldexp(std::fabs(value), 63 - exponent));
+}
+
+}  // namespace
+
+SweepCount LeapSweep(Extended from, double to, double step) {
+    if (const std::optional<Extended> stall = ForeseenStall(from, to, step)) {
+        RefuseStalled(*stall, step);
+    }
+    SweepCount sweep{{0, true}, from};
+    Extended& sum = sweep.end;
+    const auto add = [&](std::uint64_t steps) {
+        if (__builtin_add_overflow(sweep.values.value, steps, &sweep.values.value)) {
+            throw RunRefusedError("Слишком долгий перебор: параметр прошёл бы больше " +
+                                  Thousands(std::numeric_limits<std::uint64_t>::max()) +
+                                  " значений");
+        }
+    };
+    // Within a binade every addition of the step rounds to the same multiple of the spacing,
+    // once the first has settled the tie between two of them, if there is one, on the even
+    // one: two equal increments in a row hold for the rest of the binade.
+    Extended increment = -1;
+    while (sum < to) {
+        const Extended before = sum;
+        sum = Advanced(sum, step);
+        add(1);
+        if (!(sum < to)) break;
+        const std::optional<Binade> was = BinadeOf(before), now = BinadeOf(sum);
+        const Extended last = sum - before;
+        if (!was || !now || !(*was == *now) || last != increment) {
+            increment = last;
+            continue;
+        }
+        // Leap to where the next addition could leave the binade, or to the first sum not
+        // below `to` when that comes first; the last few additions are walked.
+        const int e = now->exponent;
+        const std::uint64_t d = InUnits(increment, e);
+        const std::uint64_t position = InUnits(sum, e);
+        // Units between the sum and the binade's edge in the direction the sum moves: down in
+        // magnitude to 2^63 units below zero, up to 2^64 above it.
+        const std::uint64_t room =
+            now->negative ? position - (std::uint64_t{1} << 63) : 0 - position;
+        if (room <= (2 * d) + 1) continue;
+        // Each of these additions ends at least half a unit inside the binade.
+        std::uint64_t leap = ((room - 1) / d) - 1;
+        if (const std::optional<Binade> end = BinadeOf(to); end && *end == *now) {
+            const std::uint64_t target = InUnits(to, e);
+            const std::uint64_t apart = now->negative ? position - target : target - position;
+            leap = std::min(leap, (apart / d) + (apart % d != 0 ? 1 : 0));
+        }
+        if (leap == 0) continue;
+        add(leap);
+        const std::uint64_t landed = now->negative ? position - (leap * d) : position + (leap * d);
+        sum = std::ldexp(static_cast<Extended>(landed), e - 63);
+        if (now->negative) sum = -sum;
+    }
+    return sweep;
 }
 
 SweepAxis WalkAxis(Extended from, double to, double step) {

@@ -26,10 +26,6 @@ std::string Thousands(std::uint64_t n);
 // from an estimate.
 inline constexpr std::uint64_t kMaxCountedSteps = std::uint64_t{1} << 24;
 
-// Longest sweep that is walked with nothing computed at its values, in about half a second:
-// the rows of a scan without columns.
-inline constexpr std::uint64_t kMaxCountedOffSteps = std::uint64_t{1} << 27;
-
 // One step of a running sum: `sum` + `step` in Extended. Raises RunRefusedError when the
 // addition does not advance the sum, which would leave a sweep endless.
 Extended Advanced(Extended sum, double step);
@@ -61,9 +57,11 @@ struct SweepCount {
 SweepCount CountSweep(Extended from, double to, double step,
                       std::uint64_t longestWalk = kMaxCountedSteps);
 
-// Raises RunRefusedError for a sweep too long to count: walking it would take too long even
-// with nothing computed at its values.
-void RequireCounted(const SweepCount& sweep);
+// Counts a sweep exactly and finds where it ends without walking all of it: within a binade
+// every addition moves the sum by the same amount, so that a sweep of any length takes a few
+// additions a binade. A sum that stops growing short of `to`, and a count past 2^64, raise
+// RunRefusedError.
+SweepCount LeapSweep(Extended from, double to, double step);
 
 // The values from, from + step, ... that are below `to`, and the first that is not.
 struct SweepAxis {

@@ -66,12 +66,11 @@ void ScanOnOneThread(EngineState& engine, const ScanGrid& grid, const Form& form
     handOver(cell);
 }
 
-// Rows without a column classify nothing: only the sums move, as the loops would leave them.
+// Rows without a column classify nothing: only the sums move, as the loops would leave them,
+// however many rows there are.
 void CountOffRows(EngineState& engine, const SweepValues& sweep) {
-    const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step, kMaxCountedOffSteps);
-    RequireCounted(rows);
     engine.A1 = sweep.A1From;
-    engine.A2 = rows.end;
+    engine.A2 = LeapSweep(sweep.A2From, sweep.A2To, sweep.Step).end;
 }
 
 }  // namespace

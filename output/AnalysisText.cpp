@@ -32,14 +32,23 @@ std::string ExponentText(const Exponent& exponent) {
 }
 
 // A zero multiplier is written 0 whatever its sign: −0 would read as a negative multiplier.
+Extended Unsigned(Extended part) {
+    return part == 0 ? 0 : part;
+}
+
 std::string MultiplierPartText(Extended part) {
-    return FloatToStr(part == 0 ? 0 : part);
+    return FloatToStr(Unsigned(part));
 }
 
 std::string MultiplierText(const Multiplier& mu) {
     if (mu.im == 0) return MultiplierPartText(mu.re);
     return MultiplierPartText(mu.re) + (mu.im < 0 ? " − " : " + ") +
            MultiplierPartText(std::fabs(mu.im)) + "i";
+}
+
+std::string MultipliersText(const TrueCycle& cycle) {
+    return ", мультипликаторы " + MultiplierText(cycle.multipliers[0]) + " и " +
+           MultiplierText(cycle.multipliers[1]);
 }
 
 // Whether λ1 < 0: the orbit settles on a stable cycle or point. An orbit that stays below the
@@ -103,9 +112,9 @@ std::string AnalysisCells(const AnalysisChoice& choice, const OrbitAnalysis& ana
             cells += ',' + std::to_string(analysis.cycle->period);
             for (const Multiplier& mu : analysis.cycle->multipliers) {
                 cells += ',';
-                PutNumber(cells, mu.re);
+                PutNumber(cells, Unsigned(mu.re));
                 cells += ',';
-                PutNumber(cells, mu.im);
+                PutNumber(cells, Unsigned(mu.im));
             }
         }
     }
@@ -142,17 +151,20 @@ std::vector<std::string> AnalysisLines(const AnalysisChoice& choice, const Orbit
         std::string line =
             period != 0 ? "Истинный период " + std::to_string(period) : "Истинный период не найден";
         line += note;
-        if (!analysis.cycle) {
-            lines.push_back(line);
-        } else {
+        if (analysis.cycle) {
             const TrueCycle& cycle = analysis.cycle.value();
-            line += ", мультипликаторы " + MultiplierText(cycle.multipliers[0]) + " и " +
-                    MultiplierText(cycle.multipliers[1]) +
-                    (cycle.stable ? ", цикл устойчив" : ", цикл неустойчив");
+            line += MultipliersText(cycle) +
+                    (cycle.Stable() ? ", цикл устойчив" : ", цикл нейтральный");
             lines.push_back(line);
             std::string points = "Точки цикла:";
             for (const Extended x : cycle.points) points += " " + FloatToStr(x);
             lines.push_back(points);
+        } else if (analysis.unstable) {
+            lines.push_back(line + ", рядом неустойчивый цикл периода " +
+                            std::to_string(analysis.unstable->period) +
+                            MultipliersText(*analysis.unstable));
+        } else {
+            lines.push_back(line);
         }
     }
     if (choice.regime && analysis.regime) lines.push_back(RegimeLine(*analysis.regime));

@@ -28,7 +28,7 @@ std::size_t LongestAnalysisCells(const AnalysisChoice& choice);
 std::vector<std::string> AnalysisLines(const AnalysisChoice& choice, const OrbitAnalysis& analysis,
                                        std::optional<Verdict> verdict);
 
-// "Режим: квазипериодический, вращение 0,1150267 (совпадают 18 знаков)", "Режим: цикл, период 3",
+// "Режим: квазипериодический, вращение 0,1150267 (совпадают 14 знаков)", "Режим: цикл, период 3",
 // "Режим: хаос, λ1 = 0,69".
 std::string RegimeLine(const OrbitRegime& regime);
 

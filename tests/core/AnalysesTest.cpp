@@ -12,6 +12,7 @@
 #include "engine/Lyapunov.h"
 #include "engine/TrueCycle.h"
 #include "engine/Verdict.h"
+#include "modes/TruePeriodMap.h"
 
 namespace orbitscope {
 namespace {
@@ -82,7 +83,7 @@ TEST_P(LinearTestEquation, ExponentsAndMultipliersAreItsRoots) {
         EXPECT_NEAR(D(std::fabs(cycle->multipliers[i].im)), D(std::fabs(roots[i].imag())), 1e-15)
             << i;
     }
-    EXPECT_TRUE(cycle->stable);
+    EXPECT_TRUE(cycle->Stable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, LinearTestEquation,
@@ -225,7 +226,7 @@ TEST_P(LogisticPeriod, IsFoundAndTheCycleIsStable) {
         const Extended next = cycle->points[(i + 1) % c.period];
         EXPECT_NEAR(D(c.r * x * (1 - x)), D(next), 1e-15);
     }
-    EXPECT_TRUE(cycle->stable);
+    EXPECT_TRUE(cycle->Stable());
     EXPECT_EQ(cycle->multipliers[1].Modulus(), 0);  // the direction of x(n-1) is forgotten
 }
 
@@ -270,7 +271,7 @@ TEST_P(LongCycle, HasItsOwnPeriodAndMultiplier) {
     const std::optional<TrueCycle> cycle = FindTrueCycle(c.map, c.start, c.transient);
     ASSERT_TRUE(cycle.has_value());
     EXPECT_EQ(cycle->period, c.period);
-    EXPECT_TRUE(cycle->stable);
+    EXPECT_TRUE(cycle->Stable());
     // The points of a long cycle are known to some 10^-11: its steps stretch the rounding.
     EXPECT_NEAR(D(cycle->multipliers[0].re), c.multiplier, 1e-9);
     EXPECT_EQ(cycle->multipliers[0].im, 0);
@@ -331,6 +332,74 @@ TEST(TrueCycle, DisagreesWithTheVerdictWhereTheVerdictMisleads) {
     ASSERT_TRUE(cycle.has_value());
     EXPECT_EQ(cycle->period, 2u);
     EXPECT_NEAR(D(cycle->multipliers[0].re), D(4 + 2 * 3.4L - 3.4L * 3.4L), 1e-15);
+}
+
+// A chaotic orbit's end repeated within 10^-6 near an unstable cycle and Newton's method closed
+// that cycle: it was taken for the orbit's period. Control equation 1 at (1,0007; -1,85) is
+// chaotic (λ1 = 0,0062 over 2·10^6 steps, no stable cycle up to period 128) and passes an
+// unstable 60-cycle; control equation 3 at (0,53; 1,24) started on its unstable fixed point, a
+// focus whose multipliers have the squared modulus 1,01, leaves it later.
+struct PassedCycleCase {
+    const char* name;
+    MapParameters map;
+    MapPoint start;
+    unsigned period;
+};
+
+void PrintTo(const PassedCycleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnstableCycle : public ::testing::TestWithParam<PassedCycleCase> {};
+
+TEST_P(UnstableCycle, WasTakenForTheOrbitsPeriod) {
+    const PassedCycleCase& c = GetParam();
+    const PeriodFound found = SearchTrueCycle(c.map, c.start, {1000, 64, kDefaultPeriodBudget});
+    EXPECT_FALSE(found.diverges);
+    EXPECT_FALSE(found.cycle.has_value());
+    EXPECT_EQ(PeriodCodeOf(found), kNoPeriodCode);
+    ASSERT_TRUE(found.unstable.has_value());
+    EXPECT_EQ(found.unstable->period, c.period);
+    EXPECT_EQ(found.unstable->stability, Stability::Unstable);
+    EXPECT_GT(found.unstable->multipliers[0].Modulus(), 1.001L);
+    EXPECT_FALSE(FindTrueCycle(c.map, c.start).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passed, UnstableCycle,
+    ::testing::Values(
+        PassedCycleCase{"ChaosPastASixtyCycle", {kControl1, 1.0007, -1.85, 0}, kDefaultStart, 60},
+        PassedCycleCase{
+            "StartedOnAnUnstableFocus", {kControl3, 0.53, 1.24, 1}, {-0.77L, -0.77L}, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Every orbit of the test equation at a1 = -1 and a2 = 2 cos(2π/q) is a q-cycle with both
+// multipliers 1: on the unit circle, so the cycle is neither stable nor unstable.
+TEST(TrueCycle, ARotationsCycleWasNotCalledNeutral) {
+    for (const auto& [a2, period] : {std::pair{0.0L, 4u}, {1.0L, 6u}, {-1.0L, 3u}}) {
+        const std::optional<TrueCycle> cycle = FindTrueCycle({kTest, -1, a2, 0}, kDefaultStart);
+        ASSERT_TRUE(cycle.has_value()) << D(a2);
+        EXPECT_EQ(cycle->period, period) << D(a2);
+        EXPECT_EQ(cycle->stability, Stability::Neutral) << D(a2);
+        for (const Multiplier& mu : cycle->multipliers) {
+            EXPECT_NEAR(D(mu.Modulus()), 1, 1e-15) << D(a2);
+        }
+    }
+}
+
+// Refined at twice its period, where F^24 - I has the eigenvalue -0,105, the logistic 12-cycle
+// at r = 3,849 kept a point some 10^-17 off and a multiplier 10^-14 off, varying with the
+// transient that brought the orbit there. The multiplier at 50 digits, for r the double 3,849:
+// -0,946057622877049578687.
+TEST(TrueCycle, TheMultiplierDependedOnTheTransient) {
+    for (const unsigned transient : {1000u, 2000u, 5000u}) {
+        const PeriodFound found =
+            SearchTrueCycle({kControl1, -1, 3.849, 0}, {0.2L, 0.2L}, {transient, 64, 20000});
+        ASSERT_TRUE(found.cycle.has_value()) << transient;
+        EXPECT_EQ(found.cycle->period, 12u);
+        EXPECT_LT(std::fabs(found.cycle->multipliers[0].re + 0.946057622877049578687L), 1e-16L)
+            << transient;
+    }
 }
 
 TEST(Analyses, DivergingOrbitsHaveNoExponentsAndNoCycle) {

@@ -26,8 +26,22 @@ OrbitAnalysis Diverges() {
 
 // A stable cycle of `period` points at 0,5 with the multipliers -0,5 and 0,25.
 OrbitAnalysis WithCycle(OrbitAnalysis analysis, unsigned period) {
-    analysis.cycle = TrueCycle{period, std::vector<Extended>(period, 0.5L), {}, true};
+    analysis.cycle = TrueCycle{period, std::vector<Extended>(period, 0.5L), {}, Stability::Stable};
     analysis.cycle->multipliers = {Multiplier{-0.5L, 0}, Multiplier{0.25L, 0}};
+    return analysis;
+}
+
+// No period: the orbit's end passed an unstable 60-cycle with the multipliers -1,8 and 0.
+OrbitAnalysis PastAnUnstableCycle() {
+    OrbitAnalysis analysis;
+    analysis.unstable = TrueCycle{60, std::vector<Extended>(60, 0.5L), {}, Stability::Unstable};
+    analysis.unstable->multipliers = {Multiplier{-1.8L, 0}, Multiplier{0, 0}};
+    return analysis;
+}
+
+OrbitAnalysis Neutral(OrbitAnalysis analysis) {
+    analysis.cycle->stability = Stability::Neutral;
+    analysis.cycle->multipliers = {Multiplier{1, 0}, Multiplier{1, 0}};
     return analysis;
 }
 
@@ -117,6 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
                  WithCycle({}, 2),
                  Verdict::Chaotic,
                  {"Истинный период 2 (вердикт: Хаотическое)" + kMultipliers, kTwoPoints}},
+        // A chaotic orbit's end repeated near an unstable cycle: not its period.
+        NoteCase{"UnstableCycleTakenForThePeriod",
+                 kCycles,
+                 PastAnUnstableCycle(),
+                 Verdict::Chaotic,
+                 {kNoPeriod + ", рядом неустойчивый цикл периода 60, мультипликаторы -1,8 и 0"}},
+        // Every orbit of x(n+1) = -x(n-1) is a 4-cycle with both multipliers 1.
+        NoteCase{"NeutralCycleCalledUnstable",
+                 kCycles,
+                 Neutral(WithCycle({}, 2)),
+                 Verdict::Cycle2,
+                 {"Истинный период 2, мультипликаторы 1 и 1, цикл нейтральный", kTwoPoints}},
         NoteCase{"ACycleOfAnotherPeriod",
                  kCycles,
                  WithCycle({}, 2),
@@ -143,6 +169,20 @@ TEST(AnalysisLines, WriteAZeroMultiplierWithoutASign) {
     analysis.cycle->multipliers = {Multiplier{-0.0L, 0.5L}, Multiplier{-0.0L, -0.5L}};
     EXPECT_EQ(AnalysisLines(kCycles, analysis, std::nullopt)[0],
               "Истинный период 1, мультипликаторы 0 + 0,5i и 0 − 0,5i, цикл устойчив");
+}
+
+// The CSV wrote "-0" for a zero multiplier, which reads as a negative one.
+TEST(AnalysisCells, WroteMinusZeroForAZeroMultiplier) {
+    OrbitAnalysis analysis = WithCycle({}, 1);
+    analysis.cycle->multipliers = {Multiplier{-0.39L, 0}, Multiplier{-0.0L, -0.0L}};
+    EXPECT_EQ(AnalysisCells(kCycles, analysis), ",1,-0.39,0,0,0");
+    analysis.cycle->multipliers = {Multiplier{-0.0L, 0.5L}, Multiplier{-0.0L, -0.5L}};
+    EXPECT_EQ(AnalysisCells(kCycles, analysis), ",1,0,0.5,0,-0.5");
+}
+
+// An unstable cycle has no period's cells: the orbit only passed it.
+TEST(AnalysisCells, UnstableCycleWrittenAsThePeriod) {
+    EXPECT_EQ(AnalysisCells(kCycles, PastAnUnstableCycle()), ",,,,,");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace orbitscope {
 namespace {
 
-constexpr int kTest = 0, kControl1 = 1, kControl2 = 2;
+constexpr int kTest = 0, kControl1 = 1, kControl2 = 2, kControl3 = 3;
 
 PeriodSearch Search() {
     return {1000, kLongestTruePeriod, kDefaultPeriodBudget};
@@ -171,8 +171,65 @@ INSTANTIATE_TEST_SUITE_P(
              {CurveKind::NeimarkSacker, [](PlanePoint p) { return p.a1 + 1; }, false, 2, 6}},
             {{SpecialKind::Resonance11, {-1, 2}},
              {SpecialKind::Resonance12, {-1, 6}},
-             {SpecialKind::FoldFlip, {1, 0}}}}),
+             {SpecialKind::FoldFlip, {1, 0}}}},
+        // Below a2 = 3 the 2-cycle is gone: it was born there from the fixed point's doubling,
+        // with the multiplier +1 that the fixed point taken twice has too. That branch point
+        // was followed as a fold of one point.
+        CurvesCase{"SpuriousFoldWhereTheTwoCycleIsBorn",
+                   {kControl1, 0, 0, 0},
+                   {0.2L, 0.2L},
+                   {-3.907124L, 3.038605L},
+                   {-4, -0.5L, 2.8L, 4},
+                   2,
+                   {{CurveKind::Flip, [](PlanePoint p) { return p.a2 - 1 - std::sqrt(6.0L); }, true,
+                     -4, -0.5L}},
+                   {}},
+        // Control equation 3 at a22 = 1 about x* = 1 - a1 - a2: the trace a2 and the
+        // determinant a1 + 2a2 - 2 give the fold a1 + a2 = 1, the flip a1 + 3a2 = 1 and the
+        // Neimark–Sacker segment a1 + 2a2 = 3, which ends at its 1:1 resonance (-1; 2) on the
+        // rectangle's edge. The step past the edge stopped it short, without the resonance.
+        CurvesCase{
+            "NeimarkSackerStoppedShortOfAResonanceOnTheEdge",
+            {kControl3, 0, 0, 1},
+            {-0.5L, -0.5L},
+            {1.871639L, 0.178081L},
+            {-1, 2, -1, 2.5L},
+            1,
+            {{CurveKind::Fold, [](PlanePoint p) { return p.a1 + p.a2 - 1; }, true, -1, 2},
+             {CurveKind::Flip, [](PlanePoint p) { return p.a1 + (3 * p.a2) - 1; }, true, -1, 2},
+             {CurveKind::NeimarkSacker, [](PlanePoint p) { return p.a1 + (2 * p.a2) - 3; }, true,
+              -1, 2}},
+            {{SpecialKind::Resonance11, {-1, 2}}, {SpecialKind::FoldFlip, {1, 0}}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Control equation 1's fixed points 0 and (1 - a2) / a1 meet on a2 = 1 for every a1. Between
+// two fixed points about to meet the residual is quadratic in their distance and M − I is
+// singular: taken for a cycle, that point let the fold drift up to 10^-8 from a2 = 1, and the
+// extrapolated point carried the drift along the curve.
+TEST(BifurcationCurves, FoldWhereTwoFixedPointsMeetDrifted) {
+    struct Case {
+        PlanePoint from;
+        PlaneRectangle rectangle;
+    };
+    for (const Case& c : {Case{{-2, 1.5L}, {-4, 0, 0, 4}}, Case{{-1, 2}, {-3, 0, 0, 4}},
+                          Case{{-2, 1.5L}, {-5, 5, -5, 5}}}) {
+        const CurvesOfCycle found = TraceBifurcationCurves({kControl1, 0, 0, 0}, {0.2L, 0.2L},
+                                                           c.from, c.rectangle, Search());
+        std::size_t folds = 0;
+        for (const BifurcationCurve& curve : found.curves) {
+            if (curve.kind != CurveKind::Fold) continue;
+            ++folds;
+            // From edge to edge, every point on the line.
+            EXPECT_EQ(curve.points.front().a1, c.rectangle.a1From);
+            EXPECT_EQ(curve.points.back().a1, c.rectangle.a1To);
+            for (const PlanePoint& p : curve.points) {
+                ASSERT_LE(std::fabs(p.a2 - 1), 1e-12L) << static_cast<double>(c.rectangle.a1From)
+                                                       << " at a1 = " << static_cast<double>(p.a1);
+            }
+        }
+        EXPECT_EQ(folds, 1u) << static_cast<double>(c.rectangle.a1From);
+    }
+}
 
 TEST(BifurcationCurves, RefuseWhatHasNoStableCycleOrLiesOutside) {
     const PlaneRectangle square{-4, 0, 0, 4};

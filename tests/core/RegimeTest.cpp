@@ -117,6 +117,60 @@ TEST(Regime, AnInvariantCircleIsBornAtTheNeimarkSackerPoint) {
     }
 }
 
+// Orbits whose rotation averages agreed to 9 digits or more though they lie on no invariant
+// circle. The test equation at a1 = -0,9999 has both roots of modulus √0,9999 and spirals into 0;
+// control equation 3 at (0,5; 1,2499) spirals into its fixed point x* = -0,7499, a focus of
+// modulus 0,99995, from 10^-5 away; control equation 1, a map of one variable, has no invariant
+// circle: at (1,0938; -1,85) it hops between three bands of weak chaos (λ1 = 0,00626 over
+// 2·10^6 steps) and its turn locks to 1/3. None settles within the steps followed. The
+// parameters as the boxes give them, rounded to double; the start values as they read.
+struct FalseCircleCase {
+    const char* name;
+    MapParameters map;
+    MapPoint start;
+};
+
+void PrintTo(const FalseCircleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FalseCircle : public ::testing::TestWithParam<FalseCircleCase> {};
+
+TEST_P(FalseCircle, WasCalledQuasiperiodic) {
+    const FalseCircleCase& c = GetParam();
+    const OrbitRegime found = FindRegime(c.map, c.start, {});
+    EXPECT_EQ(EntryOf(found.regime).batchName, EntryOf(Regime::Unresolved).batchName);
+    EXPECT_FALSE(found.rotation.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orbits, FalseCircle,
+    ::testing::Values(
+        FalseCircleCase{"SpiralIntoZero", {kTest, -0.9999, 1.5, 0}, {0.6L, 0.5L}},
+        FalseCircleCase{"SpiralIntoAFocus", {kControl3, 0.5L, 1.2499L, 1}, {-0.74989L, -0.74989L}},
+        FalseCircleCase{"ThreeBandsOfWeakChaos", {kControl1, 1.0938, -1.85, 0}, {0.6L, 0.5L}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Near the resonance 2/5 (a2 = 2 cos(4π/5) = -1,618) the two stretches erred alike and agreed
+// to more digits than held: at a2 = -1,6173, 9 digits claimed and an error of 3·10^-8. On the
+// test equation's a1 = -1 column the rotation is arccos(a2 / 2) / 2π: the digits said must hold.
+TEST(Regime, DigitsOverstatedNearAResonance) {
+    unsigned circles = 0;
+    for (int k = 0; k < 300; ++k) {
+        const double a2 = -1.63 + (1e-4 * k);
+        const OrbitRegime found = FindRegime({kTest, -1, a2, 0}, {0.6L, 0.5L}, {});
+        if (found.regime != Regime::Quasiperiodic) continue;
+        ++circles;
+        ASSERT_GE(found.digits, kQuasiperiodicDigits) << a2;
+        const Extended exact = std::acos(Extended{a2} / 2) / kTurn;
+        EXPECT_LE(std::fabs(*found.rotation - exact), std::pow(10.0L, -std::floor(found.digits)))
+            << a2 << " with " << static_cast<double>(found.digits) << " digits";
+    }
+    // Those near the resonance, which the length does not resolve, are unresolved.
+    EXPECT_GT(circles, 200u);
+    EXPECT_EQ(FindRegime({kTest, -1, -1.6173, 0}, {0.6L, 0.5L}, {}).regime, Regime::Unresolved);
+}
+
 TEST(Regime, RefusesTooShortAStretch) {
     RegimeOptions options;
     options.length = 1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <set>
 
 #include "Recorder.h"
@@ -10,6 +12,7 @@
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
 #include "platform/Errors.h"
+#include "platform/Extended.h"
 
 namespace orbitscope {
 namespace {
@@ -302,8 +305,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Шаг 1 не продвигает параметр дальше 1,84467440737096E19"},
         SweepCase{"StallOnTheRowsOfAnEmptyGrid", kSolutionRegion, "1", "0", "0", "1e300", "1",
                   "не продвигает параметр дальше 1,84467440737096E19"},
-        SweepCase{"RowsOfAnEmptyGridTooLongToCount", kSolutionRegion, "1", "0", "0", "1e12",
-                  "0,001", "прошёл бы больше 999 999 999 999 998 значений"},
+        // No column: however many rows, the scan is empty. Their 376 096 076 values were
+        // refused as too long a walk.
+        SweepCase{"EmptyA1RangeRefusedForItsRows", kSolutionRegion, "-0.75", "-0,75187",
+                  "1,87593305", "2", "3,298810E-10", nullptr},
+        SweepCase{"RowsOfAnEmptyGridTooLongToWalk", kSolutionRegion, "1", "0", "0", "1e12", "0,001",
+                  nullptr},
         // Up from below zero, the sum moves until it reaches 2^64.
         SweepCase{"StallAfterANegativeStart", kSolutionRegion, "-5", "5", "-1e19", "1e300", "1",
                   "не продвигает параметр дальше 1,84467440737096E19"},
@@ -314,6 +321,40 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"DiagramTooLongToCount", kBifurcation, "-5", "5", "0", "1e12", "0,001",
                   "расчёт дал бы больше 952 380 952 380 940 точек"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The sweep walked one addition at a time, as the loops make it.
+SweepCount Walked(Extended from, double to, double step) {
+    SweepCount sweep{{0, true}, from};
+    for (; sweep.end < to; ++sweep.values.value) sweep.end = Advanced(sweep.end, step);
+    return sweep;
+}
+
+// A leap over a binade lands where the walk does, with the same count: across zero and powers
+// of two both ways, and with a step that falls halfway between two sums of a binade, whose
+// first addition may round the other way from all the later ones.
+TEST(LeapSweep, EndsWhereTheWalkEnds) {
+    std::mt19937_64 random(32);
+    std::uniform_real_distribution<double> unit(0.5, 1);
+    std::uniform_int_distribution<int> exponent(-20, 20), values(0, 20000);
+    for (int k = 0; k < 3000; ++k) {
+        const double step = std::ldexp(unit(random), exponent(random));
+        const double from = std::ldexp(unit(random), exponent(random)) * (k % 2 == 0 ? -1 : 1);
+        const double to = from + (step * values(random) * unit(random));
+        const SweepCount walked = Walked(from, to, step), leapt = LeapSweep(from, to, step);
+        ASSERT_EQ(leapt.values.value, walked.values.value) << from << " " << to << " " << step;
+        ASSERT_TRUE(SameBits(leapt.end, walked.end)) << from << " " << to << " " << step;
+    }
+    // 3 · 2^-64 is 1,5 units of [1; 2): each sum rounds to the even of two multiples.
+    for (const double from : {1.0, 1 + 0x1p-52, -2 + 0x1p-52, -1.5}) {
+        for (const double step : {3 * 0x1p-64, 5 * 0x1p-64, 0x1p-63 + 0x1p-64}) {
+            const double to = from + (30000 * step);
+            const SweepCount walked = Walked(from, to, step), leapt = LeapSweep(from, to, step);
+            EXPECT_EQ(leapt.values.value, walked.values.value) << from << " " << step;
+            EXPECT_TRUE(SameBits(leapt.end, walked.end)) << from << " " << step;
+        }
+    }
+    EXPECT_THROW_MSG(LeapSweep(0, 1e300, 1), RunRefusedError, "не продвигает");
+}
 
 TEST(ScanRegion, RowsWithoutColumnsAreCountedOffToTheirEnd) {
     Recorder run;
@@ -326,6 +367,12 @@ TEST(ScanRegion, RowsWithoutColumnsAreCountedOffToTheirEnd) {
     run.Start();
     EXPECT_EQ(run.state.engine.A2, 5000000);
     EXPECT_EQ(run.state.engine.A1, 1);
+    // 10^15 rows are counted off to the first sum not below 10^12, one step past the last below.
+    run.inputs.Text(Box::Edit11) = "1e12";
+    run.inputs.Text(Box::Edit9) = "0,001";
+    run.Start();
+    EXPECT_GE(run.state.engine.A2, 1e12L);
+    EXPECT_LT(run.state.engine.A2 - 0.001L, 1e12L);
 }
 
 }  // namespace

@@ -316,10 +316,12 @@ class PeriodViewsTest : public QObject {
     // The cycle at the pointer: a complex pair with its signs, a real pair, and no cycle.
     void readoutOfACycle() {
         PeriodFound found;
-        found.cycle = TrueCycle{5, {}, {Multiplier{0.3L, 0.4L}, Multiplier{0.3L, -0.4L}}, true};
+        found.cycle =
+            TrueCycle{5, {}, {Multiplier{0.3L, 0.4L}, Multiplier{0.3L, -0.4L}}, Stability::Stable};
         QCOMPARE(CycleReadout(found),
                  QStringLiteral("период 5, μ1 0,300 + 0,400i, μ2 0,300 − 0,400i"));
-        found.cycle = TrueCycle{2, {}, {Multiplier{-0.9465L, 0}, Multiplier{-0.0L, 0}}, true};
+        found.cycle =
+            TrueCycle{2, {}, {Multiplier{-0.9465L, 0}, Multiplier{-0.0L, 0}}, Stability::Stable};
         QCOMPARE(CycleReadout(found), QStringLiteral("период 2, μ1 -0,947, μ2 0,000"));
         found.cycle.reset();
         QCOMPARE(CycleReadout(found), QStringLiteral("без периода"));

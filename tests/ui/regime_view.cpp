@@ -84,8 +84,10 @@ class RegimeViewTest : public QObject {
         QTest::addColumn<QString>("shot");
         QTest::newRow("test equation, default plane")
             << 0 << QStringList() << false << QStringLiteral("regime-map-test.png");
+        // The view's columns miss a1 = -1 itself: on either side the orbits spiral in or out,
+        // and none is quasi-periodic.
         QTest::newRow("test equation about a1 = -1")
-            << 0 << kBandBoxes << true << QStringLiteral("regime-map-band.png");
+            << 0 << kBandBoxes << false << QStringLiteral("regime-map-band.png");
         // Past its Neimark–Sacker point the fixed point has given way to an invariant circle.
         QTest::newRow("control equation 3, invariant circle")
             << 3 << QStringList{"-0,77", "-0,77", "0,499", "",      "1,25", "1",

@@ -40,7 +40,7 @@ QString Swatch(const QColor& colour) {
         .arg(colour.name());
 }
 
-// "совпадают 18 знаков": how many digits two numbers share, in Russian.
+// "совпадают 14 знаков": how many digits two numbers share, in Russian.
 QString DigitsText(Extended digits) {
     const auto n = static_cast<long>(std::floor(digits));
     const long last = n % 10, lastTwo = n % 100;
@@ -51,7 +51,7 @@ QString DigitsText(Extended digits) {
     return QStringLiteral("совпадают %1 знаков").arg(n);
 }
 
-// "Режим: квазипериодический, вращение 0,1150267 (совпадают 18 знаков)"; a cycle's period,
+// "Режим: квазипериодический, вращение 0,1150267 (совпадают 14 знаков)"; a cycle's period,
 // and λ1 where it decided between chaos and none of the regimes.
 QString RegimeText(const OrbitRegime& regime) {
     QString text = QStringLiteral("Режим: ") + RegimeName(regime.regime);
