@@ -21,18 +21,38 @@ constexpr unsigned kCentreSteps = 1000;
 // Agreement past this is rounding: Extended's 64-bit mantissa.
 constexpr Extended kMostDigits = 19;
 
-// w(n / count) for n = 0 ... count - 1, kept per thread for the last count asked.
-const std::vector<Extended>& BumpWeights(unsigned count) {
-    thread_local std::vector<Extended> weights;
-    if (weights.size() != count) {
-        weights.assign(count, 0);
-        for (unsigned n = 1; n < count; ++n) {
-            const Extended t = static_cast<Extended>(n) / static_cast<Extended>(count);
-            weights[n] = std::exp(-1 / (t * (1 - t)));
-        }
-    }
-    return weights;
+// w(n / count), 0 at n = 0.
+Extended Bump(unsigned n, unsigned count) {
+    if (n == 0) return 0;
+    const Extended t = static_cast<Extended>(n) / static_cast<Extended>(count);
+    return std::exp(-1 / (t * (1 - t)));
 }
+
+// Stretches up to this many steps take their weights from a table kept per thread for the last
+// count asked (1 MiB); longer ones compute each weight as the sum runs, so that no length a user
+// types takes memory. Both give the same bits.
+constexpr unsigned kMostTabledWeights = 1U << 16;
+
+class BumpWeights {
+  public:
+    explicit BumpWeights(unsigned count) : count_(count) {
+        if (count > kMostTabledWeights) return;
+        thread_local std::vector<Extended> weights;
+        if (weights.size() != count) {
+            weights.resize(count);
+            for (unsigned n = 0; n < count; ++n) weights[n] = Bump(n, count);
+        }
+        table_ = weights.data();
+    }
+
+    Extended operator[](unsigned n) const {
+        return table_ != nullptr ? table_[n] : Bump(n, count_);
+    }
+
+  private:
+    unsigned count_;
+    const Extended* table_ = nullptr;
+};
 
 // The rotation numbers, in turns a step, of two consecutive stretches of `half` steps each
 // after the transient and the centre's steps; none when the orbit diverges first.
@@ -56,21 +76,26 @@ std::optional<std::array<Extended, 2>> Rotations(const MapParameters& map, MapPo
     }
     cx /= kCentreSteps;
     cy /= kCentreSteps;
-    const std::vector<Extended>& w = BumpWeights(half);
-    Extended total = 0;
-    for (const Extended weight : w) total += weight;
-    std::array<Extended, 2> rotation{};
+    const BumpWeights w(half);
+    std::array<Extended, 2> sums{};
+    Extended total = 0;  // the weights' sum, the same over either stretch
     Extended u0 = z.current - cx, u1 = z.previous - cy;
-    for (Extended& turns : rotation) {
+    for (std::size_t stretch = 0; stretch < sums.size(); ++stretch) {
         Extended sum = 0;
         for (unsigned i = 0; i < half; ++i) {
             if (!step()) return std::nullopt;
             const Extended v0 = z.current - cx, v1 = z.previous - cy;
-            sum += w[i] * std::atan2((u0 * v1) - (u1 * v0), (u0 * v0) + (u1 * v1));
+            const Extended weight = w[i];
+            if (stretch == 0) total += weight;
+            sum += weight * std::atan2((u0 * v1) - (u1 * v0), (u0 * v0) + (u1 * v1));
             u0 = v0;
             u1 = v1;
         }
-        turns = sum / total / (2 * std::numbers::pi_v<Extended>);
+        sums[stretch] = sum;
+    }
+    std::array<Extended, 2> rotation{};
+    for (std::size_t stretch = 0; stretch < sums.size(); ++stretch) {
+        rotation[stretch] = sums[stretch] / total / (2 * std::numbers::pi_v<Extended>);
     }
     return rotation;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "MemoryLimit.h"
 #include "RunOn.h"
 #include "ThrowsWith.h"
 #include "modes/RegimeMap.h"
@@ -116,6 +117,38 @@ TEST(Regime, AnInvariantCircleIsBornAtTheNeimarkSackerPoint) {
         previous = *after.rotation;
     }
 }
+
+struct LongStretchCase {
+    const char* name;
+    unsigned length;
+};
+
+void PrintTo(const LongStretchCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RegimeLengthTakesNoMemory : public ::testing::TestWithParam<LongStretchCase> {};
+
+// The stretches' weights once took a table of length / 2 Extended values: 16 MB here, past the
+// child's limit. The circle is found with its rotation however long the stretches.
+TEST_P(RegimeLengthTakesNoMemory, TheCircleIsFoundWithinAFewMegabytes) {
+    RegimeOptions options;
+    options.transient = 0;
+    options.length = GetParam().length;
+    options.budget = 0;
+    const int status = testing::StatusWithin(std::uint64_t{8} << 20, [&] {
+        const OrbitRegime found = FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options);
+        const bool right = found.regime == Regime::Quasiperiodic &&
+                           std::fabs(*found.rotation - (std::acos(0.75L) / kTurn)) < 1e-12L;
+        return right ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RegimeLengthTakesNoMemory,
+                         ::testing::Values(LongStretchCase{"TheLongestTabled", 1U << 17},
+                                           LongStretchCase{"PastTheTable", (1U << 17) + 2},
+                                           LongStretchCase{"TwoMillionSteps", 2'000'000}));
 
 TEST(Regime, RefusesTooShortAStretch) {
     RegimeOptions options;
