@@ -8,6 +8,7 @@
 
 #include "batch/AnalysisMaps.h"
 #include "batch/BatchOptions.h"
+#include "batch/ErrorLine.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
 #include "modes/RunSetup.h"
@@ -207,7 +208,7 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     } catch (const MapFileError& error) {
         return Say(std::cerr, Quoted(path) + " — " + error.what(), kNotAMap);
     } catch (const std::bad_alloc&) {
-        return Say(std::cerr, Quoted(path) + " — не хватает памяти для карты", kNotAMap);
+        return Say(std::cerr, Quoted(path) + " — " + kOutOfMemory + " для карты", kDiffers);
     } catch (const RunStopped& error) {
         return Say(std::cerr, error.what(), kDiffers);
     }

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "batch/ErrorLine.h"
 #include "batch/Replay.h"
 #include "platform/FloatingPoint.h"
 
@@ -63,10 +65,16 @@ int main(int argc, char** argv) {
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int status = options.replayFile ? ReplayBatch(options, threads, &stopRequested)
-                       : options.extra.mode
-                           ? RunBatchOnly(options, threads, &stopRequested)
-                           : RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
+    int status = 1;
+    try {
+        status = options.replayFile ? ReplayBatch(options, threads, &stopRequested)
+                 : options.extra.mode
+                     ? RunBatchOnly(options, threads, &stopRequested)
+                     : RunBatch(options, threads, isatty(STDERR_FILENO) != 0, &stopRequested);
+    } catch (const std::bad_alloc&) {
+        // Unwinding let the run's memory go and removed its temporary files.
+        std::cerr << "orbitscope-batch: " << kOutOfMemory << '\n';
+    }
     // As a shell reports a command ended by the signal.
     return stopSignal != 0 ? 128 + stopSignal : status;
 }

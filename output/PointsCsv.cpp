@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -85,7 +86,8 @@ void Write(std::ostream& out, const std::string& text) {
 // Workers (the pool's threads, or this one) format the slices in turn; whichever finishes the
 // next slice to be written writes it, and every finished one after it, so no writer has to
 // wait for a free core. Written slices give their buffers back for later slices: fresh pages
-// cost more than formatting. Each worker formats with a formatter of its own.
+// cost more than formatting. Each worker formats with a formatter of its own. The first error a
+// worker meets (memory running out, a failed write) ends the others and is raised here.
 template <class Item, class Size, class MakeFormatter>
 void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* pool, Size sizeOf,
                    MakeFormatter makeFormatter) {
@@ -94,7 +96,8 @@ void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* p
     std::mutex mutex;  // guards the fields below and the writing
     std::size_t nextToWrite = 0;
     std::vector<std::string> spare;
-    const auto work = [&] {
+    std::exception_ptr error;
+    const auto formatAll = [&] {
         auto format = makeFormatter();
         for (std::size_t k = next++; k < slices.size(); k = next++) {
             Slice<Item>& slice = slices[k];
@@ -114,12 +117,22 @@ void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* p
             }
         }
     };
+    const auto work = [&] {
+        try {
+            formatAll();
+        } catch (...) {
+            next = slices.size();
+            std::lock_guard lock(mutex);
+            if (!error) error = std::current_exception();
+        }
+    };
     if (pool != nullptr && pool->Size() > 1 && slices.size() > 1) {
         pool->Start(work);
         pool->Wait();
     } else {
         work();
     }
+    if (error) std::rethrow_exception(error);
 }
 
 // The shortest round-trip text of each value, a double's or an Extended's.

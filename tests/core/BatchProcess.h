@@ -34,6 +34,19 @@ inline Ran RunBatch(const std::string& arguments) {
     return Capture(std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1");
 }
 
+// The tool with `arguments` in an address space of `mebibytes`, its standard error after its
+// output: memory taken from what an input merely claims fails there. The sanitizers' shadow
+// memory needs far more, so their builds run it without the limit.
+inline Ran RunBatchWithin(int mebibytes, const std::string& arguments) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    static_cast<void>(mebibytes);
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v " + std::to_string(mebibytes << 10) + " && ";
+#endif
+    return Capture(limit + "exec " + ORBITSCOPE_BATCH_BINARY + " " + arguments + " 2>&1");
+}
+
 inline std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -171,16 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An address space that holds the tool and a small map, and not one of the hostile files'
 // claimed pixels or row pointers: a refusal that came only after taking the memory fails.
-// The sanitizers' shadow memory needs far more, so their builds check the rest without it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const std::string kLittleMemory;
-#else
-const std::string kLittleMemory = "ulimit -v " + std::to_string(256 << 10) + " && ";
-#endif
-
 Ran ReplayInLittleMemory(const std::string& path) {
-    return Capture(kLittleMemory + "exec " + ORBITSCOPE_BATCH_BINARY + " --threads 1 --replay " +
-                   path + " 2>&1");
+    return testing::RunBatchWithin(256, "--threads 1 --replay " + path);
 }
 
 struct HostileCase {

@@ -181,6 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.
+class AnalysisOutOfMemory : public ::testing::TestWithParam<const char*> {};
+
+// Four million cells' analyses do not fit in 512 MiB: memory running out is named, the status
+// is a run error's and no temporary file is left beside the CSV.
+TEST_P(AnalysisOutOfMemory, IsANamedErrorAndLeavesNoTemporaryFile) {
+    const std::filesystem::path folder = FreshFolder();
+    const Ran ran = orbitscope::testing::RunBatchWithin(
+        512, "--threads 2 --step 0,005 --transient 0 " + std::string(GetParam()) + " --points " +
+                 (folder / "big.csv").string());
+    EXPECT_EQ(ran.status, 1) << ran.out;
+    EXPECT_EQ(ran.out, "orbitscope-batch: не хватает памяти\n");
+    EXPECT_TRUE(Listing(folder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Analyses, AnalysisOutOfMemory,
+                         ::testing::Values("--cycles --max-period 1 --period-budget 0",
+                                           "--lyapunov --length 2",
+                                           "--regime --length 2 --max-period 1 --period-budget 0"));
+
 TEST(BatchOutputs, AClosedPipeIsAWriteErrorAndTheResultsAreStillWritten) {
     const std::filesystem::path folder = FreshFolder();
     const std::string run = std::string(ORBITSCOPE_BATCH_BINARY) +
