@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/Regime.h"
 #include "engine/Verdict.h"
@@ -101,15 +103,58 @@ constexpr std::uint64_t kMostOtherBytes = std::uint64_t{64} << 20;
 // Rows are decoded a band of about this many bytes at a time, their indices checked after each.
 constexpr std::uint64_t kBandBytes = std::uint64_t{1} << 20;
 
+// The chunks' headers as the bytes pass: libpng takes the memory a text chunk claims before
+// it looks at the text, so an ancillary chunk longer than kMostChunkBytes is refused from its
+// header, before libpng sees it.
+class ChunkHeaders {
+  public:
+    // False when `bytes` end a header that claims too much; its name and length are kept.
+    bool Pass(png_const_bytep bytes, std::size_t count) {
+        for (std::size_t i = 0; i < count;) {
+            if (dataLeft_ > 0) {
+                const std::uint64_t step = std::min<std::uint64_t>(dataLeft_, count - i);
+                dataLeft_ -= step;
+                i += static_cast<std::size_t>(step);
+                continue;
+            }
+            header_[have_++] = bytes[i++];
+            if (have_ < header_.size()) continue;
+            have_ = 0;
+            claimed_ = png_get_uint_32(header_.data());
+            dataLeft_ = std::uint64_t{claimed_} + 4;  // the data and its CRC
+            const bool ancillary = (header_[4] & 0x20) != 0;
+            if (ancillary && claimed_ > kMostChunkBytes) return false;
+        }
+        return true;
+    }
+
+    // The refused chunk's type, when it is four letters as a chunk's type must be.
+    std::string Name() const {
+        std::string name(header_.begin() + 4, header_.end());
+        const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        return letters ? "«" + name + "» " : std::string();
+    }
+    png_uint_32 Claimed() const { return claimed_; }
+
+  private:
+    std::array<png_byte, 8> header_{};  // the length, then the type
+    std::size_t have_ = 0;
+    std::uint64_t dataLeft_ = 0;
+    png_uint_32 claimed_ = 0;
+};
+
 // The file as libpng reads it, and why a read ended in error.
 struct Reading {
-    enum class End { kDamaged, kShort, kUnreadable, kTooLong, kStopped };
+    enum class End { kDamaged, kShort, kUnreadable, kTooLong, kLongChunk, kStopped };
 
     std::istream& in;
     const std::atomic<bool>* stopRequested;
     std::uint64_t left;  // bytes the file may still give
     End end = End::kDamaged;
-    std::array<char, 160> message{};  // libpng's, for a damaged file
+    std::array<char, 160> message{};       // libpng's, for a damaged file
+    std::optional<ChunkHeaders> chunks{};  // once the signature is read
 
     // Null, or why `length` bytes could not be read. Nothing escapes into libpng's frames.
     const char* Read(png_bytep data, std::size_t length) noexcept {
@@ -123,7 +168,9 @@ struct Reading {
         } catch (...) {
             return Ended(End::kUnreadable);
         }
-        if (static_cast<std::size_t>(in.gcount()) == length) return nullptr;
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (chunks && !chunks->Pass(data, got)) return Ended(End::kLongChunk);
+        if (got == length) return nullptr;
         return Ended(in.bad() ? End::kUnreadable : End::kShort);
     }
 
@@ -138,6 +185,11 @@ struct Reading {
                 throw RunStopped();
             case End::kTooLong:
                 throw MapFileError("файл длиннее, чем бывает карта такого размера");
+            case End::kLongChunk:
+                throw MapFileError("в рисунке кусок " + chunks->Name() + "длиной " +
+                                   Thousands(chunks->Claimed()) +
+                                   " байт, а вспомогательные куски карты не длиннее " +
+                                   Thousands(kMostChunkBytes) + " байт");
             case End::kUnreadable:
                 throw MapFileError("файл не читается");
             case End::kShort:
@@ -378,6 +430,7 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
     if (png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
         throw MapFileError("не рисунок PNG");
     }
+    reading.chunks.emplace();
     PngReader reader(&reading);
     png_structp png = reader.png();
     if (!ReadHead(png, reader.info())) reading.Raise();

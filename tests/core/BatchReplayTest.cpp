@@ -18,6 +18,7 @@
 #include "BatchProcess.h"
 #include "PngSurgery.h"
 #include "engine/Verdict.h"
+#include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
 #include "output/PeriodMapPng.h"
 #include "output/Provenance.h"
@@ -26,7 +27,9 @@
 namespace orbitscope {
 namespace {
 
+using testing::BeforeImageData;
 using testing::Capture;
+using testing::Chunk;
 using testing::Encoded;
 using testing::Ran;
 using testing::Resized;
@@ -219,6 +222,11 @@ std::string ClaimingGrid(const std::string& small, std::uint32_t columns, std::u
                    columns, rows);
 }
 
+// An iTXt chunk's data: the keyword, no compression, no language, the text.
+std::string ITxt(const std::string& key, const std::string& text) {
+    return key + std::string(1, '\0') + std::string(2, '\0') + std::string(2, '\0') + text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFiles,
     ::testing::Values(
@@ -261,6 +269,29 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"endless_zeros", nullptr, 2, "не рисунок PNG", "/dev/zero"},
         HostileCase{"folder", nullptr, 2, "папка, а не рисунок", "/tmp"}),
     [](const auto& test) { return std::string(test.param.what); });
+
+class AncillaryChunkClaim
+    : public ::testing::TestWithParam<std::tuple<const char*, std::uint32_t>> {};
+
+// libpng takes the memory a text or palette chunk claims before it reads a byte of it: 2 GB for
+// a file of 900 bytes. Such a chunk is refused from its header, in a space that holds a map.
+TEST_P(AncillaryChunkClaim, IsRefusedBeforeItsMemoryIsTaken) {
+    const auto [type, claimed] = GetParam();
+    const std::string path = OwnPath("claim.png");
+    Put(path, BeforeImageData(Slurp(SmallMapFile()),
+                              testing::ClaimedChunk(type, claimed, ITxt("orbitscope Edit7", "1"))));
+    const Ran ran = ReplayInLittleMemory(path);
+    EXPECT_EQ(ran.status, 2) << ran.out;
+    EXPECT_NE(ran.out.find("кусок «" + std::string(type) + "» длиной " + Thousands(claimed) +
+                           " байт, а вспомогательные куски карты не длиннее"),
+              std::string::npos)
+        << ran.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndLengths, AncillaryChunkClaim,
+    ::testing::Combine(::testing::Values("tEXt", "zTXt", "iTXt", "sPLT", "prVt"),
+                       ::testing::Values((1U << 20) + 1, 1'880'000'000U, 0x7FFF'FFFFU)));
 
 // A map of a scan long enough to be stopped: 5120 × 2560 cells at step 2^-9, none with a
 // verdict, as a run stopped at once would leave it.
