@@ -273,10 +273,11 @@ bool ReadRows(png_structp png, png_bytep cells, png_uint_32 width, png_uint_32 h
     return true;
 }
 
-// The rest of the image data, checked, and the chunks after it, read past.
-bool ReadEnd(png_structp png) {
+// The rest of the image data, checked, and the chunks after it to the end, their texts added to
+// `info`'s.
+bool ReadEnd(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_end(png, nullptr);
+    png_read_end(png, info);
     return true;
 }
 
@@ -476,7 +477,14 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
         }
         first = end;
     }
-    if (!ReadEnd(png)) reading.Raise();
+    if (!ReadEnd(png, reader.info())) reading.Raise();
+    // Other readers show texts after the image data as the file's own: the head is taken again
+    // with them, so that one repeating or contradicting an earlier text refuses the file.
+    PngTexts texts = TextsOf(png, reader.info());
+    if (texts.size() != map.texts.size()) {
+        map.texts = std::move(texts);
+        accept({width, height, map.kind, map.texts});
+    }
     return map;
 }
 

@@ -27,6 +27,7 @@
 namespace orbitscope {
 namespace {
 
+using testing::BeforeEnd;
 using testing::BeforeImageData;
 using testing::Capture;
 using testing::Chunk;
@@ -227,6 +228,11 @@ std::string ITxt(const std::string& key, const std::string& text) {
     return key + std::string(1, '\0') + std::string(2, '\0') + std::string(2, '\0') + text;
 }
 
+std::function<std::string(const std::string&)> AfterTheImage(const std::string& type,
+                                                             const std::string& data) {
+    return [=](const std::string& small) { return BeforeEnd(small, Chunk(type, data)); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFiles,
     ::testing::Values(
@@ -266,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
                         return out.str();
                     },
                     2, "с палитрой"},
+        // Texts after the image data were never read, while other readers show them.
+        HostileCase{"step_after_the_image", AfterTheImage("iTXt", ITxt("orbitscope Edit9", "0,5")),
+                    2, "дважды записано \"orbitscope Edit9\""},
+        HostileCase{"hash_after_the_image",
+                    AfterTheImage("tEXt", "orbitscope raster-sha256" + std::string(1, '\0') +
+                                              std::string(64, '0')),
+                    2, "дважды записано \"orbitscope raster-sha256\""},
+        HostileCase{"length_after_the_image",
+                    AfterTheImage("tEXt", "orbitscope length" + std::string(1, '\0') + "100"), 2,
+                    "испорчено \"orbitscope length\""},
+        HostileCase{"comment_after_the_image",
+                    AfterTheImage("tEXt", "Comment" + std::string(1, '\0') + "made by hand"), 0,
+                    "совпадает"},
         HostileCase{"endless_zeros", nullptr, 2, "не рисунок PNG", "/dev/zero"},
         HostileCase{"folder", nullptr, 2, "папка, а не рисунок", "/tmp"}),
     [](const auto& test) { return std::string(test.param.what); });
