@@ -116,7 +116,7 @@ std::optional<std::array<Extended, 2>> RotationsOf(const MapParameters& map, Map
 }  // namespace
 
 OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOptions& options) {
-    if (options.length < 2) {
+    if (options.length < kLeastRegimeLength) {
         throw RunRefusedError("Режим: длина двух участков должна быть не меньше 2");
     }
     OrbitRegime result;

@@ -40,6 +40,9 @@ inline const RegimeEntry& EntryOf(Regime regime) {
 // Digits on which the two stretches' rotation numbers must agree for an invariant circle.
 inline constexpr Extended kQuasiperiodicDigits = 9;
 
+// The two stretches need a step each at least.
+inline constexpr unsigned kLeastRegimeLength = 2;
+
 struct RegimeOptions {
     unsigned transient = 1000;                    // steps dropped first
     unsigned length = 10000;                      // the two stretches together, and λ1's steps

@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "дважды записано \"orbitscope raster-sha256\""},
         HostileCase{"length_after_the_image",
                     AfterTheImage("tEXt", "orbitscope length" + std::string(1, '\0') + "100"), 2,
-                    "испорчено \"orbitscope length\""},
+                    "\"orbitscope length\" без поиска периода"},
         HostileCase{"comment_after_the_image",
                     AfterTheImage("tEXt", "Comment" + std::string(1, '\0') + "made by hand"), 0,
                     "совпадает"},
