@@ -9,7 +9,7 @@ single scan's bytes and SHA-256. The workers need the package installed as the c
 import numpy as np
 
 from . import GridMap, Scan, _core, raster_sha256, top_down
-from ._inputs import equation_index, grid_texts, text_of
+from ._inputs import count_of, equation_index, grid_texts, period_of, steps_of, text_of, threads_of
 from ._core import EQUATIONS
 
 __all__ = ["dask_scan", "dask_lyapunov", "dask_multistability", "dask_periods", "dask_regimes"]
@@ -85,7 +85,7 @@ class _Tiled:
 def dask_scan(client, tiles=(4, 4), *, equation=0, threads=1, **boxes):
     """scan(...) as tasks of `threads` threads each on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _scan_tile, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _scan_tile, threads_of(threads))
     verdicts, sha256 = _core.period_map(tiled.array(0, np.int8))
     a1, a2 = tiled.axes()
     return Scan(verdicts=verdicts, a1=a1, a2=a2, sha256=sha256, equation=EQUATIONS[index],
@@ -96,8 +96,9 @@ def dask_lyapunov(client, tiles=(4, 4), *, equation=0, transient=1000, length=10
                   **boxes):
     """lyapunov(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _lyapunov_tile, transient, length,
-                   threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _lyapunov_tile,
+                   steps_of("transient", transient), steps_of("length", length, 1),
+                   threads_of(threads))
     a1, a2 = tiled.axes()
     return GridMap(lambda1=top_down(tiled.array(0, np.float64)),
                    lambda2=top_down(tiled.array(1, np.float64)), a1=a1, a2=a2,
@@ -108,8 +109,9 @@ def dask_multistability(client, tiles=(4, 4), *, equation=0, side=4, radius=1, t
                         threads=1, **boxes):
     """multistability(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _multistability_tile, side,
-                   text_of("radius", radius), transient, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _multistability_tile,
+                   count_of("side", side, 1, _core.MOST_LATTICE_SIDE), text_of("radius", radius),
+                   steps_of("transient", transient), threads_of(threads))
     a1, a2 = tiled.axes()
     return GridMap(attractors=top_down(tiled.array(0, np.uint32)), a1=a1, a2=a2,
                    equation=EQUATIONS[index], inputs=boxes)
@@ -119,8 +121,9 @@ def dask_periods(client, tiles=(4, 4), *, equation=0, max_period=_core.LONGEST_P
                  budget=_core.PERIOD_BUDGET, transient=1000, threads=1, **boxes):
     """periods(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _periods_tile, max_period, budget,
-                   transient, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _periods_tile, period_of(max_period),
+                   steps_of("budget", budget), steps_of("transient", transient),
+                   threads_of(threads))
     codes = tiled.array(0, np.uint8)
     a1, a2 = tiled.axes()
     return GridMap(periods=top_down(codes), late=sum(result[1] for result in tiled.results),
@@ -132,8 +135,10 @@ def dask_regimes(client, tiles=(4, 4), *, equation=0, transient=1000, length=100
                  max_period=_core.LONGEST_PERIOD, budget=_core.PERIOD_BUDGET, threads=1, **boxes):
     """regimes(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _regimes_tile, transient, length,
-                   max_period, budget, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _regimes_tile,
+                   steps_of("transient", transient),
+                   steps_of("length", length, _core.LEAST_REGIME_LENGTH), period_of(max_period),
+                   steps_of("budget", budget), threads_of(threads))
     codes = tiled.array(0, np.uint8)
     a1, a2 = tiled.axes()
     return GridMap(regimes=top_down(codes), rotation=top_down(tiled.array(1, np.float64)),
