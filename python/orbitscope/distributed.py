@@ -1,7 +1,7 @@
 """The grid's work as tasks on a dask.distributed cluster.
 
 dask_scan(client, tiles=(n, m), ...) cuts the grid into n x m rectangles of whole rows and
-columns. Each task computes the whole grid's axes, as the single scan walks them, and runs only
+columns, at most one for each row or column and MOST_TASKS in all. Each task computes the whole grid's axes, as the single scan walks them, and runs only
 its rectangle's cells, so every cell has the (a1, a2) it has in one scan: the joined map has the
 single scan's bytes and SHA-256. The workers need the package installed as the client has it.
 """
@@ -15,10 +15,17 @@ from ._core import EQUATIONS
 __all__ = ["dask_scan", "dask_lyapunov", "dask_multistability", "dask_periods", "dask_regimes"]
 
 
+# More tasks than this cost the scheduler more than they save: a cell's task is 10^4 times the
+# work of the cell.
+MOST_TASKS = 10_000
+
+
 def _ranges(count, parts):
-    """`parts` ranges of nearly equal length over 0..count, the empty ones left out."""
+    """`parts` ranges of nearly equal length over 0..count, at most one for each row or column:
+    more tiles than cells would only be empty."""
     if isinstance(parts, bool) or not isinstance(parts, int) or parts < 1:
         raise ValueError(f"tiles: whole numbers above zero, not {parts!r}")
+    parts = min(parts, max(count, 1))
     edges = [count * k // parts for k in range(parts + 1)]
     return [(low, high) for low, high in zip(edges, edges[1:]) if low < high]
 
@@ -59,9 +66,19 @@ class _Tiled:
         self.shape = shape
         self.rows = _ranges(shape[0], tiles[0])
         self.columns = _ranges(shape[1], tiles[1])
-        futures = [client.submit(task, texts, equation, rows, columns, *arguments, pure=False)
-                   for rows in self.rows for columns in self.columns]
-        self.results = client.gather(futures)
+        if len(self.rows) * len(self.columns) > MOST_TASKS:
+            raise ValueError(f"tiles: at most {MOST_TASKS} tasks, not {len(self.rows)} x "
+                             f"{len(self.columns)} for a grid of {shape[0]} x {shape[1]} cells")
+        futures = []
+        try:
+            for rows in self.rows:
+                for columns in self.columns:
+                    futures.append(client.submit(task, texts, equation, rows, columns,
+                                                 *arguments, pure=False))
+            self.results = client.gather(futures)
+        except KeyboardInterrupt:
+            client.cancel(futures)  # Ctrl+C stops the run on the workers too
+            raise
 
     def array(self, part, dtype):
         """Part `part` of every tile's result, joined, in grid order."""
