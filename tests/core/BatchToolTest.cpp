@@ -566,6 +566,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--transient и --length задают анализ: нужен --lyapunov или --cycles"},
         UsageCase{"--lyapunov --length 0", 2,
                   "--length: ожидается целое число от 1 до 1000000000, а задано \"0\""},
+        // The regime's two stretches: refused before the run, not by it with status 1.
+        UsageCase{"--regime --length 1", 2,
+                  "--length: для --regime и --regime-image не меньше 2, а задано 1"},
+        UsageCase{"--regime-image m.png --length 1", 2,
+                  "--length: для --regime и --regime-image не меньше 2, а задано 1"},
+        UsageCase{"--lyapunov --length 1 --a2-to -3,5", 0, ""},
         UsageCase{"--cycles --transient -1", 2,
                   "--transient: ожидается целое число от 0 до 1000000000, а задано \"-1\""},
         UsageCase{"--cycles --mode orbit --transient 0", 0, ""},
