@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* kPrefix = "orbitscope ";
 
-std::string BoxKey(std::size_t index) {
-    return kPrefix + std::string("Edit") + std::to_string(index + 1);
-}
-
 template <class Table>
 std::optional<int> IndexNamed(const Table& table, std::string_view Table::value_type::*name,
                               const std::string& text) {
@@ -77,6 +73,10 @@ static_assert(std::size(kSearchRanges) == std::size(kSearchKeys));
 
 }  // namespace
 
+std::string BoxKey(Box box) {
+    return kPrefix + std::string("Edit") + std::to_string(static_cast<int>(box));
+}
+
 void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search) {
     const std::uint64_t values[] = {search.transient, search.longest, search.budget};
     for (std::size_t i = 0; i < std::size(kSearchKeys); ++i) {
@@ -99,7 +99,7 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
                       std::uint64_t columns, std::uint64_t rows, const std::string& hash) {
     PngTexts texts{{"Software", std::string(program) + " " ORBITSCOPE_VERSION}};
     for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
-        texts.emplace_back(BoxKey(i), inputs.texts[i]);
+        texts.emplace_back(BoxKey(static_cast<Box>(i + 1)), inputs.texts[i]);
     }
     texts.emplace_back(kPrefix + std::string("equation"),
                        std::string(kEquations[inputs.equation].batchName));

@@ -157,8 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
         Stored("grid", "orbitscope grid", "20x", "испорчена сетка"),
         Stored("zero_grid", "orbitscope grid", "0x20", "испорчена сетка"),
         Stored("equation", "orbitscope equation", "nothing", "неизвестное уравнение"),
-        Stored("step_nan", "orbitscope Edit9", "nan", "--step: "),
-        Stored("step_inf", "orbitscope Edit9", "inf", "--step: "),
+        Stored("step_nan", "orbitscope Edit9", "nan", "\"orbitscope Edit9\" (--step): "),
+        Stored("step_inf", "orbitscope Edit9", "inf", "\"orbitscope Edit9\" (--step): "),
+        // A box the run reads, not the grid: once a run error with status 1 naming no box.
+        Stored("eps_not_a_number", "orbitscope Edit7", "x",
+               "\"orbitscope Edit7\" (--eps): \"x\" — не число"),
+        StoredCase{"a11_not_a_number",
+                   [](const PngTexts& texts) {
+                       return With(With(texts, "orbitscope equation", "control2"),
+                                   "orbitscope Edit4", "x");
+                   },
+                   "\"orbitscope Edit4\" (--a11): \"x\" — не число"},
         Stored("step_negative", "orbitscope Edit9", "-0,5", "Шаг должен быть больше нуля"),
         Stored("step_zero", "orbitscope Edit9", "0", "Шаг должен быть больше нуля"),
         Stored("over_the_cap", "orbitscope Edit9", "0,0002", "Слишком много точек"),
