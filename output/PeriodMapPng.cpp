@@ -154,6 +154,7 @@ struct Reading {
     std::uint64_t left;  // bytes the file may still give
     End end = End::kDamaged;
     std::array<char, 160> message{};       // libpng's, for a damaged file
+    std::array<char, 160> skipped{};       // libpng's first warning: a chunk it did not keep
     std::optional<ChunkHeaders> chunks{};  // once the signature is read
 
     // Null, or why `length` bytes could not be read. Nothing escapes into libpng's frames.
@@ -177,6 +178,14 @@ struct Reading {
     const char* Ended(End why) noexcept {
         end = why;
         return "read ended";
+    }
+
+    // A chunk libpng skipped (one past its limits, say) could hold a text of the run: a map is
+    // read whole or not at all, and a text dropped is not reported as missing.
+    void RequireWhole() const {
+        if (skipped[0] == '\0') return;
+        throw MapFileError(
+            "в рисунке кусок, который не прочитан (libpng: " + std::string(skipped.data()) + ")");
     }
 
     [[noreturn]] void Raise() const {
@@ -213,14 +222,17 @@ void KeepError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-// The reader's warnings (a text chunk skipped, say) change nothing it reads.
-void IgnoreWarning(png_structp, png_const_charp) {}
+void KeepWarning(png_structp png, png_const_charp message) {
+    auto* reading = static_cast<Reading*>(png_get_error_ptr(png));
+    if (reading->skipped[0] != '\0') return;
+    std::snprintf(reading->skipped.data(), reading->skipped.size(), "%s", message);
+}
 
 // libpng's read and info structures, destroyed however the reading ends.
 class PngReader {
   public:
     explicit PngReader(Reading* reading)
-        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, reading, KeepError, IgnoreWarning)),
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, reading, KeepError, KeepWarning)),
           info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {
         if (info_ == nullptr) {
             png_destroy_read_struct(&png_, &info_, nullptr);
@@ -435,6 +447,7 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
     PngReader reader(&reading);
     png_structp png = reader.png();
     if (!ReadHead(png, reader.info())) reading.Raise();
+    reading.RequireWhole();
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, reader.info(), &width, &height, &depth, &colour, &interlace, nullptr,
@@ -478,6 +491,7 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
         first = end;
     }
     if (!ReadEnd(png, reader.info())) reading.Raise();
+    reading.RequireWhole();
     // Other readers show texts after the image data as the file's own: the head is taken again
     // with them, so that one repeating or contradicting an earlier text refuses the file.
     PngTexts texts = TextsOf(png, reader.info());

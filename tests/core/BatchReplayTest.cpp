@@ -232,6 +232,17 @@ std::string ClaimingGrid(const std::string& small, std::uint32_t columns, std::u
                    columns, rows);
 }
 
+// `count` zeros, deflated as a zTXt chunk's text is.
+std::string Deflated(std::size_t count) {
+    const std::string zeros(count, '\0');
+    uLongf size = compressBound(static_cast<uLong>(count));
+    std::string deflated(size, '\0');
+    compress(reinterpret_cast<Bytef*>(deflated.data()), &size,
+             reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(count));
+    deflated.resize(size);
+    return deflated;
+}
+
 // An iTXt chunk's data: the keyword, no compression, no language, the text.
 std::string ITxt(const std::string& key, const std::string& text) {
     return key + std::string(1, '\0') + std::string(2, '\0') + std::string(2, '\0') + text;
@@ -294,6 +305,24 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"comment_after_the_image",
                     AfterTheImage("tEXt", "Comment" + std::string(1, '\0') + "made by hand"), 0,
                     "совпадает"},
+        // Chunks past libpng's limits were dropped unseen: the run's texts among them were
+        // reported missing, a repeated one passed.
+        HostileCase{"texts_past_the_chunk_cache",
+                    [](const std::string& small) {
+                        std::string comments;
+                        for (int k = 0; k < 64; ++k) {
+                            comments += Chunk("tEXt", "Comment" + std::string(1, '\0') + "x");
+                        }
+                        return std::string(small).insert(8 + 25, comments);  // after the header
+                    },
+                    2, "не прочитан (libpng: tEXt: no space in chunk cache)"},
+        HostileCase{"text_inflating_past_the_limit",
+                    [](const std::string& small) {
+                        return BeforeImageData(
+                            small, Chunk("zTXt", "orbitscope Edit9" + std::string(2, '\0') +
+                                                     Deflated(2 << 20)));
+                    },
+                    2, "не прочитан (libpng: zTXt"},
         HostileCase{"endless_zeros", nullptr, 2, "не рисунок PNG", "/dev/zero"},
         HostileCase{"folder", nullptr, 2, "папка, а не рисунок", "/tmp"}),
     [](const auto& test) { return std::string(test.param.what); });
