@@ -12,6 +12,7 @@ message. dask_scan and the other dask_ functions are in orbitscope.distributed.
 """
 
 import hashlib
+import warnings
 from types import SimpleNamespace
 
 import numpy as np
@@ -74,9 +75,18 @@ def top_down(array):
     return np.ascontiguousarray(array[::-1])
 
 
+def said_if_empty(shape):
+    """A grid without cells is returned as it is, as the batch tool writes a CSV of its header
+    alone, and said: a range whose end is not above its start gives none."""
+    if 0 in shape:
+        warnings.warn(f"the grid is empty: {shape[0]} rows x {shape[1]} columns", RuntimeWarning,
+                      stacklevel=3)
+
+
 def whole_grid(texts, equation):
     """The row and column ranges of the whole grid, refused as the scan refuses it."""
     rows, columns = _core.grid_shape(texts, equation)
+    said_if_empty((rows, columns))
     return (0, rows), (0, columns)
 
 
@@ -84,6 +94,7 @@ def scan(*, equation=0, threads=None, **boxes):
     """The region scan as orbitscope-batch --image runs it; threads: the hardware's count."""
     index = equation_index(equation)
     (verdicts, sha256), (a1, a2) = _core.scan(grid_texts(boxes), index, threads_of(threads))
+    said_if_empty(verdicts.shape)
     return Scan(verdicts=verdicts, a1=a1, a2=top_down(a2), sha256=sha256,
                 equation=EQUATIONS[index], inputs=boxes)
 

@@ -8,7 +8,7 @@ single scan's bytes and SHA-256. The workers need the package installed as the c
 
 import numpy as np
 
-from . import GridMap, Scan, _core, raster_sha256, top_down
+from . import GridMap, Scan, _core, raster_sha256, said_if_empty, top_down
 from ._inputs import count_of, equation_index, grid_texts, period_of, steps_of, text_of, threads_of
 from ._core import EQUATIONS
 
@@ -61,6 +61,7 @@ class _Tiled:
 
     def __init__(self, client, tiles, texts, equation, task, *arguments):
         shape = _core.grid_shape(texts, equation)
+        said_if_empty(shape)
         if len(tiles) != 2:
             raise ValueError(f"tiles: a pair (rows, columns), not {tiles!r}")
         self.shape = shape
