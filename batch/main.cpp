@@ -5,6 +5,7 @@
 #include <atomic>
 #include <iostream>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "batch/BatchOptions.h"
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Unwinding let the run's memory go and removed its temporary files.
         std::cerr << "orbitscope-batch: " << kOutOfMemory << '\n';
+    } catch (const std::system_error& error) {
+        // A thread the address space has no room for.
+        std::cerr << "orbitscope-batch: " << kOutOfMemory << " для потоков (" << error.what()
+                  << ")\n";
     }
     // As a shell reports a command ended by the signal.
     return stopSignal != 0 ? 128 + stopSignal : status;

@@ -117,7 +117,8 @@ std::optional<std::array<Extended, 2>> RotationsOf(const MapParameters& map, Map
 
 OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOptions& options) {
     if (options.length < kLeastRegimeLength) {
-        throw RunRefusedError("Режим: длина двух участков должна быть не меньше 2");
+        throw RunRefusedError("Режим: длина двух участков должна быть не меньше " +
+                              std::to_string(kLeastRegimeLength));
     }
     OrbitRegime result;
     // One look first, the budget only for an orbit that does not stretch: chaos never spends it.

@@ -40,8 +40,9 @@ inline const RegimeEntry& EntryOf(Regime regime) {
 // Digits on which the two stretches' rotation numbers must agree for an invariant circle.
 inline constexpr Extended kQuasiperiodicDigits = 9;
 
-// The two stretches need a step each at least.
-inline constexpr unsigned kLeastRegimeLength = 2;
+// Each stretch needs a step of weight above zero: the weight vanishes at a stretch's start, so a
+// stretch of one step would divide its sum by zero.
+inline constexpr unsigned kLeastRegimeLength = 4;
 
 struct RegimeOptions {
     unsigned transient = 1000;                    // steps dropped first
@@ -58,7 +59,7 @@ struct OrbitRegime {
     std::optional<Extended> largest;  // λ1 of a bounded orbit without a cycle
 };
 
-// Raises RunStopped when the thread's stop request is set, RunRefusedError for a length below 2
+// Raises RunStopped when the thread's stop request is set, RunRefusedError for a length below 4
 // or a longest period outside 1 to kMostTruePeriod.
 OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOptions& options);
 

@@ -281,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCountCase{"orbitscope period-budget", "4294967296", "от 0 до 1 000 000 000"},
         StoredCountCase{"orbitscope period-budget", "18446744073709551615",
                         "от 0 до 1 000 000 000"},
-        StoredCountCase{"orbitscope length", "1000000001", "от 2 до 1 000 000 000"},
-        StoredCountCase{"orbitscope length", "1", "\"orbitscope length\" = 1, а бывает от 2"},
+        StoredCountCase{"orbitscope length", "1000000001", "от 4 до 1 000 000 000"},
+        StoredCountCase{"orbitscope length", "3", "\"orbitscope length\" = 3, а бывает от 4"},
         StoredCountCase{"orbitscope max-period", "0", "от 1 до 250"},
         StoredCountCase{"orbitscope length", "99999999999999999999999", "испорчено"}));
 

@@ -150,11 +150,17 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RegimeLengthTakesNoMemory,
                                            LongStretchCase{"PastTheTable", (1U << 17) + 2},
                                            LongStretchCase{"TwoMillionSteps", 2'000'000}));
 
+// Stretches of one step each (lengths 2 and 3) once divided their weights' sum, zero, by zero.
 TEST(Regime, RefusesTooShortAStretch) {
     RegimeOptions options;
-    options.length = 1;
-    EXPECT_THROW_MSG(FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options), RunRefusedError,
-                     "не меньше 2");
+    options.budget = 0;
+    for (const unsigned length : {1U, 2U, 3U}) {
+        options.length = length;
+        EXPECT_THROW_MSG(FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options), RunRefusedError,
+                         "не меньше 4");
+    }
+    options.length = kLeastRegimeLength;
+    EXPECT_NO_THROW(FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options));
 }
 
 // The map is each cell's own regime, on one thread as on many, quasi-periodic cells with their
