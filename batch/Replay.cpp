@@ -228,7 +228,12 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     }
     const VerdictRaster& image = read.map.raster;
     const StoredRun& stored = read.stored;
-    if (RasterHash(image) != stored.hash) return Say(std::cout, kEdited, kDiffers);
+    try {
+        if (RasterHash(image, stopRequested) != stored.hash)
+            return Say(std::cout, kEdited, kDiffers);
+    } catch (const RunStopped& error) {
+        return Say(std::cerr, error.what(), kDiffers);
+    }
 
     // The new raster's hash is taken as the scan hands its pieces over; the raster is gathered
     // only to find where it differs, so a map that is made again holds two copies, not three.
