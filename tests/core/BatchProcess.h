@@ -34,16 +34,18 @@ inline Ran RunBatch(const std::string& arguments) {
     return Capture(std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1");
 }
 
-// The tool with `arguments` in an address space of `mebibytes`, its standard error after its
-// output: memory taken from what an input merely claims fails there. The sanitizers' shadow
-// memory needs far more, so their builds run it without the limit.
-inline Ran RunBatchWithin(int mebibytes, const std::string& arguments) {
+// The sanitizers' shadow memory needs far more than any limit below: their builds run without.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    static_cast<void>(mebibytes);
-    const std::string limit;
+inline constexpr bool kMemoryLimited = false;
 #else
-    const std::string limit = "ulimit -v " + std::to_string(mebibytes << 10) + " && ";
+inline constexpr bool kMemoryLimited = true;
 #endif
+
+// The tool with `arguments` in an address space of `mebibytes` (when kMemoryLimited), its
+// standard error after its output: memory taken from what an input merely claims fails there.
+inline Ran RunBatchWithin(int mebibytes, const std::string& arguments) {
+    const std::string limit =
+        kMemoryLimited ? "ulimit -v " + std::to_string(mebibytes << 10) + " && " : "";
     return Capture(limit + "exec " + ORBITSCOPE_BATCH_BINARY + " " + arguments + " 2>&1");
 }
 

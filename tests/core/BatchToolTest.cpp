@@ -186,6 +186,7 @@ class AnalysisColumnsInLittleMemory : public ::testing::TestWithParam<const char
 // The analyses' columns once took some 350 bytes a cell until the CSV was written: a million
 // cells' did not fit in 256 MiB. Each block of cells is now analysed as its lines are written.
 TEST_P(AnalysisColumnsInLittleMemory, AreWrittenForAMillionCells) {
+    if (!orbitscope::testing::kMemoryLimited) GTEST_SKIP() << "no memory limit here";
     const std::filesystem::path folder = FreshFolder();
     const std::string csv = (folder / "big.csv").string();
     const Ran ran =
@@ -220,6 +221,7 @@ class OutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
 // Memory running out once aborted the tool (status 134) and left its temporary files: it is
 // named, the status is a run error's and nothing is left beside the outputs' names.
 TEST_P(OutOfMemory, IsANamedErrorAndLeavesNoTemporaryFile) {
+    if (!orbitscope::testing::kMemoryLimited) GTEST_SKIP() << "no memory limit here";
     const OutOfMemoryCase& c = GetParam();
     const std::filesystem::path folder = FreshFolder();
     // A map of 25 million cells, whose replay holds two copies of them.

@@ -13,6 +13,8 @@
 #include <new>
 #include <string>
 
+#include "BatchProcess.h"
+
 namespace orbitscope::testing {
 
 // The child's status when std::bad_alloc escaped the work.
@@ -28,20 +30,15 @@ inline std::uint64_t AddressSpace() {
 }
 
 // Runs `work` (returning an exit status) in a child whose address space may grow by at most
-// `slack` bytes past its size at the fork; returns the child's status, kOutOfMemoryStatus
-// when the work ran out of memory, -1 when a signal ended it.
+// `slack` bytes past its size at the fork (when kMemoryLimited); returns the child's status,
+// kOutOfMemoryStatus when the work ran out of memory, -1 when a signal ended it.
 template <class Work>
 int StatusWithin(std::uint64_t slack, Work&& work) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-        // The sanitizers' allocators map far more than the work asks: no limit for them.
         const rlimit limit{AddressSpace() + slack, AddressSpace() + slack};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(98);
-#else
-        static_cast<void>(slack);
-#endif
+        if (kMemoryLimited && setrlimit(RLIMIT_AS, &limit) != 0) _exit(98);
         int status = 0;
         try {
             status = work();
