@@ -9,7 +9,7 @@
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
-#include "modes/CellAnalyses.h"
+#include "engine/OrbitAnalysis.h"
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/RunSetup.h"
@@ -21,7 +21,6 @@
 #include "output/Provenance.h"
 #include "output/ResultsText.h"
 #include "platform/Collected.h"
-#include "platform/NumberText.h"
 #include "platform/StopPoll.h"
 
 namespace orbitscope {
