@@ -8,16 +8,13 @@
 #include "engine/Equations.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/MultistabilityMap.h"
+#include "modes/RunLimits.h"
 #include "modes/RunningSum.h"
 #include "platform/MessageText.h"
 
 namespace orbitscope {
 
 namespace {
-
-// Steps of an analysis: enough for any study, few enough to finish.
-constexpr unsigned kMostSteps = 1'000'000'000;
-constexpr unsigned kMostThreads = 1024;
 
 // A selector's indices and names: "0-3 или test, control1, control2, control3".
 template <class Table>

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "batch/BatchOptionTable.h"
+#include "engine/Regime.h"
 #include "platform/MessageText.h"
 #include "platform/NumberText.h"
 
@@ -42,6 +43,13 @@ void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !lengthRead)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
+    }
+    // The regime's two stretches need a step each.
+    if ((options.analyses.regime || options.regimeImageFile) &&
+        options.analyses.length < kLeastRegimeLength) {
+        throw UsageError("--length: для --regime и --regime-image не меньше " +
+                         std::to_string(kLeastRegimeLength) + ", а задано " +
+                         std::to_string(options.analyses.length));
     }
     if ((given.contains(OptionNamed("--max-period")) ||
          given.contains(OptionNamed("--period-budget"))) &&

@@ -4,11 +4,12 @@
 #include <memory>
 #include <optional>
 
+#include "batch/AnalysedRaster.h"
 #include "batch/AnalysisMaps.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
-#include "modes/CellAnalyses.h"
+#include "engine/OrbitAnalysis.h"
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/RunSetup.h"
@@ -20,7 +21,6 @@
 #include "output/Provenance.h"
 #include "output/ResultsText.h"
 #include "platform/Collected.h"
-#include "platform/NumberText.h"
 #include "platform/StopPoll.h"
 
 namespace orbitscope {
@@ -77,108 +77,44 @@ void WriteImage(std::ostream& out, const BatchOptions& options, const Computatio
 
 // The region scan's lines, x and y the grid's running sums with --exact-axes.
 void WriteRaster(std::ostream& out, const BatchOptions& options, const ComputationState& state,
-                 const CollectedRun& collected, const ExtraColumns* columns, WorkerPool* pool) {
+                 const CollectedRun& collected, WorkerPool* pool) {
     if (!options.exactAxes || collected.series.raster.empty()) {
-        WriteRasterCsvLines(out, collected.series.raster, pool, columns);
+        WriteRasterCsvLines(out, collected.series.raster, pool);
         return;
     }
     const ScanGrid grid = GridOf(state.sweep);
     const ExactAxes exact{grid.columns.values, grid.rows.values};
-    WriteRasterCsvLines(out, collected.series.raster, pool, columns, &exact);
+    WriteRasterCsvLines(out, collected.series.raster, pool, nullptr, &exact);
 }
 
-// The chosen analyses of what the run made: columns of the region scan's CSV, or lines after
-// the particular solution's verdict. Raises what the analyses raise.
-class Analyses {
-  public:
-    explicit Analyses(const BatchOptions& options) : options_(options) {
-        if ((options.analyses.Any() || Counted()) && options.inputs.workMode == kSolutionRegion) {
-            columns_.emplace();
-            columns_->header = AnalysisHeader(options.analyses) + (Counted() ? ",attractors" : "");
-            columns_->longest =
-                LongestAnalysisCells(options.analyses) + (Counted() ? kLongestCount : 0);
-        }
+// The chosen analyses of the particular solution's orbit: lines after its verdict. Raises what
+// the analyses raise.
+void AddOrbitAnalyses(const BatchOptions& options, const ComputationState& state,
+                      CollectedRun& collected, const RunOptions& run) {
+    const AnalysisChoice& choice = options.analyses;
+    if (!choice.Any() || collected.series.chunks.Count() == 0) return;
+    OrbitInputs orbit(options.inputs);
+    const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
+    // The orbit may be long: it looks at the stop as the scan's cells do.
+    const StopScope stop(run.stopRequested);
+    const PlotPoint& point = collected.series.chunks.Point(collected.series.chunks.Count() - 1);
+    const std::optional<Verdict> verdict = point.verdict == PlotPoint::kNoVerdict
+                                               ? std::nullopt
+                                               : std::optional(Verdict{point.verdict});
+    for (std::string& line :
+         AnalysisLines(choice, AnalyseOrbit(choice, map, StartOf(orbit)), verdict)) {
+        collected.memo.lines.push_back(std::move(line));
     }
-
-    // The CSV's columns, if the analyses add any.
-    const ExtraColumns* Columns() const { return columns_ ? &*columns_ : nullptr; }
-
-    void Add(const ComputationState& state, CollectedRun& collected, const RunOptions& run) {
-        const AnalysisChoice& choice = options_.analyses;
-        if (columns_) {
-            AddColumns(state, collected.series.raster, run);
-        } else if (choice.Any() && collected.series.chunks.Count() > 0) {
-            OrbitInputs orbit(options_.inputs);
-            const MapParameters map = ParametersOf(orbit, state.sweep.A1From, state.sweep.A2From);
-            // The orbit may be long: it looks at the stop as the scan's cells do.
-            const StopScope stop(run.stopRequested);
-            const PlotPoint& point =
-                collected.series.chunks.Point(collected.series.chunks.Count() - 1);
-            const std::optional<Verdict> verdict = point.verdict == PlotPoint::kNoVerdict
-                                                       ? std::nullopt
-                                                       : std::optional(Verdict{point.verdict});
-            for (std::string& line :
-                 AnalysisLines(choice, AnalyseOrbit(choice, map, StartOf(orbit)), verdict)) {
-                collected.memo.lines.push_back(std::move(line));
-            }
-        }
-    }
-
-    // Cells not analysed (a run stopped during the analyses) get empty cells.
-    void Seal() {
-        if (!columns_) return;
-        const std::string empty =
-            AnalysisCells(options_.analyses, OrbitAnalysis{{true, {}, {}}, {}, {}, {}}) +
-            (Counted() ? "," : "");
-        columns_->cellsOf = [this, empty](std::uint64_t cell) -> std::string_view {
-            if (cell >= cells_.size()) return empty;
-            return cells_[cell];
-        };
-    }
-
-  private:
-    static constexpr std::size_t kLongestCount = 12;
-
-    bool Counted() const { return options_.extra.multistability > 0; }
-
-    // The cells the raster reaches, each with its analyses and its count of attractors.
-    void AddColumns(const ComputationState& state, std::span<const RasterPiece> raster,
-                    const RunOptions& run) {
-        const AnalysisChoice& choice = options_.analyses;
-        std::optional<ScanAnalyses> scan;
-        if (choice.Any()) scan = AnalyseScanCells(choice, state, options_.inputs, raster, run);
-        std::optional<MultistabilityMap> counted;
-        if (Counted()) {
-            OrbitInputs orbit(options_.inputs);
-            MultistabilityOptions lattice;
-            lattice.side = options_.extra.multistability;
-            lattice.radius = StrToFloat(options_.extra.icsRadius);
-            lattice.attractors.transient = options_.analyses.transient;
-            counted = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
-                                         GridOf(state.sweep), lattice, run);
-        }
-        const std::uint64_t reached = raster.empty() ? 0 : raster.back().EndCell();
-        cells_.assign(reached, {});
-        for (std::uint64_t k = 0; k < reached; ++k) {
-            if (scan && k < scan->cells.size()) cells_[k] = AnalysisCells(choice, scan->cells[k]);
-            if (counted) {
-                cells_[k] += ',' + std::to_string(counted->cells[k].attractors.size());
-            }
-        }
-    }
-
-    const BatchOptions& options_;
-    std::optional<ExtraColumns> columns_;
-    std::vector<std::string> cells_;  // by grid cell
-};
+}
 
 }  // namespace
 
 int RunBatch(const BatchOptions& options, int threads, bool showProgress,
              const std::atomic<bool>* stopRequested) {
     // Both outputs are opened, and the CSV's header written, before anything is computed, so
-    // that an output that cannot be written is named at once.
-    Analyses analyses(options);
+    // that an output that cannot be written is named at once. A region's analyses are made as
+    // its lines are written.
+    const std::optional<ExtraColumns> columns = AnalysisColumnsOf(options);
     Outputs out;
     try {
         const bool map = options.imageFile || options.periodImageFile || options.regimeImageFile;
@@ -188,7 +124,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         if (options.periodImageFile) out.periodImage.emplace(*options.periodImageFile);
         if (options.regimeImageFile) out.regimeImage.emplace(*options.regimeImageFile);
         if (out.points) {
-            WritePointsCsvHeader(out.points->Stream(), analyses.Columns());
+            WritePointsCsvHeader(out.points->Stream(), columns ? &*columns : nullptr);
             out.points->Flush();
         }
     } catch (const OutputError& error) {
@@ -225,16 +161,15 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         status = 1;
     }
     // What the run made is analysed, also after an error; a stop ends the analyses too.
-    if ((options.analyses.Any() || options.extra.multistability > 0) && !run.StopRequested()) {
+    if (!columns && options.analyses.Any() && !run.StopRequested()) {
         try {
-            analyses.Add(state, collected, run);
+            AddOrbitAnalyses(options, state, collected, run);
         } catch (const Exception& error) {
             bar.reset();
             Report(error);
             status = 1;
         }
     }
-    analyses.Seal();
     // The maps of analyses cover the cells the scan reached, also after an error.
     AnalysisMapOutput maps[] = {
         {MapKind::TruePeriods, options.periodImageFile, out.periodImage, {}},
@@ -272,13 +207,21 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           }) &&
                   written;
     }
-    written =
-        Written(out.points,
-                [&](std::ostream& stream) {
-                    WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool);
-                    WriteRaster(stream, options, state, collected, analyses.Columns(), run.pool);
-                }) &&
-        written;
+    const bool stoppedBefore = run.StopRequested();
+    Analysed analysed = Analysed::kWhole;
+    written = Written(out.points,
+                      [&](std::ostream& stream) {
+                          WritePointsCsvLines(stream, collected.series.chunks.Chunks(), run.pool);
+                          if (!columns) {
+                              WriteRaster(stream, options, state, collected, run.pool);
+                              return;
+                          }
+                          analysed = WriteAnalysedRaster(stream, options, state, collected,
+                                                         *columns, run, showProgress);
+                      }) &&
+              written;
+    if (analysed == Analysed::kFailed) status = 1;
+    if (analysed == Analysed::kStopped && !stoppedBefore) Report(RunStopped());
     if (!written) status = 1;
     return status;
 }

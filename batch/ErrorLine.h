@@ -9,6 +9,9 @@ namespace orbitscope {
 
 void Report(const std::exception& error);
 
+// What the tool says when memory runs out.
+inline constexpr const char* kOutOfMemory = "не хватает памяти";
+
 // An error from a box's text names the option that set it.
 void Report(const Exception& error);
 

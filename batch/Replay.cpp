@@ -8,6 +8,7 @@
 
 #include "batch/AnalysisMaps.h"
 #include "batch/BatchOptions.h"
+#include "batch/ErrorLine.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
 #include "modes/RunSetup.h"
@@ -59,9 +60,23 @@ std::string GridDifference(std::uint64_t columns, std::uint64_t rows, std::uint6
            SizeText(imageColumns, imageRows);
 }
 
-std::string OptionPart(const Exception& error) {
+// The stored text an error came from, with the option it stands for: "orbitscope Edit4"
+// (--a11).
+std::string StoredBoxPart(const Exception& error) {
     const std::optional<Box> box = error.FromBox();
-    return box ? std::string(OptionOf(*box)) + ": " : std::string();
+    if (!box) return {};
+    return Quoted(BoxKey(*box)) + " (" + std::string(OptionOf(*box)) + "): ";
+}
+
+// A run that ended in error: one a stored box's text raised means the file keeps no inputs of a
+// run (status 2), and its message names the file and the text.
+int RunFailed(const std::string& path, const Exception& error) {
+    if (error.FromBox()) {
+        return Say(std::cerr,
+                   "в рисунке " + Quoted(path) + " " + StoredBoxPart(error) + error.what(),
+                   kNotAMap);
+    }
+    return Say(std::cerr, error.what(), kDiffers);
 }
 
 // The size of the grid that the stored inputs give, as the scan finds it before its first
@@ -109,7 +124,7 @@ StoredRun AcceptedRun(const PeriodMapHead& head) {
     try {
         size = GridSizeOf(stored.inputs);
     } catch (const Exception& error) {
-        throw ReplayEnd("входные данные не задают перебор: " + OptionPart(error) + error.what(),
+        throw ReplayEnd("входные данные не задают перебор: " + StoredBoxPart(error) + error.what(),
                         kNotAMap);
     }
     if (size != std::pair(stored.columns, stored.rows)) {
@@ -207,13 +222,18 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     } catch (const MapFileError& error) {
         return Say(std::cerr, Quoted(path) + " — " + error.what(), kNotAMap);
     } catch (const std::bad_alloc&) {
-        return Say(std::cerr, Quoted(path) + " — не хватает памяти для карты", kNotAMap);
+        return Say(std::cerr, Quoted(path) + " — " + kOutOfMemory + " для карты", kDiffers);
     } catch (const RunStopped& error) {
         return Say(std::cerr, error.what(), kDiffers);
     }
     const VerdictRaster& image = read.map.raster;
     const StoredRun& stored = read.stored;
-    if (RasterHash(image) != stored.hash) return Say(std::cout, kEdited, kDiffers);
+    try {
+        if (RasterHash(image, stopRequested) != stored.hash)
+            return Say(std::cout, kEdited, kDiffers);
+    } catch (const RunStopped& error) {
+        return Say(std::cerr, error.what(), kDiffers);
+    }
 
     // The new raster's hash is taken as the scan hands its pieces over; the raster is gathered
     // only to find where it differs, so a map that is made again holds two copies, not three.
@@ -222,7 +242,7 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
         try {
             return ReplayAnalysisMap(stored, image, setup);
         } catch (const Exception& error) {
-            return Say(std::cerr, error.what(), kDiffers);
+            return RunFailed(path, error);
         }
     }
     RasterDigest digest;
@@ -242,7 +262,7 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
                                        image, GridOf(setup.state.sweep), kVerdictNamed),
                    kDiffers);
     } catch (const Exception& error) {
-        return Say(std::cerr, error.what(), kDiffers);
+        return RunFailed(path, error);
     }
 }
 

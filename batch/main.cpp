@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <iostream>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "batch/ErrorLine.h"
 #include "batch/Replay.h"
 #include "platform/FloatingPoint.h"
 
@@ -64,10 +67,19 @@ int main(int argc, char** argv) {
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const bool onTerminal = isatty(STDERR_FILENO) != 0;
-    const int status = options.replayFile ? ReplayBatch(options, threads, &stopRequested)
-                       : options.extra.mode
-                           ? RunBatchOnly(options, threads, onTerminal, &stopRequested)
-                           : RunBatch(options, threads, onTerminal, &stopRequested);
+    int status = 1;
+    try {
+        status = options.replayFile   ? ReplayBatch(options, threads, &stopRequested)
+                 : options.extra.mode ? RunBatchOnly(options, threads, onTerminal, &stopRequested)
+                                      : RunBatch(options, threads, onTerminal, &stopRequested);
+    } catch (const std::bad_alloc&) {
+        // Unwinding let the run's memory go and removed its temporary files.
+        std::cerr << "orbitscope-batch: " << kOutOfMemory << '\n';
+    } catch (const std::system_error& error) {
+        // A thread the address space has no room for.
+        std::cerr << "orbitscope-batch: " << kOutOfMemory << " для потоков (" << error.what()
+                  << ")\n";
+    }
     // As a shell reports a command ended by the signal.
     return stopSignal != 0 ? 128 + stopSignal : status;
 }

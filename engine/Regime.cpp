@@ -5,8 +5,10 @@
 #include "engine/Regime.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/Lyapunov.h"
@@ -32,30 +34,45 @@ constexpr Extended kMargin = 1.5L;
 // two digits.
 constexpr Extended kSteadyDigits = 6;
 
-// w(n / count) for n = 0 ... count - 1, and their sum; kept per thread for the last two counts
-// asked, a stretch's and the whole length's.
-struct Bump {
-    std::vector<Extended> weights;
-    Extended total = 0;
-};
-
-const Bump& BumpOf(unsigned count) {
-    thread_local std::array<Bump, 2> bumps;
-    thread_local std::size_t older = 0;
-    for (const Bump& bump : bumps) {
-        if (bump.weights.size() == count) return bump;
-    }
-    Bump& bump = bumps[older];
-    older = 1 - older;
-    bump.weights.assign(count, 0);
-    bump.total = 0;
-    for (unsigned n = 1; n < count; ++n) {
-        const Extended t = static_cast<Extended>(n) / static_cast<Extended>(count);
-        bump.weights[n] = std::exp(-1 / (t * (1 - t)));
-        bump.total += bump.weights[n];
-    }
-    return bump;
+// w(n / count), 0 at n = 0.
+Extended Bump(unsigned n, unsigned count) {
+    if (n == 0) return 0;
+    const Extended t = static_cast<Extended>(n) / static_cast<Extended>(count);
+    return std::exp(-1 / (t * (1 - t)));
 }
+
+// Stretches up to this many steps take their weights from tables kept per thread for the last
+// two counts asked, a stretch's and the whole length's (2 MiB at most); longer ones compute each
+// weight as the sum runs, so that no length a user types takes memory. Both give the same bits.
+constexpr unsigned kMostTabledWeights = 1U << 16;
+
+class BumpWeights {
+  public:
+    explicit BumpWeights(unsigned count) : count_(count) {
+        if (count > kMostTabledWeights) return;
+        thread_local std::array<std::vector<Extended>, 2> tables;
+        thread_local std::size_t older = 0;
+        for (const std::vector<Extended>& table : tables) {
+            if (table.size() == count) {
+                table_ = table.data();
+                return;
+            }
+        }
+        std::vector<Extended>& table = tables[older];
+        older = 1 - older;
+        table.resize(count);
+        for (unsigned n = 0; n < count; ++n) table[n] = Bump(n, count);
+        table_ = table.data();
+    }
+
+    Extended operator[](unsigned n) const {
+        return table_ != nullptr ? table_[n] : Bump(n, count_);
+    }
+
+  private:
+    unsigned count_;
+    const Extended* table_ = nullptr;
+};
 
 // Weighted averages of the turn a step and of the distance from the centre: over each of the
 // two stretches and over both together.
@@ -86,9 +103,10 @@ std::optional<Averages> Rotations(const MapParameters& map, MapPoint z, unsigned
     }
     cx /= kCentreSteps;
     cy /= kCentreSteps;
-    const Bump& stretch = BumpOf(half);
-    const Bump& both = BumpOf(2 * half);
+    const BumpWeights stretch(half);
+    const BumpWeights both(2 * half);
     Averages sums;
+    Extended stretchTotal = 0, bothTotal = 0;  // the weights' sums, the same over either stretch
     Extended u0 = z.current - cx, u1 = z.previous - cy;
     for (unsigned i = 0; i < 2 * half; ++i) {
         if (!step()) return std::nullopt;
@@ -96,16 +114,19 @@ std::optional<Averages> Rotations(const MapParameters& map, MapPoint z, unsigned
         const Extended turn = std::atan2((u0 * v1) - (u1 * v0), (u0 * v0) + (u1 * v1));
         const Extended extent = std::sqrt((v0 * v0) + (v1 * v1));  // below the bound: no overflow
         const std::size_t part = i < half ? 0 : 1;
-        const Extended w = stretch.weights[i - (part * half)];
+        const Extended w = stretch[i - static_cast<unsigned>(part * half)];
+        const Extended wBoth = both[i];
+        if (part == 0) stretchTotal += w;
+        bothTotal += wBoth;
         sums.turns[part] += w * turn;
         sums.extent[part] += w * extent;
-        sums.turns[2] += both.weights[i] * turn;
-        sums.extent[2] += both.weights[i] * extent;
+        sums.turns[2] += wBoth * turn;
+        sums.extent[2] += wBoth * extent;
         u0 = v0;
         u1 = v1;
     }
     for (std::size_t part = 0; part < 3; ++part) {
-        const Extended total = part < 2 ? stretch.total : both.total;
+        const Extended total = part < 2 ? stretchTotal : bothTotal;
         sums.turns[part] /= total * 2 * std::numbers::pi_v<Extended>;
         sums.extent[part] /= total;
     }
@@ -140,8 +161,9 @@ Extended DigitsOf(const std::array<Extended, 3>& average, Extended scale) {
 }  // namespace
 
 OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOptions& options) {
-    if (options.length < 2) {
-        throw RunRefusedError("Режим: длина двух участков должна быть не меньше 2");
+    if (options.length < kLeastRegimeLength) {
+        throw RunRefusedError("Режим: длина двух участков должна быть не меньше " +
+                              std::to_string(kLeastRegimeLength));
     }
     OrbitRegime result;
     // One look first, the budget only for an orbit that does not stretch: chaos never spends it.

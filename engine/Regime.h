@@ -41,6 +41,10 @@ inline const RegimeEntry& EntryOf(Regime regime) {
 // Digits of the rotation that must hold for an invariant circle.
 inline constexpr Extended kQuasiperiodicDigits = 9;
 
+// Each stretch needs a step of weight above zero: the weight vanishes at a stretch's start, so a
+// stretch of one step would divide its sum by zero.
+inline constexpr unsigned kLeastRegimeLength = 4;
+
 struct RegimeOptions {
     unsigned transient = 1000;                    // steps dropped first
     unsigned length = 10000;                      // the two stretches together, and λ1's steps
@@ -56,7 +60,7 @@ struct OrbitRegime {
     std::optional<Extended> largest;  // λ1 of a bounded orbit without a cycle
 };
 
-// Raises RunStopped when the thread's stop request is set, RunRefusedError for a length below 2
+// Raises RunStopped when the thread's stop request is set, RunRefusedError for a length below 4
 // or a longest period outside 1 to kMostTruePeriod.
 OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOptions& options);
 

@@ -87,6 +87,10 @@ void LabelTheCellsDone(BasinMap& basins, std::vector<std::optional<Attractor>>& 
     }
     BasinMap part;
     std::vector<std::optional<Attractor>> partReached;
+    // Taken at once: grown cell by cell, the copies of a million cells' attractors took most of
+    // the time a stop may take.
+    part.cells.reserve(done.size());
+    partReached.reserve(done.size());
     for (const std::size_t cell : done) {
         part.cells.push_back(basins.cells[cell]);
         partReached.push_back(reached[cell]);

@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/Regime.h"
 #include "engine/Verdict.h"
@@ -101,15 +103,59 @@ constexpr std::uint64_t kMostOtherBytes = std::uint64_t{64} << 20;
 // Rows are decoded a band of about this many bytes at a time, their indices checked after each.
 constexpr std::uint64_t kBandBytes = std::uint64_t{1} << 20;
 
+// The chunks' headers as the bytes pass: libpng takes the memory a text chunk claims before
+// it looks at the text, so an ancillary chunk longer than kMostChunkBytes is refused from its
+// header, before libpng sees it.
+class ChunkHeaders {
+  public:
+    // False when `bytes` end a header that claims too much; its name and length are kept.
+    bool Pass(png_const_bytep bytes, std::size_t count) {
+        for (std::size_t i = 0; i < count;) {
+            if (dataLeft_ > 0) {
+                const std::uint64_t step = std::min<std::uint64_t>(dataLeft_, count - i);
+                dataLeft_ -= step;
+                i += static_cast<std::size_t>(step);
+                continue;
+            }
+            header_[have_++] = bytes[i++];
+            if (have_ < header_.size()) continue;
+            have_ = 0;
+            claimed_ = png_get_uint_32(header_.data());
+            dataLeft_ = std::uint64_t{claimed_} + 4;  // the data and its CRC
+            const bool ancillary = (header_[4] & 0x20) != 0;
+            if (ancillary && claimed_ > kMostChunkBytes) return false;
+        }
+        return true;
+    }
+
+    // The refused chunk's type, when it is four letters as a chunk's type must be.
+    std::string Name() const {
+        std::string name(header_.begin() + 4, header_.end());
+        const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        return letters ? "«" + name + "» " : std::string();
+    }
+    png_uint_32 Claimed() const { return claimed_; }
+
+  private:
+    std::array<png_byte, 8> header_{};  // the length, then the type
+    std::size_t have_ = 0;
+    std::uint64_t dataLeft_ = 0;
+    png_uint_32 claimed_ = 0;
+};
+
 // The file as libpng reads it, and why a read ended in error.
 struct Reading {
-    enum class End { kDamaged, kShort, kUnreadable, kTooLong, kStopped };
+    enum class End { kDamaged, kShort, kUnreadable, kTooLong, kLongChunk, kStopped };
 
     std::istream& in;
     const std::atomic<bool>* stopRequested;
     std::uint64_t left;  // bytes the file may still give
     End end = End::kDamaged;
-    std::array<char, 160> message{};  // libpng's, for a damaged file
+    std::array<char, 160> message{};       // libpng's, for a damaged file
+    std::array<char, 160> skipped{};       // libpng's first warning: a chunk it did not keep
+    std::optional<ChunkHeaders> chunks{};  // once the signature is read
 
     // Null, or why `length` bytes could not be read. Nothing escapes into libpng's frames.
     const char* Read(png_bytep data, std::size_t length) noexcept {
@@ -123,7 +169,9 @@ struct Reading {
         } catch (...) {
             return Ended(End::kUnreadable);
         }
-        if (static_cast<std::size_t>(in.gcount()) == length) return nullptr;
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (chunks && !chunks->Pass(data, got)) return Ended(End::kLongChunk);
+        if (got == length) return nullptr;
         return Ended(in.bad() ? End::kUnreadable : End::kShort);
     }
 
@@ -132,12 +180,25 @@ struct Reading {
         return "read ended";
     }
 
+    // A chunk libpng skipped (one past its limits, say) could hold a text of the run: a map is
+    // read whole or not at all, and a text dropped is not reported as missing.
+    void RequireWhole() const {
+        if (skipped[0] == '\0') return;
+        throw MapFileError(
+            "в рисунке кусок, который не прочитан (libpng: " + std::string(skipped.data()) + ")");
+    }
+
     [[noreturn]] void Raise() const {
         switch (end) {
             case End::kStopped:
                 throw RunStopped();
             case End::kTooLong:
                 throw MapFileError("файл длиннее, чем бывает карта такого размера");
+            case End::kLongChunk:
+                throw MapFileError("в рисунке кусок " + chunks->Name() + "длиной " +
+                                   Thousands(chunks->Claimed()) +
+                                   " байт, а вспомогательные куски карты не длиннее " +
+                                   Thousands(kMostChunkBytes) + " байт");
             case End::kUnreadable:
                 throw MapFileError("файл не читается");
             case End::kShort:
@@ -161,14 +222,17 @@ void KeepError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-// The reader's warnings (a text chunk skipped, say) change nothing it reads.
-void IgnoreWarning(png_structp, png_const_charp) {}
+void KeepWarning(png_structp png, png_const_charp message) {
+    auto* reading = static_cast<Reading*>(png_get_error_ptr(png));
+    if (reading->skipped[0] != '\0') return;
+    std::snprintf(reading->skipped.data(), reading->skipped.size(), "%s", message);
+}
 
 // libpng's read and info structures, destroyed however the reading ends.
 class PngReader {
   public:
     explicit PngReader(Reading* reading)
-        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, reading, KeepError, IgnoreWarning)),
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, reading, KeepError, KeepWarning)),
           info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {
         if (info_ == nullptr) {
             png_destroy_read_struct(&png_, &info_, nullptr);
@@ -221,10 +285,11 @@ bool ReadRows(png_structp png, png_bytep cells, png_uint_32 width, png_uint_32 h
     return true;
 }
 
-// The rest of the image data, checked, and the chunks after it, read past.
-bool ReadEnd(png_structp png) {
+// The rest of the image data, checked, and the chunks after it to the end, their texts added to
+// `info`'s.
+bool ReadEnd(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_end(png, nullptr);
+    png_read_end(png, info);
     return true;
 }
 
@@ -378,9 +443,11 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
     if (png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
         throw MapFileError("не рисунок PNG");
     }
+    reading.chunks.emplace();
     PngReader reader(&reading);
     png_structp png = reader.png();
     if (!ReadHead(png, reader.info())) reading.Raise();
+    reading.RequireWhole();
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, reader.info(), &width, &height, &depth, &colour, &interlace, nullptr,
@@ -423,7 +490,15 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
         }
         first = end;
     }
-    if (!ReadEnd(png)) reading.Raise();
+    if (!ReadEnd(png, reader.info())) reading.Raise();
+    reading.RequireWhole();
+    // Other readers show texts after the image data as the file's own: the head is taken again
+    // with them, so that one repeating or contradicting an earlier text refuses the file.
+    PngTexts texts = TextsOf(png, reader.info());
+    if (texts.size() != map.texts.size()) {
+        map.texts = std::move(texts);
+        accept({width, height, map.kind, map.texts});
+    }
     return map;
 }
 

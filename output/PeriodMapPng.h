@@ -65,7 +65,7 @@ class MapFileError : public Exception {
 };
 
 // What a map's file gives before its pixels: the image's size and the texts ahead of the image
-// data, where the writer puts them.
+// data, where the writer puts them (then every text of the file, when more follow the image).
 struct PeriodMapHead {
     std::uint32_t columns = 0;
     std::uint32_t rows = 0;
@@ -73,7 +73,8 @@ struct PeriodMapHead {
     const PngTexts& texts;
 };
 
-// Sees a map's head before any pixel is decoded; raises to refuse it.
+// Sees a map's head before any pixel is decoded, and again with every text once the file has
+// been read to its end when texts follow the image data; raises to refuse it.
 using AcceptHead = std::function<void(const PeriodMapHead&)>;
 
 // Reads a period map from `in`: its head, then, once `accept` has taken it, the rows one by one

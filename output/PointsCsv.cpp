@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -85,7 +86,8 @@ void Write(std::ostream& out, const std::string& text) {
 // Workers (the pool's threads, or this one) format the slices in turn; whichever finishes the
 // next slice to be written writes it, and every finished one after it, so no writer has to
 // wait for a free core. Written slices give their buffers back for later slices: fresh pages
-// cost more than formatting. Each worker formats with a formatter of its own.
+// cost more than formatting. Each worker formats with a formatter of its own. The first error a
+// worker meets (memory running out, a failed write) ends the others and is raised here.
 template <class Item, class Size, class MakeFormatter>
 void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* pool, Size sizeOf,
                    MakeFormatter makeFormatter) {
@@ -94,7 +96,8 @@ void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* p
     std::mutex mutex;  // guards the fields below and the writing
     std::size_t nextToWrite = 0;
     std::vector<std::string> spare;
-    const auto work = [&] {
+    std::exception_ptr error;
+    const auto formatAll = [&] {
         auto format = makeFormatter();
         for (std::size_t k = next++; k < slices.size(); k = next++) {
             Slice<Item>& slice = slices[k];
@@ -114,12 +117,22 @@ void WriteInSlices(std::ostream& out, std::span<const Item> items, WorkerPool* p
             }
         }
     };
+    const auto work = [&] {
+        try {
+            formatAll();
+        } catch (...) {
+            next = slices.size();
+            std::lock_guard lock(mutex);
+            if (!error) error = std::current_exception();
+        }
+    };
     if (pool != nullptr && pool->Size() > 1 && slices.size() > 1) {
         pool->Start(work);
         pool->Wait();
     } else {
         work();
     }
+    if (error) std::rethrow_exception(error);
 }
 
 // The shortest round-trip text of each value, a double's or an Extended's.
@@ -141,6 +154,8 @@ std::size_t LongestOf(const std::vector<std::string>& texts) {
     return longest;
 }
 
+}  // namespace
+
 // The texts of one scan's raster: its axes' numbers and its verdicts' tails.
 struct RasterTexts {
     RasterTexts(const RasterAxes& axes, const ExactAxes* exact)
@@ -161,6 +176,8 @@ struct RasterTexts {
     std::size_t longestTail = 0;
     std::size_t longestNumbers = 0;  // a column's text and a row's
 };
+
+namespace {
 
 void FormatRaster(std::span<const RasterPiece> pieces, std::string& text, const RasterTexts& texts,
                   const ExtraColumns* extra) {
@@ -190,16 +207,19 @@ void FormatRaster(std::span<const RasterPiece> pieces, std::string& text, const 
     text.resize(static_cast<std::size_t>(at - text.data()));
 }
 
-// The pieces cut to at most a slice's cells each, so that large ones are formatted on every
-// thread and no slice's text grows large.
-std::vector<RasterPiece> CutToSlices(std::span<const RasterPiece> raster) {
+// The pieces' cells from `from` to `to`, cut to at most a slice's cells each, so that large
+// ones are formatted on every thread and no slice's text grows large.
+std::vector<RasterPiece> CutToSlices(std::span<const RasterPiece> raster, std::uint64_t from,
+                                     std::uint64_t to) {
     std::vector<RasterPiece> cut;
     for (const RasterPiece& piece : raster) {
-        auto extra = piece.extras.begin();
-        for (std::uint64_t first = piece.firstCell; first < piece.EndCell();
-             first += kSlicePoints) {
-            const std::uint64_t end =
-                std::min<std::uint64_t>(first + kSlicePoints, piece.EndCell());
+        if (piece.EndCell() <= from || piece.firstCell >= to) continue;
+        const std::uint64_t begin = std::max(from, piece.firstCell);
+        const std::uint64_t last = std::min(to, piece.EndCell());
+        auto extra = std::find_if(piece.extras.begin(), piece.extras.end(),
+                                  [begin](const RasterExtra& e) { return e.cell >= begin; });
+        for (std::uint64_t first = begin; first < last; first += kSlicePoints) {
+            const std::uint64_t end = std::min<std::uint64_t>(first + kSlicePoints, last);
             RasterPiece part{piece.axes,
                              first,
                              piece.storage,
@@ -248,24 +268,41 @@ void WritePointsCsvLines(std::ostream& out, std::span<const PointChunk> chunks, 
         });
 }
 
-void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster, WorkerPool* pool,
-                         const ExtraColumns* extra, const ExactAxes* exact) {
+RasterCsvWriter::RasterCsvWriter(std::span<const RasterPiece> raster, const ExactAxes* exact)
+    : raster_(raster) {
     if (raster.empty()) return;
     const RasterAxes& axes = *raster.front().axes;
     if (exact != nullptr &&
         (exact->columns.size() != axes.columns.size() || exact->rows.size() != axes.rows.size())) {
         throw std::logic_error("the exact axes are not the raster's");
     }
-    const RasterTexts texts(axes, exact);
-    const std::vector<RasterPiece> pieces = CutToSlices(raster);
+    texts_ = std::make_unique<RasterTexts>(axes, exact);
+}
+
+RasterCsvWriter::~RasterCsvWriter() = default;
+
+std::uint64_t RasterCsvWriter::EndCell() const {
+    return raster_.empty() ? 0 : raster_.back().EndCell();
+}
+
+void RasterCsvWriter::Write(std::ostream& out, std::uint64_t first, std::uint64_t end,
+                            WorkerPool* pool, const ExtraColumns* extra) const {
+    if (raster_.empty()) return;
+    const std::vector<RasterPiece> pieces = CutToSlices(raster_, first, end);
     WriteInSlices(
         out, std::span<const RasterPiece>(pieces), pool,
         [](const RasterPiece& piece) { return piece.codes.size() + piece.extras.size(); },
         [&] {
             return [&](std::span<const RasterPiece> slice, std::string& text) {
-                FormatRaster(slice, text, texts, extra);
+                FormatRaster(slice, text, *texts_, extra);
             };
         });
+}
+
+void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster, WorkerPool* pool,
+                         const ExtraColumns* extra, const ExactAxes* exact) {
+    const RasterCsvWriter writer(raster, exact);
+    writer.Write(out, 0, writer.EndCell(), pool, extra);
 }
 
 }  // namespace orbitscope

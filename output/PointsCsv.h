@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -43,8 +44,29 @@ struct ExactAxes {
     std::span<const Extended> rows;
 };
 
+struct RasterTexts;
+
 // The lines of a region scan's raster, the same text as WritePointsCsvLines gives for its
-// points, with the extra columns of each point's cell, if given, and its exact axes, if given.
+// points, with the extra columns of each point's cell, if given, and its exact axes, if given:
+// the axes' texts made once, the lines written a range of cells at a time.
+class RasterCsvWriter {
+  public:
+    RasterCsvWriter(std::span<const RasterPiece> raster, const ExactAxes* exact);
+    ~RasterCsvWriter();
+    RasterCsvWriter(const RasterCsvWriter&) = delete;
+    RasterCsvWriter& operator=(const RasterCsvWriter&) = delete;
+
+    std::uint64_t EndCell() const;  // past the raster's last cell
+    // The lines of cells `first` to `end`.
+    void Write(std::ostream& out, std::uint64_t first, std::uint64_t end, WorkerPool* pool,
+               const ExtraColumns* extra) const;
+
+  private:
+    std::span<const RasterPiece> raster_;
+    std::unique_ptr<const RasterTexts> texts_;
+};
+
+// All of the raster's lines.
 void WriteRasterCsvLines(std::ostream& out, std::span<const RasterPiece> raster,
                          WorkerPool* pool = nullptr, const ExtraColumns* extra = nullptr,
                          const ExactAxes* exact = nullptr);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <limits>
 #include <map>
 
 #include "engine/Equations.h"
+#include "modes/RunLimits.h"
 #include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
 #include "platform/MessageText.h"
@@ -17,10 +17,6 @@ namespace orbitscope {
 namespace {
 
 constexpr const char* kPrefix = "orbitscope ";
-
-std::string BoxKey(std::size_t index) {
-    return kPrefix + std::string("Edit") + std::to_string(index + 1);
-}
 
 template <class Table>
 std::optional<int> IndexNamed(const Table& table, std::string_view Table::value_type::*name,
@@ -67,7 +63,19 @@ bool CountOfText(std::string_view text, std::uint64_t& count) {
 
 constexpr const char* kSearchKeys[] = {"transient", "max-period", "period-budget"};
 
+struct CountRange {
+    std::uint64_t least;
+    std::uint64_t most;
+};
+
+constexpr CountRange kSearchRanges[] = {{0, kMostSteps}, {1, kMostTruePeriod}, {0, kMostSteps}};
+static_assert(std::size(kSearchRanges) == std::size(kSearchKeys));
+
 }  // namespace
+
+std::string BoxKey(Box box) {
+    return kPrefix + std::string("Edit") + std::to_string(static_cast<int>(box));
+}
 
 void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search) {
     const std::uint64_t values[] = {search.transient, search.longest, search.budget};
@@ -91,7 +99,7 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
                       std::uint64_t columns, std::uint64_t rows, const std::string& hash) {
     PngTexts texts{{"Software", std::string(program) + " " ORBITSCOPE_VERSION}};
     for (std::size_t i = 0; i < inputs.texts.size(); ++i) {
-        texts.emplace_back(BoxKey(i), inputs.texts[i]);
+        texts.emplace_back(BoxKey(static_cast<Box>(i + 1)), inputs.texts[i]);
     }
     texts.emplace_back(kPrefix + std::string("equation"),
                        std::string(kEquations[inputs.equation].batchName));
@@ -116,6 +124,21 @@ StoredRun StoredRunOf(const PngTexts& texts) {
         }
         return at->second;
     };
+    // A count the options would take: what they refuse, a map's text cannot ask for.
+    const auto countIn = [&text](const char* key, CountRange range) {
+        const std::string& value = text(key);
+        std::uint64_t count = 0;
+        if (!CountOfText(value, count)) {
+            throw MapFileError("в рисунке испорчено " + Quoted(kPrefix + std::string(key)) + ": " +
+                               Quoted(value));
+        }
+        if (count < range.least || count > range.most) {
+            throw MapFileError("в рисунке " + Quoted(kPrefix + std::string(key)) + " = " + value +
+                               ", а бывает от " + std::to_string(range.least) + " до " +
+                               Thousands(range.most));
+        }
+        return count;
+    };
     StoredRun run;
     for (std::size_t i = 0; i < run.inputs.texts.size(); ++i) {
         run.inputs.texts[i] = text("Edit" + std::to_string(i + 1));
@@ -139,30 +162,18 @@ StoredRun StoredRunOf(const PngTexts& texts) {
     if (searched) {
         std::uint64_t values[std::size(kSearchKeys)] = {};
         for (std::size_t i = 0; i < std::size(kSearchKeys); ++i) {
-            const std::string& value = text(kSearchKeys[i]);
-            if (!CountOfText(value, values[i]) ||
-                values[i] > std::numeric_limits<unsigned>::max()) {
-                throw MapFileError("в рисунке испорчено " +
-                                   Quoted(kPrefix + std::string(kSearchKeys[i])) + ": " +
-                                   Quoted(value));
-            }
-        }
-        if (values[1] < 1 || values[1] > kMostTruePeriod) {
-            throw MapFileError("в рисунке наибольший период " + std::to_string(values[1]) +
-                               ", а бывает от 1 до " + std::to_string(kMostTruePeriod));
+            values[i] = countIn(kSearchKeys[i], kSearchRanges[i]);
         }
         run.periods = PeriodSearch{static_cast<unsigned>(values[0]),
                                    static_cast<unsigned>(values[1]), values[2]};
     }
     if (found.contains(kPrefix + std::string("length"))) {
-        const std::string& value = text("length");
-        std::uint64_t length = 0;
-        if (!run.periods || !CountOfText(value, length) || length < 2 ||
-            length > std::numeric_limits<unsigned>::max()) {
-            throw MapFileError("в рисунке испорчено " + Quoted(kPrefix + std::string("length")) +
-                               ": " + Quoted(value));
+        if (!run.periods) {
+            throw MapFileError("в рисунке " + Quoted(kPrefix + std::string("length")) +
+                               " без поиска периода");
         }
-        run.regimeLength = static_cast<unsigned>(length);
+        run.regimeLength =
+            static_cast<unsigned>(countIn("length", {kLeastRegimeLength, kMostSteps}));
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {

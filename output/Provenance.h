@@ -18,6 +18,9 @@ namespace orbitscope {
 inline constexpr std::string_view kBatchProgram = "orbitscope-batch";
 inline constexpr std::string_view kWindowProgram = "orbitscope";
 
+// The key of the text that keeps `box`'s: "orbitscope Edit4".
+std::string BoxKey(Box box);
+
 // `program` names the face that wrote the picture ("orbitscope-batch", "orbitscope").
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
                       const VerdictRaster& raster);

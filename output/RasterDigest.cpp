@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "platform/Errors.h"
 
@@ -35,15 +36,28 @@ std::string Hex(const unsigned char* digest, unsigned int length) {
 
 }  // namespace
 
-std::string RasterHash(const VerdictRaster& raster) {
-    return Sha256Hex(raster.cells.data(), raster.cells.size());
+std::string RasterHash(const VerdictRaster& raster, const std::atomic<bool>* stopRequested) {
+    return Sha256Hex(raster.cells.data(), raster.cells.size(), stopRequested);
 }
 
-std::string Sha256Hex(const void* bytes, std::size_t size) {
+std::string Sha256Hex(const void* bytes, std::size_t size, const std::atomic<bool>* stopRequested) {
+    // Some 8 ms of hashing between looks at the stop.
+    constexpr std::size_t kBytesPerLook = std::size_t{4} << 20;
     Prepare();
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
+                                                                     EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) Fail();
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    for (std::size_t done = 0; done < size; done += kBytesPerLook) {
+        if (stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed)) {
+            throw RunStopped();
+        }
+        const std::size_t part = std::min(kBytesPerLook, size - done);
+        if (EVP_DigestUpdate(context.get(), at + done, part) != 1) Fail();
+    }
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) != 1) Fail();
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1) Fail();
     return Hex(digest.data(), length);
 }
 

@@ -2,6 +2,7 @@
 // hands its pieces over, so that a fine map's hash is ready when its scan ends.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,10 +16,14 @@ typedef struct evp_md_ctx_st EVP_MD_CTX;
 namespace orbitscope {
 
 // The SHA-256 of the raster's cells, in hexadecimal: the verdict codes as bytes, grid order.
-std::string RasterHash(const VerdictRaster& raster);
+// Raises RunStopped once `stopRequested` is set.
+std::string RasterHash(const VerdictRaster& raster,
+                       const std::atomic<bool>* stopRequested = nullptr);
 
-// The SHA-256 of `size` bytes, in hexadecimal.
-std::string Sha256Hex(const void* bytes, std::size_t size);
+// The SHA-256 of `size` bytes, in hexadecimal, a few megabytes at a time between looks at
+// `stopRequested`, if given: a map of 10^9 cells takes seconds.
+std::string Sha256Hex(const void* bytes, std::size_t size,
+                      const std::atomic<bool>* stopRequested = nullptr);
 
 // RasterHash of the raster the pieces added since the last Clear make.
 class RasterDigest {

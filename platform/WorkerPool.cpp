@@ -4,16 +4,28 @@ namespace orbitscope {
 
 WorkerPool::WorkerPool(int threads) {
     threads_.reserve(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    try {
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    } catch (...) {
+        // A thread that cannot start (no room for its stack): those started end before the
+        // error leaves, or their join would wait for them for ever.
+        End();
+        throw;
+    }
 }
 
 WorkerPool::~WorkerPool() {
     Wait();
+    End();
+}
+
+void WorkerPool::End() {
     {
         std::lock_guard lock(mutex_);
         ending_ = true;
     }
     changed_.notify_all();
+    threads_.clear();
 }
 
 void WorkerPool::Start(std::function<void()> job) {

@@ -14,6 +14,7 @@ namespace orbitscope {
 
 class WorkerPool {
   public:
+    // Raises std::system_error when a thread cannot be started; none is left running then.
     explicit WorkerPool(int threads);
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -28,6 +29,7 @@ class WorkerPool {
 
   private:
     void Serve();
+    void End();  // tells the threads to end and joins them
 
     std::mutex mutex_;
     std::condition_variable changed_;

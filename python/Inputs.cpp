@@ -5,12 +5,9 @@
 #include <thread>
 
 #include "engine/Equations.h"
+#include "modes/RunLimits.h"
 
 namespace orbitscope {
-
-namespace {
-constexpr int kMostThreads = 1024;
-}  // namespace
 
 FormInputs FormInputsOf(const BoxTexts& texts, int equation, int workMode) {
     FormInputs inputs = DefaultFormInputs();
@@ -31,7 +28,7 @@ FormInputs FormInputsOf(const BoxTexts& texts, int equation, int workMode) {
 
 int ThreadsOf(std::optional<int> threads) {
     if (!threads) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (*threads < 1 || *threads > kMostThreads) {
+    if (*threads < 1 || *threads > static_cast<int>(kMostThreads)) {
         throw std::invalid_argument("threads: from 1 to " + std::to_string(kMostThreads) +
                                     ", not " + std::to_string(*threads));
     }

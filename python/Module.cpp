@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "engine/Equations.h"
+#include "engine/Regime.h"
+#include "engine/TrueCycle.h"
 #include "engine/Verdict.h"
+#include "modes/MultistabilityMap.h"
+#include "modes/RunLimits.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Errors.h"
 #include "python/Calls.h"
@@ -40,6 +44,12 @@ void AddTables(py::module_& module) {
     module.attr("VERDICTS") = verdicts;    // by code, as the CSV names them
     module.attr("COLOURS") = colours;      // by code, "#RRGGBB" as the CSV writes them
     module.attr("NO_VERDICT") = kNoVerdictIndex;
+    // The counts the batch tool's options take, which the package's arguments are held to.
+    module.attr("MOST_STEPS") = kMostSteps;
+    module.attr("MOST_THREADS") = kMostThreads;
+    module.attr("MOST_PERIOD") = kMostTruePeriod;
+    module.attr("MOST_LATTICE_SIDE") = kMaxLatticeSide;
+    module.attr("LEAST_REGIME_LENGTH") = kLeastRegimeLength;
     module.attr("__version__") = ORBITSCOPE_VERSION;
 }
 

@@ -3,6 +3,7 @@
 // and the λ1 map of a 100,000-cell region scan on every core, as the batch tool's --lyapunov,
 // beside the true-period map of the same cells, as --period-image.
 #include <benchmark/benchmark.h>
+#include <limits>
 
 #include <thread>
 
@@ -108,8 +109,9 @@ void BM_LyapunovMap(benchmark::State& state) {
     choice.lyapunov = true;
     std::size_t cells = 0;
     for (auto _ : state) {
-        cells = AnalyseScanCells(choice, plane.scanned, plane.inputs, plane.collected.series.raster,
-                                 plane.options)
+        cells = AnalyseScanCells({choice, std::nullopt}, plane.scanned, plane.inputs,
+                                 plane.collected.series.raster, 0,
+                                 std::numeric_limits<std::uint64_t>::max(), plane.options)
                     .cells.size();
     }
     state.counters["cells"] = static_cast<double>(cells);

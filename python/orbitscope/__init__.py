@@ -12,6 +12,7 @@ message. dask_scan and the other dask_ functions are in orbitscope.distributed.
 """
 
 import hashlib
+import warnings
 from types import SimpleNamespace
 
 import numpy as np
@@ -33,7 +34,8 @@ from ._core import (
     RunRefusedError,
     __version__,
 )
-from ._inputs import box_texts, equation_index, grid_texts, pair_of, point_texts, text_of
+from ._inputs import (box_texts, count_of, equation_index, grid_texts, pair_of, period_of,
+                      point_texts, steps_of, text_of, threads_of)
 
 __all__ = [
     "COLOURS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD", "NO_VERDICT",
@@ -73,16 +75,26 @@ def top_down(array):
     return np.ascontiguousarray(array[::-1])
 
 
+def said_if_empty(shape):
+    """A grid without cells is returned as it is, as the batch tool writes a CSV of its header
+    alone, and said: a range whose end is not above its start gives none."""
+    if 0 in shape:
+        warnings.warn(f"the grid is empty: {shape[0]} rows x {shape[1]} columns", RuntimeWarning,
+                      stacklevel=3)
+
+
 def whole_grid(texts, equation):
     """The row and column ranges of the whole grid, refused as the scan refuses it."""
     rows, columns = _core.grid_shape(texts, equation)
+    said_if_empty((rows, columns))
     return (0, rows), (0, columns)
 
 
 def scan(*, equation=0, threads=None, **boxes):
     """The region scan as orbitscope-batch --image runs it; threads: the hardware's count."""
     index = equation_index(equation)
-    (verdicts, sha256), (a1, a2) = _core.scan(grid_texts(boxes), index, threads)
+    (verdicts, sha256), (a1, a2) = _core.scan(grid_texts(boxes), index, threads_of(threads))
+    said_if_empty(verdicts.shape)
     return Scan(verdicts=verdicts, a1=a1, a2=top_down(a2), sha256=sha256,
                 equation=EQUATIONS[index], inputs=boxes)
 
@@ -93,7 +105,8 @@ def lyapunov(*, equation=0, transient=1000, length=10000, threads=None, **boxes)
     index = equation_index(equation)
     texts = grid_texts(boxes)
     largest, smallest, (a1, a2) = _core.lyapunov_tile(
-        texts, index, *whole_grid(texts, index), transient, length, threads)
+        texts, index, *whole_grid(texts, index), steps_of("transient", transient),
+        steps_of("length", length, 1), threads_of(threads))
     return GridMap(lambda1=top_down(largest), lambda2=top_down(smallest), a1=a1,
                    a2=top_down(a2), equation=EQUATIONS[index], inputs=boxes)
 
@@ -104,8 +117,8 @@ def multistability(*, equation=0, side=4, radius=1, transient=1000, threads=None
     index = equation_index(equation)
     texts = grid_texts(boxes)
     counts, (a1, a2) = _core.multistability_tile(
-        texts, index, *whole_grid(texts, index), side, text_of("radius", radius), transient,
-        threads)
+        texts, index, *whole_grid(texts, index), count_of("side", side, 1, _core.MOST_LATTICE_SIDE),
+        text_of("radius", radius), steps_of("transient", transient), threads_of(threads))
     return GridMap(attractors=top_down(counts), a1=a1, a2=top_down(a2),
                    equation=EQUATIONS[index], inputs=boxes)
 
@@ -123,8 +136,9 @@ def periods(*, equation=0, max_period=LONGEST_PERIOD, budget=PERIOD_BUDGET, tran
     DIVERGES; late counts the cells whose cycle closed only after the first look."""
     index = equation_index(equation)
     texts = grid_texts(boxes)
-    codes, late, (a1, a2) = _core.periods_tile(texts, index, *whole_grid(texts, index),
-                                               max_period, budget, transient, threads)
+    codes, late, (a1, a2) = _core.periods_tile(
+        texts, index, *whole_grid(texts, index), period_of(max_period),
+        steps_of("budget", budget), steps_of("transient", transient), threads_of(threads))
     return GridMap(periods=top_down(codes), late=late, sha256=raster_sha256(codes), a1=a1,
                    a2=top_down(a2), equation=EQUATIONS[index], inputs=boxes)
 
@@ -137,7 +151,9 @@ def regimes(*, equation=0, transient=1000, length=10000, max_period=LONGEST_PERI
     index = equation_index(equation)
     texts = grid_texts(boxes)
     codes, rotations, (a1, a2) = _core.regimes_tile(
-        texts, index, *whole_grid(texts, index), transient, length, max_period, budget, threads)
+        texts, index, *whole_grid(texts, index), steps_of("transient", transient),
+        steps_of("length", length, _core.LEAST_REGIME_LENGTH), period_of(max_period),
+        steps_of("budget", budget), threads_of(threads))
     return GridMap(regimes=top_down(codes), rotation=top_down(rotations),
                    sha256=raster_sha256(codes), a1=a1, a2=top_down(a2), equation=EQUATIONS[index],
                    inputs=boxes)
@@ -146,7 +162,8 @@ def regimes(*, equation=0, transient=1000, length=10000, max_period=LONGEST_PERI
 def orbit(*, equation=0, transient=1000, length=10000, **boxes):
     """The particular solution at (a1, a2), with its exponents and its true cycle."""
     index = equation_index(equation)
-    made = _core.orbit(point_texts(boxes), index, transient, length)
+    made = _core.orbit(point_texts(boxes), index, steps_of("transient", transient),
+                       steps_of("length", length, 1))
     verdicts = made.pop("verdicts")
     return Orbit(verdict=verdicts[-1] if verdicts else None, verdicts=verdicts,
                  equation=EQUATIONS[index], inputs=boxes, **made)
@@ -157,8 +174,10 @@ def attractor_diagram(*, equation=0, columns=1000, transient=1000, recorded=500,
     """The attractor diagram from (a1[0], a2[0]) to (a1[1], a2[1]): `recorded` points of each
     of `columns` orbits after `transient` steps, counted into `rows` rows of density."""
     index = equation_index(equation)
-    made = _core.attractor_diagram(grid_texts(boxes), index, columns, transient, recorded, rows,
-                                   threads)
+    made = _core.attractor_diagram(
+        grid_texts(boxes), index, steps_of("columns", columns, 1),
+        steps_of("transient", transient), steps_of("recorded", recorded, 1),
+        steps_of("rows", rows, 1), threads_of(threads))
     return AttractorDiagram(equation=EQUATIONS[index], inputs=boxes, **made)
 
 
@@ -172,7 +191,7 @@ def basins(*, lambda0, lambda1, equation=0, threads=None, **boxes):
         low, high = pair_of(name, value)
         texts.update(box_texts({name: low}, set()))
         ends[name] = text_of(f"{name}[1]", high)
-    made = _core.basins(texts, index, ends["lambda0"], ends["lambda1"], threads)
+    made = _core.basins(texts, index, ends["lambda0"], ends["lambda1"], threads_of(threads))
     return Basins(equation=EQUATIONS[index], inputs=dict(boxes, lambda0=lambda0, lambda1=lambda1),
                   **made)
 

@@ -70,3 +70,27 @@ def grid_texts(boxes):
 def point_texts(boxes):
     """One point's boxes: a1 and a2 as values."""
     return box_texts(boxes, set())
+
+
+def count_of(name, value, least, most):
+    """A whole-number argument from `least` to `most`, the range the batch tool's option takes."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Integral):
+        raise TypeError(f"{name}: a whole number, not {value!r}")
+    if not least <= value <= most:
+        raise ValueError(f"{name}: from {least} to {most}, not {value}")
+    return int(value)
+
+
+def steps_of(name, value, least=0):
+    """A count of an orbit's steps: a transient, a length, a period budget."""
+    return count_of(name, value, least, _core.MOST_STEPS)
+
+
+def period_of(max_period):
+    """The longest period looked for."""
+    return count_of("max_period", max_period, 1, _core.MOST_PERIOD)
+
+
+def threads_of(threads):
+    """A thread count, or None for the hardware's."""
+    return None if threads is None else count_of("threads", threads, 1, _core.MOST_THREADS)

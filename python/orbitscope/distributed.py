@@ -1,24 +1,31 @@
 """The grid's work as tasks on a dask.distributed cluster.
 
 dask_scan(client, tiles=(n, m), ...) cuts the grid into n x m rectangles of whole rows and
-columns. Each task computes the whole grid's axes, as the single scan walks them, and runs only
+columns, at most one for each row or column and MOST_TASKS in all. Each task computes the whole grid's axes, as the single scan walks them, and runs only
 its rectangle's cells, so every cell has the (a1, a2) it has in one scan: the joined map has the
 single scan's bytes and SHA-256. The workers need the package installed as the client has it.
 """
 
 import numpy as np
 
-from . import GridMap, Scan, _core, raster_sha256, top_down
-from ._inputs import equation_index, grid_texts, text_of
+from . import GridMap, Scan, _core, raster_sha256, said_if_empty, top_down
+from ._inputs import count_of, equation_index, grid_texts, period_of, steps_of, text_of, threads_of
 from ._core import EQUATIONS
 
 __all__ = ["dask_scan", "dask_lyapunov", "dask_multistability", "dask_periods", "dask_regimes"]
 
 
+# More tasks than this cost the scheduler more than they save: a cell's task is 10^4 times the
+# work of the cell.
+MOST_TASKS = 10_000
+
+
 def _ranges(count, parts):
-    """`parts` ranges of nearly equal length over 0..count, the empty ones left out."""
+    """`parts` ranges of nearly equal length over 0..count, at most one for each row or column:
+    more tiles than cells would only be empty."""
     if isinstance(parts, bool) or not isinstance(parts, int) or parts < 1:
         raise ValueError(f"tiles: whole numbers above zero, not {parts!r}")
+    parts = min(parts, max(count, 1))
     edges = [count * k // parts for k in range(parts + 1)]
     return [(low, high) for low, high in zip(edges, edges[1:]) if low < high]
 
@@ -54,14 +61,25 @@ class _Tiled:
 
     def __init__(self, client, tiles, texts, equation, task, *arguments):
         shape = _core.grid_shape(texts, equation)
+        said_if_empty(shape)
         if len(tiles) != 2:
             raise ValueError(f"tiles: a pair (rows, columns), not {tiles!r}")
         self.shape = shape
         self.rows = _ranges(shape[0], tiles[0])
         self.columns = _ranges(shape[1], tiles[1])
-        futures = [client.submit(task, texts, equation, rows, columns, *arguments, pure=False)
-                   for rows in self.rows for columns in self.columns]
-        self.results = client.gather(futures)
+        if len(self.rows) * len(self.columns) > MOST_TASKS:
+            raise ValueError(f"tiles: at most {MOST_TASKS} tasks, not {len(self.rows)} x "
+                             f"{len(self.columns)} for a grid of {shape[0]} x {shape[1]} cells")
+        futures = []
+        try:
+            for rows in self.rows:
+                for columns in self.columns:
+                    futures.append(client.submit(task, texts, equation, rows, columns,
+                                                 *arguments, pure=False))
+            self.results = client.gather(futures)
+        except KeyboardInterrupt:
+            client.cancel(futures)  # Ctrl+C stops the run on the workers too
+            raise
 
     def array(self, part, dtype):
         """Part `part` of every tile's result, joined, in grid order."""
@@ -85,7 +103,7 @@ class _Tiled:
 def dask_scan(client, tiles=(4, 4), *, equation=0, threads=1, **boxes):
     """scan(...) as tasks of `threads` threads each on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _scan_tile, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _scan_tile, threads_of(threads))
     verdicts, sha256 = _core.period_map(tiled.array(0, np.int8))
     a1, a2 = tiled.axes()
     return Scan(verdicts=verdicts, a1=a1, a2=a2, sha256=sha256, equation=EQUATIONS[index],
@@ -96,8 +114,9 @@ def dask_lyapunov(client, tiles=(4, 4), *, equation=0, transient=1000, length=10
                   **boxes):
     """lyapunov(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _lyapunov_tile, transient, length,
-                   threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _lyapunov_tile,
+                   steps_of("transient", transient), steps_of("length", length, 1),
+                   threads_of(threads))
     a1, a2 = tiled.axes()
     return GridMap(lambda1=top_down(tiled.array(0, np.float64)),
                    lambda2=top_down(tiled.array(1, np.float64)), a1=a1, a2=a2,
@@ -108,8 +127,9 @@ def dask_multistability(client, tiles=(4, 4), *, equation=0, side=4, radius=1, t
                         threads=1, **boxes):
     """multistability(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _multistability_tile, side,
-                   text_of("radius", radius), transient, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _multistability_tile,
+                   count_of("side", side, 1, _core.MOST_LATTICE_SIDE), text_of("radius", radius),
+                   steps_of("transient", transient), threads_of(threads))
     a1, a2 = tiled.axes()
     return GridMap(attractors=top_down(tiled.array(0, np.uint32)), a1=a1, a2=a2,
                    equation=EQUATIONS[index], inputs=boxes)
@@ -119,8 +139,9 @@ def dask_periods(client, tiles=(4, 4), *, equation=0, max_period=_core.LONGEST_P
                  budget=_core.PERIOD_BUDGET, transient=1000, threads=1, **boxes):
     """periods(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _periods_tile, max_period, budget,
-                   transient, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _periods_tile, period_of(max_period),
+                   steps_of("budget", budget), steps_of("transient", transient),
+                   threads_of(threads))
     codes = tiled.array(0, np.uint8)
     a1, a2 = tiled.axes()
     return GridMap(periods=top_down(codes), late=sum(result[1] for result in tiled.results),
@@ -132,8 +153,10 @@ def dask_regimes(client, tiles=(4, 4), *, equation=0, transient=1000, length=100
                  max_period=_core.LONGEST_PERIOD, budget=_core.PERIOD_BUDGET, threads=1, **boxes):
     """regimes(...) as tasks on the client's workers."""
     index = equation_index(equation)
-    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _regimes_tile, transient, length,
-                   max_period, budget, threads)
+    tiled = _Tiled(client, tiles, grid_texts(boxes), index, _regimes_tile,
+                   steps_of("transient", transient),
+                   steps_of("length", length, _core.LEAST_REGIME_LENGTH), period_of(max_period),
+                   steps_of("budget", budget), threads_of(threads))
     codes = tiled.array(0, np.uint8)
     a1, a2 = tiled.axes()
     return GridMap(regimes=top_down(codes), rotation=top_down(tiled.array(1, np.float64)),

@@ -214,7 +214,7 @@ TEST(BatchPeriodImage, ReplayRefusesWhatIsNotATruePeriodMap) {
          [&codes](const PeriodMap& m) {
              return Encoded(codes(), With(m.texts, "orbitscope max-period", "251"));
          },
-         "наибольший период 251"},
+         "\"orbitscope max-period\" = 251, а бывает от 1 до 250"},
         {"a budget that is no count",
          [&codes](const PeriodMap& m) {
              return Encoded(codes(), With(m.texts, "orbitscope period-budget", "-1"));
@@ -234,6 +234,57 @@ TEST(BatchPeriodImage, ReplayRefusesWhatIsNotATruePeriodMap) {
         EXPECT_NE(ran.out.find(c.says), std::string::npos) << c.what << ": " << ran.out;
     }
 }
+
+struct StoredCountCase {
+    const char* key;
+    const char* value;
+    const char* says;
+};
+
+void PrintTo(const StoredCountCase& row, std::ostream* out) {
+    *out << row.key << " = " << row.value;
+}
+
+class StoredCountsOverTheLimits : public ::testing::TestWithParam<StoredCountCase> {};
+
+// A map's texts once took counts up to 2^32 - 1 that the options refuse above 10^9: a replay
+// asked for what no run may, and a length of 1 that the regime search refuses only later.
+TEST_P(StoredCountsOverTheLimits, AreRefusedAsTheOptionsRefuseThem) {
+    const StoredCountCase& c = GetParam();
+    const std::string image = OwnPath("regimes.png");
+    ASSERT_EQ(RunBatch("--equation test --a1 -1 --a1-to -0,9 --a2 1 --a2-to 1,1 --step 0,1 "
+                       "--regime-image " +
+                       image)
+                  .status,
+              0);
+    const PeriodMap map = ReadPeriodMapPng(Slurp(image)).value();
+    PngTexts texts = map.texts;
+    for (auto& [key, text] : texts) {
+        if (key == c.key) text = c.value;
+    }
+    std::ostringstream out;
+    WriteRegimePng(out, map.raster.columns, map.raster.rows,
+                   reinterpret_cast<const std::uint8_t*>(map.raster.cells.data()), texts);
+    const std::string hostile = OwnPath("hostile.png");
+    std::ofstream(hostile, std::ios::binary) << out.str();
+    const Ran ran = RunBatch("--replay " + hostile);
+    EXPECT_EQ(ran.status, 2) << ran.out;
+    EXPECT_NE(ran.out.find(c.says), std::string::npos) << ran.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredCountsOverTheLimits,
+    ::testing::Values(
+        StoredCountCase{"orbitscope transient", "1000000001",
+                        "\"orbitscope transient\" = 1000000001, а бывает от 0 до 1 000 000 000"},
+        StoredCountCase{"orbitscope transient", "4294967295", "от 0 до 1 000 000 000"},
+        StoredCountCase{"orbitscope period-budget", "4294967296", "от 0 до 1 000 000 000"},
+        StoredCountCase{"orbitscope period-budget", "18446744073709551615",
+                        "от 0 до 1 000 000 000"},
+        StoredCountCase{"orbitscope length", "1000000001", "от 4 до 1 000 000 000"},
+        StoredCountCase{"orbitscope length", "3", "\"orbitscope length\" = 3, а бывает от 4"},
+        StoredCountCase{"orbitscope max-period", "0", "от 1 до 250"},
+        StoredCountCase{"orbitscope length", "99999999999999999999999", "испорчено"}));
 
 // The test equation around a1 = -1, where the plane turns: the regime columns, the regime map
 // cell for cell beside them, its replay, and the orbit's results line.

@@ -34,6 +34,21 @@ inline Ran RunBatch(const std::string& arguments) {
     return Capture(std::string(ORBITSCOPE_BATCH_BINARY) + " " + arguments + " 2>&1");
 }
 
+// The sanitizers' shadow memory needs far more than any limit below: their builds run without.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kMemoryLimited = false;
+#else
+inline constexpr bool kMemoryLimited = true;
+#endif
+
+// The tool with `arguments` in an address space of `mebibytes` (when kMemoryLimited), its
+// standard error after its output: memory taken from what an input merely claims fails there.
+inline Ran RunBatchWithin(int mebibytes, const std::string& arguments) {
+    const std::string limit =
+        kMemoryLimited ? "ulimit -v " + std::to_string(mebibytes << 10) + " && " : "";
+    return Capture(limit + "exec " + ORBITSCOPE_BATCH_BINARY + " " + arguments + " 2>&1");
+}
+
 inline std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

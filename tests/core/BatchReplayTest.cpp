@@ -18,6 +18,7 @@
 #include "BatchProcess.h"
 #include "PngSurgery.h"
 #include "engine/Verdict.h"
+#include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
 #include "output/PeriodMapPng.h"
 #include "output/Provenance.h"
@@ -26,7 +27,10 @@
 namespace orbitscope {
 namespace {
 
+using testing::BeforeEnd;
+using testing::BeforeImageData;
 using testing::Capture;
+using testing::Chunk;
 using testing::Encoded;
 using testing::Ran;
 using testing::Resized;
@@ -153,8 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
         Stored("grid", "orbitscope grid", "20x", "испорчена сетка"),
         Stored("zero_grid", "orbitscope grid", "0x20", "испорчена сетка"),
         Stored("equation", "orbitscope equation", "nothing", "неизвестное уравнение"),
-        Stored("step_nan", "orbitscope Edit9", "nan", "--step: "),
-        Stored("step_inf", "orbitscope Edit9", "inf", "--step: "),
+        Stored("step_nan", "orbitscope Edit9", "nan", "\"orbitscope Edit9\" (--step): "),
+        Stored("step_inf", "orbitscope Edit9", "inf", "\"orbitscope Edit9\" (--step): "),
+        // A box the run reads, not the grid: once a run error with status 1 naming no box.
+        Stored("eps_not_a_number", "orbitscope Edit7", "x",
+               "\"orbitscope Edit7\" (--eps): \"x\" — не число"),
+        StoredCase{"a11_not_a_number",
+                   [](const PngTexts& texts) {
+                       return With(With(texts, "orbitscope equation", "control2"),
+                                   "orbitscope Edit4", "x");
+                   },
+                   "\"orbitscope Edit4\" (--a11): \"x\" — не число"},
         Stored("step_negative", "orbitscope Edit9", "-0,5", "Шаг должен быть больше нуля"),
         Stored("step_zero", "orbitscope Edit9", "0", "Шаг должен быть больше нуля"),
         Stored("over_the_cap", "orbitscope Edit9", "0,0002", "Слишком много точек"),
@@ -171,16 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An address space that holds the tool and a small map, and not one of the hostile files'
 // claimed pixels or row pointers: a refusal that came only after taking the memory fails.
-// The sanitizers' shadow memory needs far more, so their builds check the rest without it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const std::string kLittleMemory;
-#else
-const std::string kLittleMemory = "ulimit -v " + std::to_string(256 << 10) + " && ";
-#endif
-
 Ran ReplayInLittleMemory(const std::string& path) {
-    return Capture(kLittleMemory + "exec " + ORBITSCOPE_BATCH_BINARY + " --threads 1 --replay " +
-                   path + " 2>&1");
+    return testing::RunBatchWithin(256, "--threads 1 --replay " + path);
 }
 
 struct HostileCase {
@@ -227,6 +232,27 @@ std::string ClaimingGrid(const std::string& small, std::uint32_t columns, std::u
                    columns, rows);
 }
 
+// `count` zeros, deflated as a zTXt chunk's text is.
+std::string Deflated(std::size_t count) {
+    const std::string zeros(count, '\0');
+    uLongf size = compressBound(static_cast<uLong>(count));
+    std::string deflated(size, '\0');
+    compress(reinterpret_cast<Bytef*>(deflated.data()), &size,
+             reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(count));
+    deflated.resize(size);
+    return deflated;
+}
+
+// An iTXt chunk's data: the keyword, no compression, no language, the text.
+std::string ITxt(const std::string& key, const std::string& text) {
+    return key + std::string(1, '\0') + std::string(2, '\0') + std::string(2, '\0') + text;
+}
+
+std::function<std::string(const std::string&)> AfterTheImage(const std::string& type,
+                                                             const std::string& data) {
+    return [=](const std::string& small) { return BeforeEnd(small, Chunk(type, data)); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFiles,
     ::testing::Values(
@@ -266,9 +292,63 @@ INSTANTIATE_TEST_SUITE_P(
                         return out.str();
                     },
                     2, "с палитрой"},
+        // Texts after the image data were never read, while other readers show them.
+        HostileCase{"step_after_the_image", AfterTheImage("iTXt", ITxt("orbitscope Edit9", "0,5")),
+                    2, "дважды записано \"orbitscope Edit9\""},
+        HostileCase{"hash_after_the_image",
+                    AfterTheImage("tEXt", "orbitscope raster-sha256" + std::string(1, '\0') +
+                                              std::string(64, '0')),
+                    2, "дважды записано \"orbitscope raster-sha256\""},
+        HostileCase{"length_after_the_image",
+                    AfterTheImage("tEXt", "orbitscope length" + std::string(1, '\0') + "100"), 2,
+                    "\"orbitscope length\" без поиска периода"},
+        HostileCase{"comment_after_the_image",
+                    AfterTheImage("tEXt", "Comment" + std::string(1, '\0') + "made by hand"), 0,
+                    "совпадает"},
+        // Chunks past libpng's limits were dropped unseen: the run's texts among them were
+        // reported missing, a repeated one passed.
+        HostileCase{"texts_past_the_chunk_cache",
+                    [](const std::string& small) {
+                        std::string comments;
+                        for (int k = 0; k < 64; ++k) {
+                            comments += Chunk("tEXt", "Comment" + std::string(1, '\0') + "x");
+                        }
+                        return std::string(small).insert(8 + 25, comments);  // after the header
+                    },
+                    2, "не прочитан (libpng: tEXt: no space in chunk cache)"},
+        HostileCase{"text_inflating_past_the_limit",
+                    [](const std::string& small) {
+                        return BeforeImageData(
+                            small, Chunk("zTXt", "orbitscope Edit9" + std::string(2, '\0') +
+                                                     Deflated(2 << 20)));
+                    },
+                    2, "не прочитан (libpng: zTXt"},
         HostileCase{"endless_zeros", nullptr, 2, "не рисунок PNG", "/dev/zero"},
         HostileCase{"folder", nullptr, 2, "папка, а не рисунок", "/tmp"}),
     [](const auto& test) { return std::string(test.param.what); });
+
+class AncillaryChunkClaim
+    : public ::testing::TestWithParam<std::tuple<const char*, std::uint32_t>> {};
+
+// libpng takes the memory a text or palette chunk claims before it reads a byte of it: 2 GB for
+// a file of 900 bytes. Such a chunk is refused from its header, in a space that holds a map.
+TEST_P(AncillaryChunkClaim, IsRefusedBeforeItsMemoryIsTaken) {
+    const auto [type, claimed] = GetParam();
+    const std::string path = OwnPath("claim.png");
+    Put(path, BeforeImageData(Slurp(SmallMapFile()),
+                              testing::ClaimedChunk(type, claimed, ITxt("orbitscope Edit7", "1"))));
+    const Ran ran = ReplayInLittleMemory(path);
+    EXPECT_EQ(ran.status, 2) << ran.out;
+    EXPECT_NE(ran.out.find("кусок «" + std::string(type) + "» длиной " + Thousands(claimed) +
+                           " байт, а вспомогательные куски карты не длиннее"),
+              std::string::npos)
+        << ran.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndLengths, AncillaryChunkClaim,
+    ::testing::Combine(::testing::Values("tEXt", "zTXt", "iTXt", "sPLT", "prVt"),
+                       ::testing::Values((1U << 20) + 1, 1'880'000'000U, 0x7FFF'FFFFU)));
 
 // A map of a scan long enough to be stopped: 5120 × 2560 cells at step 2^-9, none with a
 // verdict, as a run stopped at once would leave it.

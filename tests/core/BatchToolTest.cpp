@@ -184,6 +184,71 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.
+class AnalysisColumnsInLittleMemory : public ::testing::TestWithParam<const char*> {};
+
+// The analyses' columns once took some 350 bytes a cell until the CSV was written: a million
+// cells' did not fit in 256 MiB. Each block of cells is now analysed as its lines are written.
+TEST_P(AnalysisColumnsInLittleMemory, AreWrittenForAMillionCells) {
+    if (!orbitscope::testing::kMemoryLimited) GTEST_SKIP() << "no memory limit here";
+    const std::filesystem::path folder = FreshFolder();
+    const std::string csv = (folder / "big.csv").string();
+    const Ran ran =
+        orbitscope::testing::RunBatchWithin(256, "--threads 2 --step 0,01 --transient 0 " +
+                                                     std::string(GetParam()) + " --points " + csv);
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    // A line for each of the verdict CSV's: every cell's point, and the second ones.
+    std::ifstream in(csv);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, Lines(RunBatch("--threads 2 --step 0,01").out).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Analyses, AnalysisColumnsInLittleMemory,
+                         ::testing::Values("--cycles --max-period 1 --period-budget 0",
+                                           "--lyapunov --length 2",
+                                           "--regime --length 4 --max-period 1 --period-budget 0",
+                                           "--multistability 1"));
+
+struct OutOfMemoryCase {
+    const char* name;
+    int mebibytes;
+    const char* arguments;  // MAP: a map's path, FOLDER: the test's folder
+};
+
+void PrintTo(const OutOfMemoryCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
+
+// Memory running out once aborted the tool (status 134) and left its temporary files: it is
+// named, the status is a run error's and nothing is left beside the outputs' names.
+TEST_P(OutOfMemory, IsANamedErrorAndLeavesNoTemporaryFile) {
+    if (!orbitscope::testing::kMemoryLimited) GTEST_SKIP() << "no memory limit here";
+    const OutOfMemoryCase& c = GetParam();
+    const std::filesystem::path folder = FreshFolder();
+    // A map of 25 million cells, whose replay holds two copies of them.
+    const std::string map = (folder / "map.png").string();
+    ASSERT_EQ(RunBatch("--threads 2 --step 0,002 --image " + map).status, 0);
+    std::string arguments = c.arguments;
+    for (const auto& [name, path] : {std::pair<std::string, std::string>{"MAP", map},
+                                     std::pair<std::string, std::string>{"FOLDER", folder}}) {
+        for (std::size_t at; (at = arguments.find(name)) != std::string::npos;) {
+            arguments.replace(at, name.size(), path);
+        }
+    }
+    const Ran ran = orbitscope::testing::RunBatchWithin(c.mebibytes, arguments);
+    EXPECT_EQ(ran.status, 1) << ran.out;
+    EXPECT_NE(ran.out.find("orbitscope-batch: не хватает памяти"), std::string::npos) << ran.out;
+    EXPECT_EQ(Listing(folder), std::set<std::string>{"map.png"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OutOfMemory,
+    ::testing::Values(OutOfMemoryCase{"Threads", 256,
+                                      "--threads 1024 --step 0,1 --points FOLDER/p.csv"},
+                      OutOfMemoryCase{"Replay", 40, "--threads 1 --replay MAP"}));
+
 TEST(BatchOutputs, AClosedPipeIsAWriteErrorAndTheResultsAreStillWritten) {
     const std::filesystem::path folder = FreshFolder();
     const std::string run = std::string(ORBITSCOPE_BATCH_BINARY) +
@@ -297,10 +362,18 @@ struct Interrupted {
     std::string errors;
 };
 
-// Starts the long run, sends `signal` once the CSV's header shows that the outputs are open,
-// and collects what the tool writes; its results go to r.txt in `folder`.
-Interrupted InterruptLongRun(int signal, const std::filesystem::path& folder) {
+// Starts a long run of two million cells with `more` arguments, sends `signal` once the CSV's
+// header shows that the outputs are open, and collects what the tool writes; its results go to
+// r.txt in `folder`.
+Interrupted InterruptLongRun(int signal, const std::filesystem::path& folder,
+                             std::vector<std::string> more = {}) {
     const std::string results = (folder / "r.txt").string();
+    std::vector<std::string> words{"--threads", "1",     "--a2-to",   "0",
+                                   "--step",    "0,005", "--results", results};
+    words.insert(words.end(), more.begin(), more.end());
+    std::vector<char*> argv{const_cast<char*>(ORBITSCOPE_BATCH_BINARY)};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return {};
     const std::string errors = (folder / "errors.txt").string();
@@ -310,8 +383,7 @@ Interrupted InterruptLongRun(int signal, const std::filesystem::path& folder) {
         const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
         close(out[0]);
-        execl(ORBITSCOPE_BATCH_BINARY, ORBITSCOPE_BATCH_BINARY, "--threads", "1", "--a2-to", "0",
-              "--step", "0,005", "--results", results.c_str(), static_cast<char*>(nullptr));
+        execv(ORBITSCOPE_BATCH_BINARY, argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -350,6 +422,41 @@ TEST_P(StopSignal, StopsTheRunAndWritesWhatItMade) {
 
 // SIGHUP: the terminal the tool ran in was closed.
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+struct StoppedAnalysisCase {
+    const char* option;
+    std::size_t column;  // of a value every analysed cell has
+};
+
+void PrintTo(const StoppedAnalysisCase& row, std::ostream* out) {
+    *out << row.option;
+}
+
+class StoppedCsvReadsAsResults : public ::testing::TestWithParam<StoppedAnalysisCase> {};
+
+// A stopped run once wrote every cell the scan reached with its analyses empty, which the CSV
+// defines as "no value": a line is written only with its cell's analyses.
+TEST_P(StoppedCsvReadsAsResults, NoLongerHoldsCellsNotAnalysed) {
+    const std::filesystem::path folder = FreshFolder();
+    const Interrupted ran = InterruptLongRun(SIGINT, folder, {GetParam().option});
+    EXPECT_EQ(ran.status, 130);
+    EXPECT_EQ(ran.errors, "orbitscope-batch: Расчёт остановлен\n");
+    const auto lines = Lines(ran.csv);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 2'000'001u);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::vector<std::string> fields;
+        std::istringstream split(lines[k]);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        ASSERT_GT(fields.size(), GetParam().column) << lines[k];
+        ASSERT_FALSE(fields[GetParam().column].empty()) << lines[k];
+    }
+}
+
+// The regime column, and the lattice's count of attractors: a value for every analysed cell.
+INSTANTIATE_TEST_SUITE_P(Analyses, StoppedCsvReadsAsResults,
+                         ::testing::Values(StoppedAnalysisCase{"--regime", 4},
+                                           StoppedAnalysisCase{"--multistability=2", 4}));
 
 struct LongModeCase {
     const char* name;
@@ -481,10 +588,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "--equation control1 --lambda0 0,2 --lambda1 0,2 --mode orbit --a1 -3,5 "
                      "--a2 3,5 --lyapunov --cycles --transient 1000000000 --length 1000000000",
                      std::nullopt, true},
+        // No cell's analyses are done: its line is left out, and the CSV is its header.
         LongModeCase{"RegionAnalyses",
                      "--equation control1 --lambda0 0,2 --lambda1 0,2 --a1 -3,5 --a1-to -3,4 "
                      "--a2 3,5 --a2-to 3,6 --step 0,05 --lyapunov --transient 1000000000",
-                     std::nullopt, true},
+                     2, false},
         // Many orbits, each short and all together long: the columns and the cells done are
         // written.
         LongModeCase{"AttractorColumns",
@@ -499,7 +607,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "--threads 1 --equation control2 --a1 -0,9 --a1-to -0,8 --a2 4,69 "
                      "--a2-to 4,75 --step 0,0025 --lambda0 -3 --lambda1 -3 --multistability 100 "
                      "--ics-radius 3",
-                     std::nullopt, true}),
+                     std::nullopt, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A path that names the file a standard stream writes is written through the stream: a file
@@ -579,6 +687,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--transient и --length задают анализ: нужен --lyapunov или --cycles"},
         UsageCase{"--lyapunov --length 0", 2,
                   "--length: ожидается целое число от 1 до 1000000000, а задано \"0\""},
+        // The regime's two stretches: refused before the run, not by it with status 1.
+        UsageCase{"--regime --length 1", 2,
+                  "--length: для --regime и --regime-image не меньше 4, а задано 1"},
+        UsageCase{"--regime-image m.png --length 1", 2,
+                  "--length: для --regime и --regime-image не меньше 4, а задано 1"},
+        UsageCase{"--lyapunov --length 1 --a2-to -3,5", 0, ""},
         UsageCase{"--cycles --transient -1", 2,
                   "--transient: ожидается целое число от 0 до 1000000000, а задано \"-1\""},
         UsageCase{"--cycles --mode orbit --transient 0", 0, ""},

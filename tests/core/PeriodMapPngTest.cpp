@@ -190,6 +190,23 @@ TEST(RasterDigest, IsTheGatheredRastersHashPieceByPiece) {
     }
 }
 
+// Hashed a few megabytes at a time between looks at the stop: the parts join into the one
+// digest, at and across their edges.
+TEST(Sha256Hex, IsTheDigestOfTheWholeAndSeesTheStop) {
+    const std::pair<std::size_t, const char*> known[] = {
+        {0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {std::size_t{4} << 20, "bb9f8df61474d25e71fa00722318cd387396ca1736605e1248821cc0de3d3af8"},
+        {std::size_t{9} << 20, "d2ee4703cd9698945ca7b9fe1689ea3095597eac1a0afd8dba00cac7894fdc43"},
+    };
+    const std::vector<char> zeros(std::size_t{9} << 20);
+    const std::atomic<bool> going{false}, stopped{true};
+    for (const auto& [size, digest] : known) {
+        EXPECT_EQ(Sha256Hex(zeros.data(), size), digest) << size;
+        EXPECT_EQ(Sha256Hex(zeros.data(), size, &going), digest) << size;
+    }
+    EXPECT_THROW(Sha256Hex(zeros.data(), zeros.size(), &stopped), RunStopped);
+}
+
 TEST(RasterDigest, GivesNoneForPiecesOutOfOrderOrBeyondTheRaster) {
     const std::vector<RasterPiece> pieces = StoppedScan(100'000);
     RasterDigest digest;

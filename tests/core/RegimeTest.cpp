@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "MemoryLimit.h"
 #include "RunOn.h"
 #include "ThrowsWith.h"
 #include "modes/RegimeMap.h"
@@ -171,11 +172,49 @@ TEST(Regime, DigitsOverstatedNearAResonance) {
     EXPECT_EQ(FindRegime({kTest, -1, -1.6173, 0}, {0.6L, 0.5L}, {}).regime, Regime::Unresolved);
 }
 
+struct LongStretchCase {
+    const char* name;
+    unsigned length;
+};
+
+void PrintTo(const LongStretchCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RegimeLengthTakesNoMemory : public ::testing::TestWithParam<LongStretchCase> {};
+
+// The stretches' weights once took a table of length / 2 Extended values: 16 MB here, past the
+// child's limit. The circle is found with its rotation however long the stretches.
+TEST_P(RegimeLengthTakesNoMemory, TheCircleIsFoundWithinAFewMegabytes) {
+    RegimeOptions options;
+    options.transient = 0;
+    options.length = GetParam().length;
+    options.budget = 0;
+    const int status = testing::StatusWithin(std::uint64_t{8} << 20, [&] {
+        const OrbitRegime found = FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options);
+        const bool right = found.regime == Regime::Quasiperiodic &&
+                           std::fabs(*found.rotation - (std::acos(0.75L) / kTurn)) < 1e-12L;
+        return right ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RegimeLengthTakesNoMemory,
+                         ::testing::Values(LongStretchCase{"TheLongestTabled", 1U << 17},
+                                           LongStretchCase{"PastTheTable", (1U << 17) + 2},
+                                           LongStretchCase{"TwoMillionSteps", 2'000'000}));
+
+// Stretches of one step each (lengths 2 and 3) once divided their weights' sum, zero, by zero.
 TEST(Regime, RefusesTooShortAStretch) {
     RegimeOptions options;
-    options.length = 1;
-    EXPECT_THROW_MSG(FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options), RunRefusedError,
-                     "не меньше 2");
+    options.budget = 0;
+    for (const unsigned length : {1U, 2U, 3U}) {
+        options.length = length;
+        EXPECT_THROW_MSG(FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options), RunRefusedError,
+                         "не меньше 4");
+    }
+    options.length = kLeastRegimeLength;
+    EXPECT_NO_THROW(FindRegime({kTest, -1, 1.5L, 0}, {0.6L, 0.5L}, options));
 }
 
 // The map is each cell's own regime, on one thread as on many, quasi-periodic cells with their

@@ -188,9 +188,33 @@ def test_the_test_equations_circles_have_the_rotation_of_the_linear_map():
     assert np.allclose(grid.rotation[:, 0], expected, atol=1e-6)
 
 
-@pytest.mark.parametrize("call", [orbitscope.periods, orbitscope.regimes])
-def test_a_longest_period_out_of_range_is_refused(call):
-    with pytest.raises(orbitscope.Error, match="251"):
-        call(max_period=251, **PLANE)
-    with pytest.raises(TypeError):
-        call(budget=-1, **PLANE)
+# Counts past the batch tool's options' ranges once passed to the computation, or failed in
+# pybind11's conversion with a TypeError and a dump of the signature.
+ARGUMENT_RANGES = [
+    (orbitscope.periods, {"max_period": -1}, "max_period"),
+    (orbitscope.periods, {"max_period": 251}, "max_period"),
+    (orbitscope.periods, {"budget": -1}, "budget"),
+    (orbitscope.periods, {"budget": 2**63}, "budget"),
+    (orbitscope.regimes, {"transient": 2**32}, "transient"),
+    (orbitscope.regimes, {"length": 1}, "length"),
+    (orbitscope.regimes, {"budget": 10**9 + 1}, "budget"),
+    (orbitscope.lyapunov, {"length": 0}, "length"),
+    (orbitscope.lyapunov, {"threads": 2**63}, "threads"),
+    (orbitscope.lyapunov, {"threads": 0}, "threads"),
+    (orbitscope.multistability, {"side": 0}, "side"),
+    (orbitscope.multistability, {"side": 101}, "side"),
+    (orbitscope.scan, {"threads": 1025}, "threads"),
+]
+
+
+@pytest.mark.parametrize("call,arguments,name", ARGUMENT_RANGES)
+def test_counts_out_of_range_name_their_argument(call, arguments, name):
+    with pytest.raises(ValueError, match=f"^{name}: from "):
+        call(**arguments, **PLANE)
+
+
+def test_a_count_that_is_no_whole_number_is_a_type_error():
+    with pytest.raises(TypeError, match="^transient: a whole number"):
+        orbitscope.regimes(transient=1.5, **PLANE)
+    with pytest.raises(TypeError, match="^max_period: a whole number"):
+        orbitscope.periods(max_period=True, **PLANE)

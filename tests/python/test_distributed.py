@@ -60,6 +60,23 @@ def test_a_refused_grid_is_refused_before_any_task(client):
         orbitscope.dask_scan(client, tiles=(0, 2))
 
 
+# Tiles past the grid once became a task for each cell: 10^6 of them for a grid of 10^6 cells.
+@pytest.mark.parametrize("tiles,refused", [
+    ((10**6, 10**6), True),
+    ((10**6, 1), False),
+    ((101, 100), True),
+])
+def test_tiles_are_capped_at_the_grid_and_at_a_sane_count(client, tiles, refused):
+    boxes = {"equation": "control3", "a22": "-0,5", "a1": ("-2", "1,9"), "a2": ("-2,1", "2"),
+             "step": "0,1"}
+    if refused:
+        with pytest.raises(ValueError, match="^tiles: at most 10000 tasks"):
+            orbitscope.dask_scan(client, tiles=tiles, step="0,005")
+        return
+    tiled = orbitscope.dask_scan(client, tiles=tiles, **boxes)
+    assert tiled.sha256 == orbitscope.scan(**boxes).sha256
+
+
 def test_tiled_periods_and_regimes_are_the_single_ones(client):
     boxes = {"equation": "control1", "a1": ("-1,2", "-0,8"), "a2": ("3,4", "4,1"),
              "step": "0,05", "lambda0": "0,2", "lambda1": "0,2"}

@@ -63,10 +63,14 @@ def test_numbers_are_taken_as_typed():
     assert np.array_equal(numbers.a1, texts.a1)
 
 
-def test_an_empty_grid_has_no_cells():
-    scan = orbitscope.scan(a1=(1, 1), step=0.5)
-    assert scan.verdicts.shape == (20, 0)
-    assert scan.a1.size == 0
+# An empty or reversed range gives a grid without cells, as the batch tool's CSV of a header
+# alone: once returned silently, it is said.
+@pytest.mark.parametrize("call", [orbitscope.scan, orbitscope.lyapunov, orbitscope.regimes])
+@pytest.mark.parametrize("a1", [(1, 1), (1, -1)])
+def test_an_empty_grid_has_no_cells_and_says_so(call, a1):
+    with pytest.warns(RuntimeWarning, match="the grid is empty: 20 rows x 0 columns"):
+        made = call(a1=a1, step=0.5)
+    assert made.a1.size == 0 and made.a2.size == 20
 
 
 # Inputs the batch tool refuses, and the exception each raises with the tool's message.
