@@ -1,5 +1,5 @@
-// Series1's drawing: squares written into an image in insertion order, with a per-pixel record
-// of the point on top for the pointer readout.
+// Series1's drawing: squares written into an image in insertion order, each pixel kept by the
+// nearest of them, with a per-pixel record of the point on top for the pointer readout.
 #include "ui/chart/PointSeries.h"
 
 #include <algorithm>
@@ -172,30 +172,24 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
                 lastColour = p.colour;
                 outline = OutlineFor(p.colour, kPanelColour);
             }
-            if (outline == p.colour && right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
-                // The usual whole marker with no outline of its own: fixed-length rows the
-                // compiler turns into wide stores.
-                for (int y = top; y <= bottom; ++y) {
-                    QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
-                    std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
-                    for (int x = 0; x <= 2 * kHalf; ++x) row[x] = colour;
-                    for (int x = 0; x <= 2 * kHalf; ++x) owners[x] = index;
-                }
-                continue;
-            }
             // An outline goes only on pixels no point's fill holds: it never hides a point, and
             // shows where the marker meets the panel.
             const int ring = outline == p.colour ? 0 : 1;
             for (int y = top; y <= bottom; ++y) {
                 QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
-                std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
+                const std::size_t rowStart = static_cast<std::size_t>(y) * w;
                 const bool edgeRow = y < cy - kHalf + ring || y > cy + kHalf - ring;
+                const double dy2 = (fy - y) * (fy - y);
                 for (int x = left; x <= right; ++x) {
+                    const std::size_t at = rowStart + static_cast<std::size_t>(x);
                     if (edgeRow || x < cx - kHalf + ring || x > cx + kHalf - ring) {
-                        if (owners[x] < 0) row[x] = ToRgb(outline);
-                    } else {
+                        if (owner_.point[at] < 0) row[x] = ToRgb(outline);
+                        continue;
+                    }
+                    const double d = (fx - x) * (fx - x) + dy2;
+                    if (owner_.Takes(at, d)) {
                         row[x] = colour;
-                        owners[x] = index;
+                        owner_.Set(at, index, d);
                     }
                 }
             }
@@ -219,8 +213,8 @@ void TPointSeries::draw(QCPPainter* painter) {
             raster_->RowsFrom(drawnCells_, map, kHalf, image_.height());
         for (int y = lines.first; y < lines.second; ++y) {
             std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)), image_.width(), QRgb{0});
-            std::fill_n(owner_.begin() + static_cast<std::ptrdiff_t>(y) * image_.width(),
-                        image_.width(), -1);
+            owner_.Clear(static_cast<std::size_t>(y) * image_.width(),
+                         static_cast<std::size_t>(image_.width()));
         }
         raster_->Paint(image_, owner_, map, kHalf, lines);
         drawnCells_ = raster_->CellCount();
@@ -228,7 +222,7 @@ void TPointSeries::draw(QCPPainter* painter) {
     } else if (!sameView || drawnRaster_ != raster_->Count()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
-        owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
+        owner_.Reset(static_cast<std::size_t>(area.width()) * area.height());
         drawnArea_ = area;
         drawnMapping_ = map;
         if (tiled_) {
@@ -253,7 +247,7 @@ long TPointSeries::PointNear(QPointF pos, int radius) const {
     int bestDistance = std::numeric_limits<int>::max();
     for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, h - 1); ++y) {
         for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, w - 1); ++x) {
-            const std::int32_t owner = owner_[static_cast<std::size_t>(y) * w + x];
+            const std::int32_t owner = owner_.point[static_cast<std::size_t>(y) * w + x];
             const int distance = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             if (owner >= 0 && distance < bestDistance) {
                 bestDistance = distance;

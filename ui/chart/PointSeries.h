@@ -1,9 +1,10 @@
 // Series1: the chart's point series. Every point carries its own colour and is drawn as a
-// square of it, outlined in a colour that stands out from it, in the order the points were
-// added, so a later point covers an earlier one at the same place; an outline never covers a
-// point. Points arrive in chunks, which are kept as they came, without a copy; a
-// redraw paints straight into an image. A region scan arrives as a raster (RasterCells.h),
-// kept at a byte a cell and drawn in time set by the chart's size.
+// square of it, outlined in a colour that stands out from it. Where squares overlap, a pixel
+// shows the point nearest to it, so that each point is drawn about its place on the axes, and a
+// later point covers an earlier one at the same place; an outline never covers a point. Points
+// arrive in chunks, which are kept as they came, without a copy; a redraw paints straight into an
+// image. A region scan arrives as a raster (RasterCells.h), kept at a byte a cell and drawn in time
+// set by the chart's size.
 #pragma once
 
 #include <qcustomplot.h>
@@ -93,7 +94,7 @@ class TPointSeries : public QCPAbstractPlottable {
 
     // The last redraw: its image, which point owns each pixel, and what it was drawn for.
     QImage image_;
-    std::vector<std::int32_t> owner_;
+    PixelOwners owner_;
     QRect drawnArea_;
     Mapping drawnMapping_;
     std::size_t drawnCount_ = 0;
