@@ -156,6 +156,31 @@ class MapViewsTest : public QObject {
         QVERIFY(ChartImage(*form) == alone);
         QVERIFY(errors->messages.isEmpty());
     }
+
+    // The status line went stale when views went in another order than they came: P, then
+    // «Расхождения», R in P's place, R off, «Расхождения» off left P's line under the verdicts.
+    void statusLineStaleAfterViewsGoOutOfOrder() {
+        QVERIFY(StartAndWait(*form));
+        const QString verdicts = form->RunStatus->text();
+        QVERIFY(PressAndWait(*form, Qt::Key_P));
+        const QString periods = form->RunStatus->text();
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        Action(static_cast<int>(ViewId::Disagreements))->trigger();
+        QVERIFY(ended.wait(120000));
+        const QString disagreements = form->RunStatus->text();
+        QVERIFY(PressAndWait(*form, Qt::Key_R));
+        const QString regimes = form->RunStatus->text();
+        QVERIFY(!Action(static_cast<int>(ViewId::TruePeriod))->isChecked());
+        const QStringList lines{verdicts, periods, disagreements, regimes};
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+
+        QTest::keyClick(form->Button1, Qt::Key_R);
+        QVERIFY(!Action(static_cast<int>(ViewId::Regimes))->isChecked());
+        QCOMPARE(form->RunStatus->text(), disagreements);
+        Action(static_cast<int>(ViewId::Disagreements))->trigger();
+        QCOMPARE(form->RunStatus->text(), verdicts);
+        QVERIFY(errors->messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(MapViewsTest)

@@ -8,6 +8,7 @@
 #include "ui/views/ExponentStrip.h"
 #include "ui/views/ExponentValues.h"
 #include "ui/views/PictureView.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 

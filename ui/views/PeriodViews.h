@@ -15,6 +15,7 @@
 #include "ui/views/ExponentValues.h"
 #include "ui/views/PeriodPicture.h"
 #include "ui/views/PictureView.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "ui/runs/ViewHost.h"
-#include "ui/views/ExponentValues.h"
 #include "ui/views/PictureView.h"
 #include "ui/views/RegimeShading.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 
