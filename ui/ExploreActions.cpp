@@ -145,7 +145,14 @@ long ExploreActions::RegionPointAt(QPoint chartPixel) const {
 
 long ExploreActions::OrbitPointAt(QPoint chartPixel) const {
     if (!host_.Shows(kSolutionRegion) && !host_.Shows(kParticularSolution)) return -1;
-    const long index = host_.chart.PointAt(chartPixel);
+    // A view drawn in the verdicts' place hides them: the cell under the pointer is found on
+    // the plane instead, within the raster's drawn grid.
+    const bool hidden = !host_.Series().visible();
+    if (hidden && !host_.Plot().axisRect()->rect().contains(chartPixel)) return -1;
+    const long index =
+        hidden ? host_.Series().RasterPointAt(host_.Plot().xAxis->pixelToCoord(chartPixel.x()),
+                                              host_.Plot().yAxis->pixelToCoord(chartPixel.y()))
+               : host_.chart.PointAt(chartPixel);
     if (index < 0 || host_.Series().Point(static_cast<std::size_t>(index)).verdict < 0) return -1;
     return index;
 }

@@ -23,6 +23,7 @@
 #include "ui/chart/RegimeColours.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/ViewTable.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -127,6 +128,41 @@ class OrbitWindowTest : public QObject {
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(!form->Explore().OrbitAction()->isEnabled());
         menu->hide();
+    }
+
+    // The orbit tool was greyed and the double click did nothing while a view hid the
+    // verdicts: the scan's cell under the pointer is found on the plane.
+    void orbitGreyedOverAViewInTheVerdictsPlace_data() {
+        QTest::addColumn<int>("view");
+        for (const ViewEntry& entry : kChartViews) {
+            if (entry.fillsCells) QTest::newRow(entry.title) << static_cast<int>(entry.id);
+        }
+    }
+    void orbitGreyedOverAViewInTheVerdictsPlace() {
+        QFETCH(int, view);
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        const auto& entry = kChartViews[static_cast<std::size_t>(view)];
+        QVERIFY(PressAndWait(*form, static_cast<Qt::Key>(entry.key)));
+        QVERIFY(!form->Series1->visible());
+        const std::size_t index = points.size() / 3;
+        // Off the point's centre by a pixel: the cell holding the place under the pointer.
+        const QPoint pixel = PixelOf(points[index]) + QPoint(1, -1);
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {}, pixel);
+        QMenu* menu = form->Explore().Menu();
+        QTRY_VERIFY(menu != nullptr && menu->isVisible());
+        QVERIFY(form->Explore().OrbitAction()->isEnabled());
+        menu->hide();
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, pixel);
+        OrbitWindow* window = form->Explore().Orbit();
+        QVERIFY(window != nullptr && window->isVisible());
+        QVERIFY(window->VerdictLabel()->text().endsWith(
+            Name(static_cast<Verdict>(points[index].verdict))));
+        const QStringList parts = window->Parameters()->text().split(QStringLiteral("; "));
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(static_cast<double>(StrToFloat(parts[0].mid(5).toStdString())), points[index].x);
+        QCOMPARE(static_cast<double>(StrToFloat(parts[1].mid(5).toStdString())), points[index].y);
+        QVERIFY(errors->messages.isEmpty());
     }
 
     // Equation 1 at (0,25; −1,5): the scan says 8-cycle, the orbit's true period is 4, and

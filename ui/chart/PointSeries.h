@@ -51,6 +51,13 @@ class TPointSeries : public QCPAbstractPlottable {
         return raster_->CellOf(index);
     }
 
+    // The raster's point whose cell holds (x, y) of the plane, as RasterCells::PointAtPlace:
+    // it tells the cell under a view drawn in the verdicts' place. -1 if none.
+    long RasterPointAt(double x, double y) const {
+        const std::optional<std::size_t> point = raster_->PointAtPlace(x, y);
+        return point ? static_cast<long>(*point) : -1;
+    }
+
     // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
     // last redraw left it on screen: where points overlap, the one on top. -1 if none.
     long PointNear(QPointF pos, int radius) const;

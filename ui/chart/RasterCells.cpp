@@ -115,6 +115,34 @@ PlotPoint RasterCells::Point(std::size_t index) const {
 }
 
 namespace {
+// The index of the value (ascending) nearest to `at`; -1 beyond half a gap past the ends.
+long NearestValue(const std::vector<double>& values, double at) {
+    const std::size_t n = values.size();
+    if (n == 0) return -1;
+    const double firstGap = n > 1 ? values[1] - values[0] : 0;
+    const double lastGap = n > 1 ? values[n - 1] - values[n - 2] : 0;
+    if (!(at >= values[0] - firstGap / 2 && at <= values[n - 1] + lastGap / 2)) return -1;
+    const auto k = static_cast<std::size_t>(std::lower_bound(values.begin(), values.end(), at) -
+                                            values.begin());
+    if (k == 0) return 0;
+    if (k == n) return static_cast<long>(n - 1);
+    return static_cast<long>(values[k] - at <= at - values[k - 1] ? k : k - 1);
+}
+}  // namespace
+
+std::optional<std::size_t> RasterCells::PointAtPlace(double x, double y) const {
+    if (cells_ == 0) return std::nullopt;
+    const long c = NearestValue(axes_->columns, x), r = NearestValue(axes_->rows, y);
+    if (c < 0 || r < 0) return std::nullopt;
+    const std::uint64_t cell =
+        static_cast<std::uint64_t>(r) * axes_->columns.size() + static_cast<std::uint64_t>(c);
+    if (cell >= cells_) return std::nullopt;
+    const Twice* twice = TwiceAt(cell);
+    if (twice == nullptr && FirstCode(cell) == PlotPoint::kNoVerdict) return std::nullopt;
+    return PointIndex(cell, twice != nullptr);
+}
+
+namespace {
 // Cells a pool's thread takes at a time.
 constexpr std::uint64_t kStretchCells = std::uint64_t{1} << 20;
 }  // namespace

@@ -44,6 +44,10 @@ class RasterCells {
     std::size_t CellCount() const { return cells_; }  // the cells the raster reaches
     std::span<const RasterPiece> Pieces() const { return pieces_; }
 
+    // The point of the cell nearest to (x, y), the later of a cell's two; none beyond half a
+    // cell past the grid's ends or on a cell without a point: where no pixel tells.
+    std::optional<std::size_t> PointAtPlace(double x, double y) const;
+
     // The number of points of each verdict code, the second points of cells included.
     std::vector<std::uint64_t> CountsByVerdict(WorkerPool& pool) const;
     // For each pixel of a `width` x `height` image, whether the centre of a point of a verdict
