@@ -63,13 +63,12 @@ RegimeLayers LayersOf(const ScanGrid& grid, RegimeMap map) {
     return layers;
 }
 
-void RegimeShading::Show(RegimeLayers layers) {
+void RegimeShading::Show(std::shared_ptr<const RegimeLayers> layers) {
     Hide();
-    map_ = std::move(layers.map);
-    counts_ = layers.counts;
-    if (map_.codes.empty()) return;
-    regimes_ = CellLayer(chart_, layers.regimes.release());
-    rotations_ = CellLayer(chart_, layers.rotations.release());
+    layers_ = std::move(layers);
+    if (layers_->map.codes.empty()) return;
+    regimes_ = CellLayer(chart_, new QCPColorMapData(*layers_->regimes));
+    rotations_ = CellLayer(chart_, new QCPColorMapData(*layers_->rotations));
     regimes_->setGradient(RegimeLevels());
     regimes_->setDataRange(QCPRange(0, kLastRegime));
 
@@ -80,23 +79,22 @@ void RegimeShading::Show(RegimeLayers layers) {
 }
 
 void RegimeShading::Hide() {
+    layers_.reset();
     if (regimes_ == nullptr) return;
     chart_->removePlottable(rotations_);
     chart_->removePlottable(regimes_);
     regimes_ = rotations_ = nullptr;
     scale_.Hide();
-    map_ = {};
-    counts_ = {};
 }
 
 QString RegimeShading::ReadoutAt(double a1, double a2) const {
     if (regimes_ == nullptr) return {};
     const std::optional<std::size_t> cell = MapCellAt(*regimes_->data(), a1, a2);
-    if (!cell || map_.codes[*cell] >= kRegimes.size()) return {};
-    const auto regime = static_cast<Regime>(map_.codes[*cell]);
+    if (!cell || Map().codes[*cell] >= kRegimes.size()) return {};
+    const auto regime = static_cast<Regime>(Map().codes[*cell]);
     QString text = QStringLiteral("режим: ") + RegimeName(regime);
-    if (map_.rotations[*cell] >= 0)
-        text += QStringLiteral(", ") + RotationText(map_.rotations[*cell]);
+    if (Map().rotations[*cell] >= 0)
+        text += QStringLiteral(", ") + RotationText(Map().rotations[*cell]);
     return text;
 }
 
