@@ -72,10 +72,22 @@ void RegimeShading::Show(std::shared_ptr<const RegimeLayers> layers) {
     regimes_->setGradient(RegimeLevels());
     regimes_->setDataRange(QCPRange(0, kLastRegime));
 
-    QCPColorScale* scale = scale_.Show(QStringLiteral("вращение (квазипериодический режим)"));
-    rotations_->setColorScale(scale);
-    scale->setGradient(RotationGradient());
-    scale->setDataRange(QCPRange(0, kMostRotation));
+    rotations_->setColorScale(scale_.Show({}));
+    SetFitted(true);
+}
+
+void RegimeShading::SetFitted(bool fitted) {
+    fitted_ = fitted;
+    QCPColorScale* scale = scale_.Scale();
+    if (scale == nullptr) return;
+    const RegimeCounts& counts = Counts();
+    // A single rotation, or none, has no span to fit.
+    const bool fits = fitted && counts.highestRotation > counts.lowestRotation;
+    scale->setGradient(fits ? FittedRotationGradient() : RotationGradient());
+    scale->setDataRange(fits ? QCPRange(counts.lowestRotation, counts.highestRotation)
+                             : QCPRange(0, kMostRotation));
+    scale->setLabel(fits ? QStringLiteral("вращение, видимые (щелчок — от 0 до 0,5)")
+                         : QStringLiteral("вращение, от 0 до 0,5 (щелчок — видимые)"));
 }
 
 void RegimeShading::Hide() {

@@ -48,6 +48,10 @@ class RegimeShading {
     void Show(std::shared_ptr<const RegimeLayers> layers);
     // Takes the maps and the scale away and gives the plot its width back.
     void Hide();
+    // The scale spans the rotations shown (fitted, as at first) or all of [0; 0,5]; the caller
+    // redraws.
+    void SetFitted(bool fitted);
+    bool Fitted() const { return fitted_; }
     bool Shown() const { return regimes_ != nullptr; }
 
     const RegimeMap& Map() const { return layers_ ? layers_->map : kNoMap; }
@@ -65,6 +69,7 @@ class RegimeShading {
     QCPColorMap* rotations_ = nullptr;
     SideScale scale_;
     std::shared_ptr<const RegimeLayers> layers_;
+    bool fitted_ = true;
     static inline const RegimeMap kNoMap{};
     static inline const RegimeCounts kNoCounts{};
 };

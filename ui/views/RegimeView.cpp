@@ -54,6 +54,12 @@ std::vector<KeyEntry> RegimeKeyEntries(const RegimeCounts& counts) {
 RegimeMapView::RegimeMapView(ViewHost& host)
     : host_(host), shading_(&host.Plot()), line_(host.status) {
     host.chart.AddReadoutPart([this](double x, double y) { return shading_.ReadoutAt(x, y); });
+    // A click on the rotations' scale switches it between those shown and all of them.
+    QObject::connect(&host.chart, &ChartController::ClickedAt, &host.Plot(), [this](QPoint pos) {
+        if (shading_.Scale() == nullptr || !shading_.Scale()->outerRect().contains(pos)) return;
+        shading_.SetFitted(!shading_.Fitted());
+        host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+    });
 }
 
 void RegimeMapView::Compute(Ended ended) {
