@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "engine/MapOrbit.h"
+#include "engine/OrbitSample.h"
 #include "modes/GridCells.h"
 #include "modes/PointOrbit.h"
 #include "platform/NumberText.h"
@@ -169,10 +170,13 @@ void ExploreActions::ShowOrbit(long index) {
                : OrbitOfOnlyOrbit(state, inputs, static_cast<std::size_t>(index));
         // One orbit's regime: its steps, not the grid's cells.
         OrbitInputs orbitInputs(inputs);
-        const OrbitRegime regime = FindRegime(ParametersOf(orbitInputs, orbit.a1, orbit.a2),
-                                              StartOf(orbitInputs), RegimeOptions{});
+        const MapParameters map = ParametersOf(orbitInputs, orbit.a1, orbit.a2);
+        const MapPoint start = StartOf(orbitInputs);
+        const OrbitRegime regime = FindRegime(map, start, RegimeOptions{});
+        std::vector<Extended> settled;
+        SampleOrbit(map, start, OrbitWindow::kSettledFrom, OrbitWindow::kSettledPoints, settled);
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
-        orbitWindow_->Show(orbit, regime);
+        orbitWindow_->Show(orbit, regime, settled);
     });
 }
 

@@ -96,7 +96,27 @@ class OrbitWindowTest : public QObject {
             QVERIFY(lines.size() >= 3);
             QVERIFY(lines[0].startsWith(QStringLiteral("0\t")));
             QCOMPARE(window->IteratesChart()->graph(0)->dataCount(), lines.size());
-            QCOMPARE(window->ReturnMapChart()->graph(0)->dataCount(), lines.size() - 1);
+            // The return map plotted the transient too: it is the settled orbit's, x(1002) on
+            // past the transient, and a cycle's points are its own few; a diverging orbit's are
+            // its iterates.
+            const QCustomPlot& map = *window->ReturnMapChart();
+            if (verdict == static_cast<int>(Verdict::Diverging)) {
+                QVERIFY2(map.xAxis->label().contains(QStringLiteral("расходится")),
+                         qPrintable(map.xAxis->label()));
+                QCOMPARE(map.graph(0)->dataCount(), lines.size() - 1);
+            } else {
+                QCOMPARE(map.xAxis->label(), QStringLiteral("x(n), n от 1002 до 2000"));
+                QCOMPARE(map.graph(0)->dataCount(), 999);
+            }
+            if (const unsigned period = InfoOf(static_cast<Verdict>(verdict)).period) {
+                QSet<double> keys;
+                for (auto p = map.graph(0)->data()->constBegin();
+                     p != map.graph(0)->data()->constEnd(); ++p) {
+                    keys.insert(std::round(p->key * 1e9) / 1e9);
+                }
+                QVERIFY2(keys.size() <= static_cast<qsizetype>(period),
+                         qPrintable(QString::number(keys.size())));
+            }
         }
         QCOMPARE(errors->messages, QStringList());
         QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
@@ -289,6 +309,12 @@ class OrbitWindowTest : public QObject {
             // The two stretches agree on all but the last digits of Extended's 19.
             const QString digits = text.section(QStringLiteral("совпадают "), 1).section(' ', 0, 0);
             QVERIFY2(digits.toInt() >= 9 && digits.toInt() <= 19, qPrintable(text));
+        }
+        // λ1 written as the results list writes a number, not to three decimals.
+        if (regime.contains(QStringLiteral("λ1 = "))) {
+            const QString value = text.section(QStringLiteral("λ1 = "), 1).section(' ', 0, 0);
+            QCOMPARE(QString::fromStdString(FloatToStr(StrToFloat(value.toStdString()))), value);
+            QVERIFY2(value.size() > 8, qPrintable(value));
         }
         // The swatch: the regime's colour, a quasi-periodic orbit's that of its rotation.
         const QString rotation = text.section(QStringLiteral("вращение "), 1).section(' ', 0, 0);
