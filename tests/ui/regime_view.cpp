@@ -166,6 +166,18 @@ class RegimeViewTest : public QObject {
         for (std::size_t i = 0; i < Key().Entries().size(); ++i) {
             const KeyEntry& entry = Key().Entries()[i];
             QVERIFY(Key().rect().contains(Key().EntryRect(i)));
+            // «квазиперио/дический» broke inside a syllable: a name breaks at its spaces or
+            // with a hyphen before a consonant and a vowel, two letters at least each side.
+            const QStringList lines = Key().NameLines(i);
+            QCOMPARE(lines.join(QString()).remove(QChar(0x00AD)), entry.name);
+            for (qsizetype l = 0; l + 1 < lines.size(); ++l) {
+                const QString& line = lines[l];
+                const QString& next = lines[l + 1];
+                const bool atSpace = line.endsWith(QLatin1Char(' '));
+                QVERIFY2(atSpace || (line.endsWith(QChar(0x00AD)) && line.size() >= 3 &&
+                                     next.size() >= 2 && next[0].isLetter()),
+                         qPrintable(lines.join('|')));
+            }
             QCOMPARE(entry.shades.empty(), entry.name != RegimeName(Regime::Quasiperiodic));
         }
 
