@@ -3,6 +3,7 @@
 #include "ui/chart/PointSeries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -171,6 +172,27 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
             if (p.colour != lastColour) {
                 lastColour = p.colour;
                 outline = OutlineFor(p.colour, kPanelColour);
+            }
+            if (outline == p.colour && right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
+                // The usual whole marker with no outline of its own: fixed-length rows whose
+                // selects the compiler turns into wide blends.
+                std::array<double, 2 * kHalf + 1> dx2{};
+                for (int x = 0; x <= 2 * kHalf; ++x) dx2[x] = (fx - (left + x)) * (fx - (left + x));
+                for (int y = top; y <= bottom; ++y) {
+                    const std::size_t at = static_cast<std::size_t>(y) * w + left;
+                    QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
+                    std::int32_t* owners = owner_.point.data() + at;
+                    double* distances = owner_.distance.data() + at;
+                    const double dy2 = (fy - y) * (fy - y);
+                    for (int x = 0; x <= 2 * kHalf; ++x) {
+                        const double d = dx2[x] + dy2;
+                        const bool takes = d <= distances[x];
+                        row[x] = takes ? colour : row[x];
+                        owners[x] = takes ? index : owners[x];
+                        distances[x] = takes ? d : distances[x];
+                    }
+                }
+                continue;
             }
             // An outline goes only on pixels no point's fill holds: it never hides a point, and
             // shows where the marker meets the panel.
