@@ -332,14 +332,23 @@ void RasterCells::Paint(QImage& image, PixelOwners& owners, const Mapping& map, 
         const long nearestRow = NearestIn(fy, rowFrom, rowTo, py, std::greater<>());
         QRgb* row = pixels + static_cast<std::size_t>(py) * stride;
         const std::size_t rowStart = static_cast<std::size_t>(py) * w;
+        // The nearest row's cells that plot twice, walked beside the nearest columns, which
+        // only grow with the pixel.
+        auto nearestTwice =
+            nearestRow < 0
+                ? twice_.end()
+                : std::lower_bound(twice_.begin(), twice_.end(),
+                                   static_cast<std::uint64_t>(nearestRow) * columns,
+                                   [](const Twice& t, std::uint64_t c) { return t.cell < c; });
         for (int px = 0; px < w; ++px) {
-            // The points of a cell, the later first, whose fill covers the pixel.
-            const auto fillOf = [&](std::size_t r, std::size_t c) -> std::optional<Top> {
+            // The points of a cell, the later first, whose fill covers the pixel; `twice` its
+            // entry if it plots twice.
+            const auto fillOf = [&](std::size_t r, std::size_t c,
+                                    const Twice* twice) -> std::optional<Top> {
                 const std::uint64_t cell = r * columns + c;
                 if (cell >= cells_) return std::nullopt;
                 const bool inner = std::abs(cy[r] - py) < half && std::abs(cx[c] - px) < half;
                 const double d = (fx[c] - px) * (fx[c] - px) + (fy[r] - py) * (fy[r] - py);
-                const Twice* twice = TwiceAt(cell);
                 const std::int8_t code = twice != nullptr ? twice->second : FirstCode(cell);
                 if (code == PlotPoint::kNoVerdict) return std::nullopt;
                 if (!ringed[static_cast<std::size_t>(code)] || inner) {
@@ -351,9 +360,20 @@ void RasterCells::Paint(QImage& image, PixelOwners& owners, const Mapping& map, 
             };
             // The nearest square mostly shows: its centre is the pixel's nearest on both axes.
             std::optional<Top> top;
+            std::optional<std::size_t> point;  // top's index, where known on the way
             const long c0 = nearestColumn[px];
             if (nearestRow >= 0 && c0 >= 0) {
-                top = fillOf(static_cast<std::size_t>(nearestRow), static_cast<std::size_t>(c0));
+                const std::uint64_t cell = static_cast<std::uint64_t>(nearestRow) * columns +
+                                           static_cast<std::uint64_t>(c0);
+                while (nearestTwice != twice_.end() && nearestTwice->cell < cell) ++nearestTwice;
+                const bool twoPoints = nearestTwice != twice_.end() && nearestTwice->cell == cell;
+                top = fillOf(static_cast<std::size_t>(nearestRow), static_cast<std::size_t>(c0),
+                             twoPoints ? &*nearestTwice : nullptr);
+                if (top) {
+                    point = static_cast<std::size_t>(cell) +
+                            static_cast<std::size_t>(nearestTwice - twice_.begin()) +
+                            (top->second ? 1 : 0);
+                }
             }
             std::optional<Top> lastRing;
             if (!top) {
@@ -363,7 +383,7 @@ void RasterCells::Paint(QImage& image, PixelOwners& owners, const Mapping& map, 
                     const std::size_t to =
                         r == lastRow ? std::min(columnTo[px], lastRowCells) : columnTo[px];
                     for (std::size_t c = columnFrom[px]; c < to; ++c) {
-                        if (const std::optional<Top> at = fillOf(r, c)) {
+                        if (const std::optional<Top> at = fillOf(r, c, TwiceAt(r * columns + c))) {
                             if (!top || at->distance < top->distance ||
                                 (at->distance == top->distance && later(*at, *top))) {
                                 top = at;
@@ -381,9 +401,10 @@ void RasterCells::Paint(QImage& image, PixelOwners& owners, const Mapping& map, 
             }
             if (top) {
                 row[px] = fill[static_cast<std::size_t>(top->verdict)];
-                owners.Set(rowStart + static_cast<std::size_t>(px),
-                           static_cast<std::int32_t>(PointIndex(top->cell, top->second)),
-                           top->distance);
+                owners.Set(
+                    rowStart + static_cast<std::size_t>(px),
+                    static_cast<std::int32_t>(point ? *point : PointIndex(top->cell, top->second)),
+                    top->distance);
             } else if (lastRing) {
                 row[px] = ring[static_cast<std::size_t>(lastRing->verdict)];
             }
