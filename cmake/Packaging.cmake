@@ -15,7 +15,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(depends)
 if(ORBITSCOPE_BUILD_UI)
-  list(APPEND depends "fonts-dejavu-core")
+  # Qt's own dialogs and message boxes speak Russian from its translations.
+  list(APPEND depends "fonts-dejavu-core" "qt6-translations-l10n")
 endif()
 # The Python module is built for one minor version of Debian's interpreter and imports NumPy;
 # its dask functions import dask.distributed only when called.

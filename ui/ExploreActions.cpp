@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "engine/MapOrbit.h"
+#include "engine/OrbitSample.h"
 #include "modes/GridCells.h"
 #include "modes/PointOrbit.h"
 #include "platform/NumberText.h"
@@ -145,7 +146,14 @@ long ExploreActions::RegionPointAt(QPoint chartPixel) const {
 
 long ExploreActions::OrbitPointAt(QPoint chartPixel) const {
     if (!host_.Shows(kSolutionRegion) && !host_.Shows(kParticularSolution)) return -1;
-    const long index = host_.chart.PointAt(chartPixel);
+    // A view drawn in the verdicts' place hides them: the cell under the pointer is found on
+    // the plane instead, within the raster's drawn grid.
+    const bool hidden = !host_.Series().visible();
+    if (hidden && !host_.Plot().axisRect()->rect().contains(chartPixel)) return -1;
+    const long index =
+        hidden ? host_.Series().RasterPointAt(host_.Plot().xAxis->pixelToCoord(chartPixel.x()),
+                                              host_.Plot().yAxis->pixelToCoord(chartPixel.y()))
+               : host_.chart.PointAt(chartPixel);
     if (index < 0 || host_.Series().Point(static_cast<std::size_t>(index)).verdict < 0) return -1;
     return index;
 }
@@ -162,10 +170,13 @@ void ExploreActions::ShowOrbit(long index) {
                : OrbitOfOnlyOrbit(state, inputs, static_cast<std::size_t>(index));
         // One orbit's regime: its steps, not the grid's cells.
         OrbitInputs orbitInputs(inputs);
-        const OrbitRegime regime = FindRegime(ParametersOf(orbitInputs, orbit.a1, orbit.a2),
-                                              StartOf(orbitInputs), RegimeOptions{});
+        const MapParameters map = ParametersOf(orbitInputs, orbit.a1, orbit.a2);
+        const MapPoint start = StartOf(orbitInputs);
+        const OrbitRegime regime = FindRegime(map, start, RegimeOptions{});
+        std::vector<Extended> settled;
+        SampleOrbit(map, start, OrbitWindow::kSettledFrom, OrbitWindow::kSettledPoints, settled);
         if (orbitWindow_ == nullptr) orbitWindow_ = new OrbitWindow(&host_.window);
-        orbitWindow_->Show(orbit, regime);
+        orbitWindow_->Show(orbit, regime, settled);
     });
 }
 

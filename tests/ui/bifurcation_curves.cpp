@@ -188,6 +188,10 @@ class BifurcationCurvesTest : public QObject {
         // Each kind is named once in the key in its line's pen, the special points after them.
         const QCPLegend& key = *Drawn().Key();
         QVERIFY(key.visible());
+        // Beside the plot, not over it: the curves' key covered the map.
+        ChartImage(*form);
+        QVERIFY(form->Chart1->rect().contains(key.outerRect()));
+        QVERIFY(key.outerRect().left() >= form->Chart1->axisRect()->rect().right());
         QStringList expected, named;
         for (const BifurcationCurve& curve : direct->curves) {
             const QString name = Text(kCurveKinds[static_cast<std::size_t>(curve.kind)].name);

@@ -156,6 +156,73 @@ class MapViewsTest : public QObject {
         QVERIFY(ChartImage(*form) == alone);
         QVERIFY(errors->messages.isEmpty());
     }
+
+    // The status line went stale when views went in another order than they came: P, then
+    // «Расхождения», R in P's place, R off, «Расхождения» off left P's line under the verdicts.
+    void statusLineStaleAfterViewsGoOutOfOrder() {
+        QVERIFY(StartAndWait(*form));
+        const QString verdicts = form->RunStatus->text();
+        QVERIFY(PressAndWait(*form, Qt::Key_P));
+        const QString periods = form->RunStatus->text();
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        Action(static_cast<int>(ViewId::Disagreements))->trigger();
+        QVERIFY(ended.wait(120000));
+        const QString disagreements = form->RunStatus->text();
+        QVERIFY(PressAndWait(*form, Qt::Key_R));
+        const QString regimes = form->RunStatus->text();
+        QVERIFY(!Action(static_cast<int>(ViewId::TruePeriod))->isChecked());
+        const QStringList lines{verdicts, periods, disagreements, regimes};
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+
+        QTest::keyClick(form->Button1, Qt::Key_R);
+        QVERIFY(!Action(static_cast<int>(ViewId::Regimes))->isChecked());
+        QCOMPARE(form->RunStatus->text(), disagreements);
+        Action(static_cast<int>(ViewId::Disagreements))->trigger();
+        QCOMPARE(form->RunStatus->text(), verdicts);
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // «Назад» and «Вперёд» computed a view again each time, seconds for «Режим»: the history
+    // keeps what the view computed with its picture and brings the two back together.
+    void historyComputedTheViewAgain_data() {
+        QTest::addColumn<int>("view");
+        for (const ViewEntry& entry : kChartViews) {
+            if (entry.fillsCells || entry.id == ViewId::Disagreements)
+                QTest::newRow(entry.title) << static_cast<int>(entry.id);
+        }
+    }
+    void historyComputedTheViewAgain() {
+        QFETCH(int, view);
+        QVERIFY(StartAndWait(*form));
+        const auto show = [&] {
+            QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+            Action(view)->trigger();
+            return ended.wait(120000);
+        };
+        QVERIFY(show());
+        const QString first = form->RunStatus->text();
+        QVERIFY(DragZoom(*form, QRect(200, 100, 150, 120)));
+        QSignalSpy followed(&form->Runs(), &RunCarrier::AnalysisEnded);
+        QVERIFY(RecomputeAndWait(*form));
+        QVERIFY(followed.wait(120000));
+        const QString second = form->RunStatus->text();
+        QVERIFY(second != first);
+
+        QSignalSpy analyses(&form->Runs(), &RunCarrier::AnalysisEnded);
+        for (const auto& [key, line] : {std::pair{Qt::Key_Left, first}, {Qt::Key_Right, second}}) {
+            QTest::keyClick(form->Button1, key, Qt::AltModifier);
+            QTRY_COMPARE(form->RunStatus->text(), line);
+            QVERIFY(Action(view)->isChecked());
+            QVERIFY(!form->Runs().Running());
+            QCOMPARE(analyses.count(), 0);
+        }
+        // Checked anew, it computes the view as it stands.
+        Action(view)->trigger();
+        QVERIFY(!Action(view)->isChecked());
+        QVERIFY(show());
+        QCOMPARE(form->RunStatus->text(), second);
+        QVERIFY(errors->messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(MapViewsTest)

@@ -23,6 +23,7 @@
 #include "ui/chart/RegimeColours.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/ViewTable.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -95,7 +96,27 @@ class OrbitWindowTest : public QObject {
             QVERIFY(lines.size() >= 3);
             QVERIFY(lines[0].startsWith(QStringLiteral("0\t")));
             QCOMPARE(window->IteratesChart()->graph(0)->dataCount(), lines.size());
-            QCOMPARE(window->ReturnMapChart()->graph(0)->dataCount(), lines.size() - 1);
+            // The return map plotted the transient too: it is the settled orbit's, x(1002) on
+            // past the transient, and a cycle's points are its own few; a diverging orbit's are
+            // its iterates.
+            const QCustomPlot& map = *window->ReturnMapChart();
+            if (verdict == static_cast<int>(Verdict::Diverging)) {
+                QVERIFY2(map.xAxis->label().contains(QStringLiteral("расходится")),
+                         qPrintable(map.xAxis->label()));
+                QCOMPARE(map.graph(0)->dataCount(), lines.size() - 1);
+            } else {
+                QCOMPARE(map.xAxis->label(), QStringLiteral("x(n), n от 1002 до 2000"));
+                QCOMPARE(map.graph(0)->dataCount(), 999);
+            }
+            if (const unsigned period = InfoOf(static_cast<Verdict>(verdict)).period) {
+                QSet<double> keys;
+                for (auto p = map.graph(0)->data()->constBegin();
+                     p != map.graph(0)->data()->constEnd(); ++p) {
+                    keys.insert(std::round(p->key * 1e9) / 1e9);
+                }
+                QVERIFY2(keys.size() <= static_cast<qsizetype>(period),
+                         qPrintable(QString::number(keys.size())));
+            }
         }
         QCOMPARE(errors->messages, QStringList());
         QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
@@ -127,6 +148,41 @@ class OrbitWindowTest : public QObject {
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(!form->Explore().OrbitAction()->isEnabled());
         menu->hide();
+    }
+
+    // The orbit tool was greyed and the double click did nothing while a view hid the
+    // verdicts: the scan's cell under the pointer is found on the plane.
+    void orbitGreyedOverAViewInTheVerdictsPlace_data() {
+        QTest::addColumn<int>("view");
+        for (const ViewEntry& entry : kChartViews) {
+            if (entry.fillsCells) QTest::newRow(entry.title) << static_cast<int>(entry.id);
+        }
+    }
+    void orbitGreyedOverAViewInTheVerdictsPlace() {
+        QFETCH(int, view);
+        QVERIFY(StartAndWait(*form));
+        const std::vector<PlotPoint> points = PointsOf(*form);
+        const auto& entry = kChartViews[static_cast<std::size_t>(view)];
+        QVERIFY(PressAndWait(*form, static_cast<Qt::Key>(entry.key)));
+        QVERIFY(!form->Series1->visible());
+        const std::size_t index = points.size() / 3;
+        // Off the point's centre by a pixel: the cell holding the place under the pointer.
+        const QPoint pixel = PixelOf(points[index]) + QPoint(1, -1);
+        QTest::mouseClick(form->Chart1, Qt::RightButton, {}, pixel);
+        QMenu* menu = form->Explore().Menu();
+        QTRY_VERIFY(menu != nullptr && menu->isVisible());
+        QVERIFY(form->Explore().OrbitAction()->isEnabled());
+        menu->hide();
+        QTest::mouseDClick(form->Chart1, Qt::LeftButton, {}, pixel);
+        OrbitWindow* window = form->Explore().Orbit();
+        QVERIFY(window != nullptr && window->isVisible());
+        QVERIFY(window->VerdictLabel()->text().endsWith(
+            Name(static_cast<Verdict>(points[index].verdict))));
+        const QStringList parts = window->Parameters()->text().split(QStringLiteral("; "));
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(static_cast<double>(StrToFloat(parts[0].mid(5).toStdString())), points[index].x);
+        QCOMPARE(static_cast<double>(StrToFloat(parts[1].mid(5).toStdString())), points[index].y);
+        QVERIFY(errors->messages.isEmpty());
     }
 
     // Equation 1 at (0,25; −1,5): the scan says 8-cycle, the orbit's true period is 4, and
@@ -253,6 +309,12 @@ class OrbitWindowTest : public QObject {
             // The two stretches agree on all but the last digits of Extended's 19.
             const QString digits = text.section(QStringLiteral("совпадают "), 1).section(' ', 0, 0);
             QVERIFY2(digits.toInt() >= 9 && digits.toInt() <= 19, qPrintable(text));
+        }
+        // λ1 written as the results list writes a number, not to three decimals.
+        if (regime.contains(QStringLiteral("λ1 = "))) {
+            const QString value = text.section(QStringLiteral("λ1 = "), 1).section(' ', 0, 0);
+            QCOMPARE(QString::fromStdString(FloatToStr(StrToFloat(value.toStdString()))), value);
+            QVERIFY2(value.size() > 8, qPrintable(value));
         }
         // The swatch: the regime's colour, a quasi-periodic orbit's that of its rotation.
         const QString rotation = text.section(QStringLiteral("вращение "), 1).section(' ', 0, 0);

@@ -400,6 +400,36 @@ class PointSeriesTest : public QObject {
         CompareWholeAndZoomed(rasterChart, nullptr);
     }
 
+    // The cell under a place of the plane, as a view drawn in the verdicts' place asks for it:
+    // the nearest column and row, the later point of a cell that plots twice, none past half a
+    // cell beyond the grid, in a row not reached yet or on the cell whose orbit failed.
+    void pointAtPlaceIsTheCellHoldingIt() {
+        const int columns = 30, rows = 20, cells = 425;
+        RasterCells raster;
+        for (const RasterPiece& piece : PatchRaster(columns, rows, cells, true, false))
+            raster.Append(piece);
+        const auto expected = [&](double x, double y) -> std::optional<std::size_t> {
+            const long c = std::lround((x + 3) / 0.01), r = std::lround((y - 1) / 0.013);
+            if (c < 0 || c >= columns || r < 0 || r >= rows) return std::nullopt;
+            const std::size_t cell = static_cast<std::size_t>(r * columns + c);
+            if (cell + 1 >= static_cast<std::size_t>(cells)) return std::nullopt;
+            // The points before it: a cell each, and a second for each cell at 5 mod 13 before.
+            const std::size_t twiceBefore = cell >= 5 ? (cell - 5 + 12) / 13 : 0;
+            return cell + twiceBefore + (cell % 13 == 5 ? 1 : 0);
+        };
+        for (double x = -3.012; x < -3 + 0.01 * columns; x += 0.0013) {
+            for (double y = 0.9925; y < 1 + 0.013 * rows; y += 0.0017) {
+                const std::optional<std::size_t> at = raster.PointAtPlace(x, y);
+                QVERIFY2(at == expected(x, y), qPrintable(QString("%1, %2").arg(x).arg(y)));
+                if (at) {
+                    const PlotPoint p = raster.Point(*at);
+                    QVERIFY(std::abs(p.x - x) <= 0.005 + 1e-12 &&
+                            std::abs(p.y - y) <= 0.0065 + 1e-12);
+                }
+            }
+        }
+    }
+
     void nothingNearAfterClear() {
         Show({{0, 0, kBlue, 4}, {1, 1, kRed, 0}});
         (void)Drawn();

@@ -168,13 +168,31 @@ class RegimeViewTest : public QObject {
         for (std::size_t i = 0; i < Key().Entries().size(); ++i) {
             const KeyEntry& entry = Key().Entries()[i];
             QVERIFY(Key().rect().contains(Key().EntryRect(i)));
+            // «квазиперио/дический» broke inside a syllable: a name breaks at its spaces or
+            // with a hyphen before a consonant and a vowel, two letters at least each side.
+            const QStringList lines = Key().NameLines(i);
+            QCOMPARE(lines.join(QString()).remove(QChar(0x00AD)), entry.name);
+            for (qsizetype l = 0; l + 1 < lines.size(); ++l) {
+                const QString& line = lines[l];
+                const QString& next = lines[l + 1];
+                const bool atSpace = line.endsWith(QLatin1Char(' '));
+                QVERIFY2(atSpace || (line.endsWith(QChar(0x00AD)) && line.size() >= 3 &&
+                                     next.size() >= 2 && next[0].isLetter()),
+                         qPrintable(lines.join('|')));
+            }
             QCOMPARE(entry.shades.empty(), entry.name != RegimeName(Regime::Quasiperiodic));
         }
 
-        // The scale of the rotations stands beside the plot, inside the chart.
+        // The scale of the rotations stands beside the plot, inside the chart, and spans the
+        // rotations shown.
         const QImage image = ChartImage(*form);
         QVERIFY(shading.Scale() != nullptr);
-        QCOMPARE(shading.Scale()->dataRange(), QCPRange(0, kMostRotation));
+        const RegimeCounts& span = shading.Counts();
+        const bool fits = span.highestRotation > span.lowestRotation;
+        QCOMPARE(fits, circles);
+        QCOMPARE(shading.Scale()->dataRange(),
+                 fits ? QCPRange(span.lowestRotation, span.highestRotation)
+                      : QCPRange(0, kMostRotation));
         const QRect scaleRect = shading.Scale()->outerRect();
         QVERIFY(form->Chart1->rect().contains(scaleRect));
         QVERIFY(scaleRect.left() >= form->Chart1->axisRect()->rect().right());
@@ -191,12 +209,27 @@ class RegimeViewTest : public QObject {
                  qPrintable(form->Chart().ReadoutAt(PixelOfCell(*form, grid, *cycle))));
         if (circle) {
             const double rotation = expected.rotations[*circle];
-            QVERIFY(NearColour(image.pixel(PixelOfCell(*form, grid, *circle)),
-                               RotationColour(rotation).rgb(), 2));
+            const QRgb shown = image.pixel(PixelOfCell(*form, grid, *circle));
+            QVERIFY(NearColour(
+                shown, shading.Scale()->gradient().color(rotation, shading.Scale()->dataRange()),
+                2));
             const QString readout = form->Chart().ReadoutAt(PixelOfCell(*form, grid, *circle));
             QVERIFY2(readout.contains(QStringLiteral("режим: квазипериодический, ") +
                                       RotationText(rotation)),
                      qPrintable(readout));
+        }
+
+        // A click on the scale gives it all the rotations, a second the visible ones again.
+        if (circle) {
+            const double rotation = expected.rotations[*circle];
+            QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, scaleRect.center());
+            QCOMPARE(shading.Scale()->dataRange(), QCPRange(0, kMostRotation));
+            QVERIFY(NearColour(ChartImage(*form).pixel(PixelOfCell(*form, grid, *circle)),
+                               RotationColour(rotation).rgb(), 2));
+            QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, scaleRect.center());
+            QCOMPARE(shading.Scale()->dataRange(),
+                     QCPRange(span.lowestRotation, span.highestRotation));
+            QVERIFY(ChartImage(*form) == image);
         }
 
         // Off: the verdicts and their key exactly as they were.

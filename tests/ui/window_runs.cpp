@@ -302,6 +302,56 @@ class WindowRuns : public QObject {
         QCOMPARE(errors->messages.size(), 1);
     }
 
+    // A scan denser than the pixels was drawn up to 2,3 pixels off its axes: the last of the
+    // overlapping squares showed, not the nearest. Control equation 1 from (0,5; 0,6) at a step
+    // of 0,004, probed across two edges the batch tool puts between its cells: along a1 at
+    // a2 = 0,64 (diverging up to -1,668, converging from -1,664) and along a2 at a1 = -3
+    // (diverging up to 1,796, a fixed point at 1,8).
+    void denseScanDrawnOffItsAxes_data() {
+        QTest::addColumn<bool>("alongA1");
+        QTest::addColumn<double>("across");  // the other parameter, a cell's
+        QTest::addColumn<double>("lastBefore");
+        QTest::addColumn<double>("firstAfter");
+        QTest::newRow("along a1") << true << 0.64 << -1.668 << -1.664;
+        QTest::newRow("along a2") << false << -3.0 << 1.796 << 1.8;
+    }
+    void denseScanDrawnOffItsAxes() {
+        QFETCH(bool, alongA1);
+        QFETCH(double, across);
+        QFETCH(double, lastBefore);
+        QFETCH(double, firstAfter);
+        Select(form->Group1(), 1);
+        SetBoxes(*form, {"0,5", "0,6", "-4", "", "0", "", "", "", "0,004", "0", "4"});
+        QVERIFY(StartAndWait(*form));
+        const QImage chart = ChartImage(*form);
+        QCPAxis* along = alongA1 ? form->Chart1->xAxis : form->Chart1->yAxis;
+        QCPAxis* other = alongA1 ? form->Chart1->yAxis : form->Chart1->xAxis;
+        const int line = static_cast<int>(std::lround(other->coordToPixel(across)));
+        const double step = 0.004,
+                     pixel = std::abs(along->pixelToCoord(1) - along->pixelToCoord(0));
+        QVERIFY(pixel > step);  // more than a cell a pixel
+        const QRgb diverging = qRgb(0xC0, 0xC0, 0xC0);
+        const int edge = static_cast<int>(std::lround(along->coordToPixel(lastBefore)));
+        for (int p = edge - 10; p <= edge + 10; ++p) {
+            const double at = along->pixelToCoord(p);
+            const QPoint where = alongA1 ? QPoint(p, line) : QPoint(line, p);
+            // The cell a pixel shows holds the pixel's centre, to a pixel's rounding.
+            const long point = form->Chart().PointAt(where);
+            QVERIFY(point >= 0);
+            const PlotPoint shown = form->Series1->Point(static_cast<std::size_t>(point));
+            QVERIFY2(std::abs((alongA1 ? shown.x : shown.y) - at) <= (step + pixel) / 2,
+                     qPrintable(QString("%1 shows %2").arg(at).arg(alongA1 ? shown.x : shown.y)));
+            QVERIFY(std::abs((alongA1 ? shown.y : shown.x) - across) <= (step + pixel) / 2);
+            const bool silver = (chart.pixel(where) | 0xFF000000u) == diverging;
+            if (at < lastBefore - step / 2) {
+                QVERIFY2(silver, qPrintable(QString::number(at)));
+            } else if (at > firstAfter + step / 2) {
+                QVERIFY2(!silver, qPrintable(QString::number(at)));
+            }
+        }
+        QVERIFY(errors->messages.isEmpty());
+    }
+
     void screenshotAfterDefaultScan() {
         QVERIFY(StartAndWait(*form));
         QCoreApplication::processEvents();

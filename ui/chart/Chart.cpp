@@ -337,6 +337,7 @@ bool ChartController::OnMouse(QMouseEvent* event) {
             const DragZoom zoom = DragZoomOf(pos - dragStart_);
             if (zoom == DragZoom::In) ZoomTo(QRect(dragStart_, pos));
             if (zoom == DragZoom::Back) UndoZoom();
+            if ((pos - dragStart_).manhattanLength() <= kDragThreshold) emit ClickedAt(pos);
             return true;
         }
         default:

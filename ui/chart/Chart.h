@@ -72,8 +72,9 @@ class ChartController : public QObject {
 
   signals:
     void ReadoutChanged(const QString& text);
-    // A right click without dragging, and a double click, at chart pixels.
+    // A right click without dragging, a left one, and a double click, at chart pixels.
     void ContextMenuAt(QPoint pos);
+    void ClickedAt(QPoint pos);
     void DoubleClickedAt(QPoint pos);
     // A zoom, a pan or a turn of the wheel has moved the axes and is over.
     void ViewChanged();

@@ -46,11 +46,35 @@ void ForEachPoint(const PointChunks& points, Visit&& visit) {
     }
 }
 
-// A name longer than the key is wide wraps at its spaces, and a word longer still within it.
+// A name longer than the key is wide wraps at its spaces, and a word longer still at one of
+// its syllables, with a hyphen, or failing those anywhere.
 QTextOption NameWrap() {
     QTextOption wrap;
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return wrap;
+}
+
+bool Vowel(QChar c) {
+    return QStringLiteral("аеёиоуыэюяaeiouy").contains(c.toLower());
+}
+
+// `name` with soft hyphens where a Russian word may break: after a vowel that a consonant and
+// a vowel follow, two letters at least on either side («ква-зи-пе-рио-ди-че-ский»).
+QString Syllables(const QString& name) {
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        out += name[i];
+        const auto letters = [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to; ++k) {
+                if (k < 0 || k >= name.size() || !name[k].isLetter()) return false;
+            }
+            return true;
+        };
+        if (Vowel(name[i]) && letters(i - 1, i + 3) && !Vowel(name[i + 1]) && Vowel(name[i + 2])) {
+            out += QChar(0x00AD);
+        }
+    }
+    return out;
 }
 
 QBrush SwatchBrush(const KeyEntry& entry, const QRect& swatch) {
@@ -162,17 +186,26 @@ void ColourKey::FitFont() {
     setFont(narrow);
 }
 
-int ColourKey::NameRows(const KeyEntry& entry) const {
-    QTextLayout layout(entry.name, font());
+QStringList ColourKey::NameLines(const KeyEntry& entry) const {
+    const QString text = Syllables(entry.name);
+    QTextLayout layout(text, font());
     layout.setTextOption(NameWrap());
     layout.beginLayout();
-    int rows = 0;
+    QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width() - kTextLeft);
-        ++rows;
+        lines << text.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
-    return std::max(1, rows);
+    return lines;
+}
+
+QStringList ColourKey::NameLines(std::size_t entry) const {
+    return NameLines(entries_[entry]);
+}
+
+int ColourKey::NameRows(const KeyEntry& entry) const {
+    return std::max(1, static_cast<int>(NameLines(entry).size()));
 }
 
 int ColourKey::Rows(const KeyEntry& entry) const {
@@ -238,8 +271,8 @@ void ColourKey::paintEvent(QPaintEvent*) {
         const int names = NameRows(entry);
         QTextOption wrap = NameWrap();
         wrap.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        painter.drawText(QRectF(kTextLeft, r.top(), width() - kTextLeft, names * row), entry.name,
-                         wrap);
+        painter.drawText(QRectF(kTextLeft, r.top(), width() - kTextLeft, names * row),
+                         Syllables(entry.name), wrap);
         if (!counted_) continue;
         const QRect countRow(kTextLeft, r.top() + names * row, width() - kTextLeft, row);
         painter.drawText(countRow, Qt::AlignLeft | Qt::AlignVCenter,

@@ -64,6 +64,9 @@ class ColourKey : public QWidget {
     bool ShowsOwn() const { return own_; }
     bool Counted() const { return counted_; }
     QRect EntryRect(std::size_t entry) const;
+    // The rows the entry's name wraps to at the key's width, as drawn: a row that ends inside a
+    // word ends with a soft hyphen (U+00AD), drawn as a hyphen.
+    QStringList NameLines(std::size_t entry) const;
     // The entry whose points are outlined, -1 for none.
     int Highlighted() const { return highlighted_; }
     std::size_t OutlinedCount() const;
@@ -75,6 +78,7 @@ class ColourKey : public QWidget {
   private:
     void FitFont();
     // Rows of the name, wrapped to the key's width, and of the whole entry.
+    QStringList NameLines(const KeyEntry& entry) const;
     int NameRows(const KeyEntry& entry) const;
     int Rows(const KeyEntry& entry) const;
     // Whether the entry's share is written below its count.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/NumberText.h"
+#include "ui/chart/KeyColumn.h"
 
 namespace orbitscope {
 
@@ -38,10 +39,17 @@ constexpr bool InKindOrder() {
 static_assert(InKindOrder(), "a kind's style stands where its entry does");
 
 constexpr double kLineWidth = 2.5;
-constexpr double kEdgeWidth = 5;
-constexpr QRgb kEdgeColour = 0x202020;
+// Beneath each line, outermost first: a light edge and a dark one, so that one of them stands
+// out from any colour under the curve, its own kind's too (the fold's magenta on a domain of
+// period 5).
+struct Edge {
+    QRgb colour;
+    double width;
+};
+constexpr std::array<Edge, 2> kEdges{{{0xFFFFFF, 7.5}, {0x202020, 5}}};
 constexpr double kSpecialSize = 10;
 constexpr int kToolTipRadius = 6;
+constexpr double kKeyStretch = 0.01;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -49,16 +57,24 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-CurvesPlot::CurvesPlot(QCustomPlot* chart) : QObject(chart), chart_(chart), key_(new QCPLegend) {
+CurvesPlot::CurvesPlot(QCustomPlot* chart)
+    : QObject(chart), chart_(chart), key_(new QCPLegend), keyPlace_(new QCPLayoutGrid) {
     // Above the points and whatever is drawn over them, below the axes and the key.
     if (chart->layer(QStringLiteral("curves")) == nullptr) {
         chart->addLayer(QStringLiteral("curves"), chart->layer(QStringLiteral("axes")),
                         QCustomPlot::limBelow);
     }
-    chart->axisRect()->insetLayout()->addElement(key_, Qt::AlignTop | Qt::AlignRight);
+    // In the column of keys beside the plot while curves are drawn, at its own height above
+    // a space that takes the rest of its share. A layout gives the two the chart for good, as
+    // their owner and their plot: put in one and taken out at once.
+    keyPlace_->addElement(0, 0, key_);
+    keyPlace_->addElement(1, 0, new QCPLayoutElement(chart));
+    keyPlace_->setRowStretchFactor(0, kKeyStretch);
+    chart->axisRect()->insetLayout()->addElement(keyPlace_, Qt::AlignTop | Qt::AlignRight);
+    chart->axisRect()->insetLayout()->take(keyPlace_);
     key_->setLayer(QStringLiteral("legend"));
     key_->setFont(chart->font());
-    key_->setBrush(QColor(255, 255, 255, 230));
+    key_->setBrush(Qt::white);
     key_->setVisible(false);
     chart->installEventFilter(this);
 }
@@ -79,8 +95,11 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         const std::size_t kind = static_cast<std::size_t>(curve.kind);
         const CurveStyle& style = kCurveStyles[kind];
         QPen pen(QColor(style.colour), kLineWidth, style.dash, Qt::FlatCap, Qt::RoundJoin);
-        QCPCurve* edge = NewCurve(
-            QPen(QColor(kEdgeColour), kEdgeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        std::vector<QCPCurve*> edges;
+        for (const Edge& edge : kEdges) {
+            edges.push_back(NewCurve(
+                QPen(QColor(edge.colour), edge.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)));
+        }
         QCPCurve* line = NewCurve(pen);
         QVector<double> a1, a2;
         a1.reserve(static_cast<qsizetype>(curve.points.size()));
@@ -90,13 +109,13 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
             a2 << static_cast<double>(at.a2);
         }
         line->setData(a1, a2);
-        edge->setData(line->data());
+        for (QCPCurve* edge : edges) edge->setData(line->data());
         if (!std::exchange(named[kind], true)) {
             line->setName(Text(kCurveKinds[kind].name));
             line->addToLegend(key_);
         }
         lines_.push_back(line);
-        edges_.push_back(edge);
+        edges_.insert(edges_.end(), edges.begin(), edges.end());
     }
     specials_ = NewCurve(Qt::NoPen);
     specials_->setLineStyle(QCPCurve::lsNone);
@@ -113,6 +132,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
     specials_->setData(a1, a2);
     if (!a1.isEmpty()) specials_->addToLegend(key_);
     key_->setVisible(key_->itemCount() > 0);
+    if (key_->visible()) AddToKeyColumn(chart_, keyPlace_, kKeyStretch);
     shown_ = std::move(curves);
     chart_->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -122,6 +142,7 @@ void CurvesPlot::Clear() {
     // The key's items name the curves: they go first.
     key_->clearItems();
     key_->setVisible(false);
+    TakeFromKeyColumn(chart_, keyPlace_);
     for (std::vector<QCPCurve*>* curves : {&lines_, &edges_}) {
         for (QCPCurve* curve : *curves) chart_->removePlottable(curve);
         curves->clear();

@@ -1,7 +1,7 @@
 // The bifurcation curves of a cycle drawn over the chart in plot coordinates, so that they stay
-// through zooms and pans: a line per curve in its kind's colour and dash over a dark edge that
-// keeps it legible on any verdict's colour, the special points as ringed dots whose tooltip
-// names them, and a key in the plot's corner naming the kinds drawn.
+// through zooms and pans: a line per curve in its kind's colour and dash over a light and a dark
+// edge that keeps it legible on any colour beneath, the special points as ringed dots whose tooltip
+// names them, and a key beside the plot naming the kinds drawn.
 #pragma once
 
 #include <QObject>
@@ -14,6 +14,7 @@
 #include "engine/BifurcationCurves.h"
 
 class QCPCurve;
+class QCPLayoutGrid;
 class QCPLegend;
 class QCustomPlot;
 
@@ -45,6 +46,7 @@ class CurvesPlot : public QObject {
 
     QCustomPlot* chart_;
     QCPLegend* key_;
+    QCPLayoutGrid* keyPlace_;  // the key and the space below it
     std::vector<QCPCurve*> lines_;
     std::vector<QCPCurve*> edges_;  // beneath the lines
     QCPCurve* specials_ = nullptr;

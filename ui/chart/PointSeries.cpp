@@ -1,8 +1,9 @@
-// Series1's drawing: squares written into an image in insertion order, with a per-pixel record
-// of the point on top for the pointer readout.
+// Series1's drawing: squares written into an image in insertion order, each pixel kept by the
+// nearest of them, with a per-pixel record of the point on top for the pointer readout.
 #include "ui/chart/PointSeries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -173,13 +174,23 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
                 outline = OutlineFor(p.colour, kPanelColour);
             }
             if (outline == p.colour && right - left == 2 * kHalf && bottom - top == 2 * kHalf) {
-                // The usual whole marker with no outline of its own: fixed-length rows the
-                // compiler turns into wide stores.
+                // The usual whole marker with no outline of its own: fixed-length rows whose
+                // selects the compiler turns into wide blends.
+                std::array<double, 2 * kHalf + 1> dx2{};
+                for (int x = 0; x <= 2 * kHalf; ++x) dx2[x] = (fx - (left + x)) * (fx - (left + x));
                 for (int y = top; y <= bottom; ++y) {
+                    const std::size_t at = static_cast<std::size_t>(y) * w + left;
                     QRgb* row = pixels + static_cast<std::size_t>(y) * stride + left;
-                    std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w + left;
-                    for (int x = 0; x <= 2 * kHalf; ++x) row[x] = colour;
-                    for (int x = 0; x <= 2 * kHalf; ++x) owners[x] = index;
+                    std::int32_t* owners = owner_.point.data() + at;
+                    double* distances = owner_.distance.data() + at;
+                    const double dy2 = (fy - y) * (fy - y);
+                    for (int x = 0; x <= 2 * kHalf; ++x) {
+                        const double d = dx2[x] + dy2;
+                        const bool takes = d <= distances[x];
+                        row[x] = takes ? colour : row[x];
+                        owners[x] = takes ? index : owners[x];
+                        distances[x] = takes ? d : distances[x];
+                    }
                 }
                 continue;
             }
@@ -188,14 +199,19 @@ void TPointSeries::Paint(std::size_t from, const Mapping& map) {
             const int ring = outline == p.colour ? 0 : 1;
             for (int y = top; y <= bottom; ++y) {
                 QRgb* row = pixels + static_cast<std::size_t>(y) * stride;
-                std::int32_t* owners = owner_.data() + static_cast<std::size_t>(y) * w;
+                const std::size_t rowStart = static_cast<std::size_t>(y) * w;
                 const bool edgeRow = y < cy - kHalf + ring || y > cy + kHalf - ring;
+                const double dy2 = (fy - y) * (fy - y);
                 for (int x = left; x <= right; ++x) {
+                    const std::size_t at = rowStart + static_cast<std::size_t>(x);
                     if (edgeRow || x < cx - kHalf + ring || x > cx + kHalf - ring) {
-                        if (owners[x] < 0) row[x] = ToRgb(outline);
-                    } else {
+                        if (owner_.point[at] < 0) row[x] = ToRgb(outline);
+                        continue;
+                    }
+                    const double d = (fx - x) * (fx - x) + dy2;
+                    if (owner_.Takes(at, d)) {
                         row[x] = colour;
-                        owners[x] = index;
+                        owner_.Set(at, index, d);
                     }
                 }
             }
@@ -219,8 +235,8 @@ void TPointSeries::draw(QCPPainter* painter) {
             raster_->RowsFrom(drawnCells_, map, kHalf, image_.height());
         for (int y = lines.first; y < lines.second; ++y) {
             std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)), image_.width(), QRgb{0});
-            std::fill_n(owner_.begin() + static_cast<std::ptrdiff_t>(y) * image_.width(),
-                        image_.width(), -1);
+            owner_.Clear(static_cast<std::size_t>(y) * image_.width(),
+                         static_cast<std::size_t>(image_.width()));
         }
         raster_->Paint(image_, owner_, map, kHalf, lines);
         drawnCells_ = raster_->CellCount();
@@ -228,7 +244,7 @@ void TPointSeries::draw(QCPPainter* painter) {
     } else if (!sameView || drawnRaster_ != raster_->Count()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
-        owner_.assign(static_cast<std::size_t>(area.width()) * area.height(), -1);
+        owner_.Reset(static_cast<std::size_t>(area.width()) * area.height());
         drawnArea_ = area;
         drawnMapping_ = map;
         if (tiled_) {
@@ -253,7 +269,7 @@ long TPointSeries::PointNear(QPointF pos, int radius) const {
     int bestDistance = std::numeric_limits<int>::max();
     for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, h - 1); ++y) {
         for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, w - 1); ++x) {
-            const std::int32_t owner = owner_[static_cast<std::size_t>(y) * w + x];
+            const std::int32_t owner = owner_.point[static_cast<std::size_t>(y) * w + x];
             const int distance = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             if (owner >= 0 && distance < bestDistance) {
                 bestDistance = distance;

@@ -1,9 +1,10 @@
 // Series1: the chart's point series. Every point carries its own colour and is drawn as a
-// square of it, outlined in a colour that stands out from it, in the order the points were
-// added, so a later point covers an earlier one at the same place; an outline never covers a
-// point. Points arrive in chunks, which are kept as they came, without a copy; a
-// redraw paints straight into an image. A region scan arrives as a raster (RasterCells.h),
-// kept at a byte a cell and drawn in time set by the chart's size.
+// square of it, outlined in a colour that stands out from it. Where squares overlap, a pixel
+// shows the point nearest to it, so that each point is drawn about its place on the axes, and a
+// later point covers an earlier one at the same place; an outline never covers a point. Points
+// arrive in chunks, which are kept as they came, without a copy; a redraw paints straight into an
+// image. A region scan arrives as a raster (RasterCells.h), kept at a byte a cell and drawn in time
+// set by the chart's size.
 #pragma once
 
 #include <qcustomplot.h>
@@ -50,6 +51,13 @@ class TPointSeries : public QCPAbstractPlottable {
         return raster_->CellOf(index);
     }
 
+    // The raster's point whose cell holds (x, y) of the plane, as RasterCells::PointAtPlace:
+    // it tells the cell under a view drawn in the verdicts' place. -1 if none.
+    long RasterPointAt(double x, double y) const {
+        const std::optional<std::size_t> point = raster_->PointAtPlace(x, y);
+        return point ? static_cast<long>(*point) : -1;
+    }
+
     // Index of the point drawn nearest to `pos` (widget pixels) within `radius` pixels, as the
     // last redraw left it on screen: where points overlap, the one on top. -1 if none.
     long PointNear(QPointF pos, int radius) const;
@@ -93,7 +101,7 @@ class TPointSeries : public QCPAbstractPlottable {
 
     // The last redraw: its image, which point owns each pixel, and what it was drawn for.
     QImage image_;
-    std::vector<std::int32_t> owner_;
+    PixelOwners owner_;
     QRect drawnArea_;
     Mapping drawnMapping_;
     std::size_t drawnCount_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 
 #include "modes/SpreadCells.h"
 #include "ui/chart/Colours.h"
@@ -111,6 +112,34 @@ PlotPoint RasterCells::Point(std::size_t index) const {
     const Twice* twice = TwiceAt(at.cell);
     if (twice == nullptr) return PointAt(at.cell, FirstCode(at.cell));
     return PointAt(at.cell, at.second ? twice->second : twice->first);
+}
+
+namespace {
+// The index of the value (ascending) nearest to `at`; -1 beyond half a gap past the ends.
+long NearestValue(const std::vector<double>& values, double at) {
+    const std::size_t n = values.size();
+    if (n == 0) return -1;
+    const double firstGap = n > 1 ? values[1] - values[0] : 0;
+    const double lastGap = n > 1 ? values[n - 1] - values[n - 2] : 0;
+    if (!(at >= values[0] - firstGap / 2 && at <= values[n - 1] + lastGap / 2)) return -1;
+    const auto k = static_cast<std::size_t>(std::lower_bound(values.begin(), values.end(), at) -
+                                            values.begin());
+    if (k == 0) return 0;
+    if (k == n) return static_cast<long>(n - 1);
+    return static_cast<long>(values[k] - at <= at - values[k - 1] ? k : k - 1);
+}
+}  // namespace
+
+std::optional<std::size_t> RasterCells::PointAtPlace(double x, double y) const {
+    if (cells_ == 0) return std::nullopt;
+    const long c = NearestValue(axes_->columns, x), r = NearestValue(axes_->rows, y);
+    if (c < 0 || r < 0) return std::nullopt;
+    const std::uint64_t cell =
+        static_cast<std::uint64_t>(r) * axes_->columns.size() + static_cast<std::uint64_t>(c);
+    if (cell >= cells_) return std::nullopt;
+    const Twice* twice = TwiceAt(cell);
+    if (twice == nullptr && FirstCode(cell) == PlotPoint::kNoVerdict) return std::nullopt;
+    return PointIndex(cell, twice != nullptr);
 }
 
 namespace {
@@ -225,16 +254,40 @@ std::pair<int, int> RasterCells::RowsFrom(std::uint64_t firstCell, const Mapping
     return {std::clamp(top, 0, height), std::clamp(bottom, 0, height)};
 }
 
-void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map,
-                        int half, std::pair<int, int> lines) const {
+namespace {
+// The centre nearest to `at` among centres [from, to) that lie in the order `before` sorts them;
+// where two lie as near, the later one. -1 if the range is empty.
+template <typename Before>
+long NearestIn(const std::vector<double>& centres, std::size_t from, std::size_t to, double at,
+               Before before) {
+    if (from >= to) return -1;
+    const auto k = static_cast<std::size_t>(
+        std::partition_point(centres.begin() + static_cast<std::ptrdiff_t>(from),
+                             centres.begin() + static_cast<std::ptrdiff_t>(to),
+                             [&](double c) { return before(c, at); }) -
+        centres.begin());
+    if (k == to) return static_cast<long>(to - 1);
+    if (k == from) return static_cast<long>(from);
+    return static_cast<long>(std::abs(centres[k] - at) <= std::abs(centres[k - 1] - at) ? k
+                                                                                        : k - 1);
+}
+}  // namespace
+
+void RasterCells::Paint(QImage& image, PixelOwners& owners, const Mapping& map, int half,
+                        std::pair<int, int> lines) const {
     if (cells_ == 0) return;
     const int w = image.width(), h = image.height();
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     // The chart's axes are never reversed: centres grow with the column and fall with the row.
+    // A square covers the pixels about its rounded centre; which of the squares over a pixel
+    // shows is decided by their exact centres.
+    std::vector<double> fx, fy;
     std::vector<int> cx, cy;
-    for (const double x : axes_->columns) cx.push_back(CentrePixel(map.kx * x + map.bx));
-    for (const double y : axes_->rows) cy.push_back(CentrePixel(map.ky * y + map.by));
+    for (const double x : axes_->columns) fx.push_back(map.kx * x + map.bx);
+    for (const double y : axes_->rows) fy.push_back(map.ky * y + map.by);
+    for (const double x : fx) cx.push_back(CentrePixel(x));
+    for (const double y : fy) cy.push_back(CentrePixel(y));
     const std::size_t columns = cx.size();
     const std::size_t lastRow = (cells_ - 1) / columns;
     const std::size_t lastRowCells = (cells_ - 1) % columns + 1;
@@ -249,17 +302,23 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
     }
 
     std::vector<std::size_t> columnFrom(static_cast<std::size_t>(w)), columnTo(columnFrom);
+    std::vector<long> nearestColumn(columnFrom.size());
     for (int px = 0; px < w; ++px) {
         columnFrom[px] = static_cast<std::size_t>(
             std::lower_bound(cx.begin(), cx.end(), px - half) - cx.begin());
         columnTo[px] = static_cast<std::size_t>(std::upper_bound(cx.begin(), cx.end(), px + half) -
                                                 cx.begin());
+        nearestColumn[px] = NearestIn(fx, columnFrom[px], columnTo[px], px, std::less<>());
     }
-    // The point on top of a pixel.
+    // A point drawn over a pixel, as it stands in the order of painting.
     struct Top {
         std::uint64_t cell;
         std::int8_t verdict;
         bool second;
+        double distance;
+    };
+    const auto later = [](const Top& a, const Top& b) {
+        return a.cell != b.cell ? a.cell > b.cell : a.second && !b.second;
     };
     for (int py = std::max(lines.first, 0); py < std::min(lines.second, h); ++py) {
         const auto rowFrom = static_cast<std::size_t>(
@@ -270,54 +329,90 @@ void RasterCells::Paint(QImage& image, std::vector<std::int32_t>& owners, const 
                 std::partition_point(cy.begin(), cy.end(), [&](int c) { return c >= py - half; }) -
                 cy.begin()),
             lastRow + 1);
+        const long nearestRow = NearestIn(fy, rowFrom, rowTo, py, std::greater<>());
         QRgb* row = pixels + static_cast<std::size_t>(py) * stride;
-        std::int32_t* rowOwners = owners.data() + static_cast<std::size_t>(py) * w;
+        const std::size_t rowStart = static_cast<std::size_t>(py) * w;
+        // The nearest row's cells that plot twice, walked beside the nearest columns, which
+        // only grow with the pixel.
+        auto nearestTwice =
+            nearestRow < 0
+                ? twice_.end()
+                : std::lower_bound(twice_.begin(), twice_.end(),
+                                   static_cast<std::uint64_t>(nearestRow) * columns,
+                                   [](const Twice& t, std::uint64_t c) { return t.cell < c; });
         for (int px = 0; px < w; ++px) {
-            // Back from the point painted last: the first fill over the pixel is the one on
-            // top; failing any, the last ring over it shows.
-            std::int8_t ringVerdict = PlotPoint::kNoVerdict;
-            const auto covers = [&](std::int8_t verdict, bool inner) {
-                if (!ringed[static_cast<std::size_t>(verdict)] || inner) return true;
-                if (ringVerdict == PlotPoint::kNoVerdict) ringVerdict = verdict;
-                return false;
+            // The points of a cell, the later first, whose fill covers the pixel; `twice` its
+            // entry if it plots twice.
+            const auto fillOf = [&](std::size_t r, std::size_t c,
+                                    const Twice* twice) -> std::optional<Top> {
+                const std::uint64_t cell = r * columns + c;
+                if (cell >= cells_) return std::nullopt;
+                const bool inner = std::abs(cy[r] - py) < half && std::abs(cx[c] - px) < half;
+                const double d = (fx[c] - px) * (fx[c] - px) + (fy[r] - py) * (fy[r] - py);
+                const std::int8_t code = twice != nullptr ? twice->second : FirstCode(cell);
+                if (code == PlotPoint::kNoVerdict) return std::nullopt;
+                if (!ringed[static_cast<std::size_t>(code)] || inner) {
+                    return Top{cell, code, twice != nullptr, d};
+                }
+                if (twice != nullptr && (!ringed[static_cast<std::size_t>(twice->first)] || inner))
+                    return Top{cell, twice->first, false, d};
+                return std::nullopt;
             };
-            const auto top = [&]() -> std::optional<Top> {
-                for (std::size_t r = rowTo; r-- > rowFrom;) {
-                    const bool innerRow = std::abs(cy[r] - py) < half;
+            // The nearest square mostly shows: its centre is the pixel's nearest on both axes.
+            std::optional<Top> top;
+            std::optional<std::size_t> point;  // top's index, where known on the way
+            const long c0 = nearestColumn[px];
+            if (nearestRow >= 0 && c0 >= 0) {
+                const std::uint64_t cell = static_cast<std::uint64_t>(nearestRow) * columns +
+                                           static_cast<std::uint64_t>(c0);
+                while (nearestTwice != twice_.end() && nearestTwice->cell < cell) ++nearestTwice;
+                const bool twoPoints = nearestTwice != twice_.end() && nearestTwice->cell == cell;
+                top = fillOf(static_cast<std::size_t>(nearestRow), static_cast<std::size_t>(c0),
+                             twoPoints ? &*nearestTwice : nullptr);
+                if (top) {
+                    point = static_cast<std::size_t>(cell) +
+                            static_cast<std::size_t>(nearestTwice - twice_.begin()) +
+                            (top->second ? 1 : 0);
+                }
+            }
+            std::optional<Top> lastRing;
+            if (!top) {
+                // By the raster's edges, a row cut short or a point whose fill leaves the pixel
+                // to its outline: every square over the pixel is weighed.
+                for (std::size_t r = rowFrom; r < rowTo; ++r) {
                     const std::size_t to =
                         r == lastRow ? std::min(columnTo[px], lastRowCells) : columnTo[px];
-                    if (to <= columnFrom[px]) continue;
-                    // The cells plotting twice in this row's stretch, walked down beside it.
-                    auto twice = std::lower_bound(
-                        twice_.begin(), twice_.end(), r * columns + to,
-                        [](const Twice& t, std::uint64_t at) { return t.cell < at; });
-                    for (std::size_t c = to; c-- > columnFrom[px];) {
-                        const std::uint64_t cell = r * columns + c;
-                        while (twice != twice_.begin() && std::prev(twice)->cell >= cell) --twice;
-                        const bool twoPoints = twice != twice_.end() && twice->cell == cell;
-                        const std::int8_t code = twoPoints ? twice->second : FirstCode(cell);
-                        if (code == PlotPoint::kNoVerdict) continue;
-                        const bool inner = innerRow && std::abs(cx[c] - px) < half;
-                        if (covers(code, inner)) return Top{cell, code, twoPoints};
-                        if (twoPoints && covers(twice->first, inner)) {
-                            return Top{cell, twice->first, false};
+                    for (std::size_t c = columnFrom[px]; c < to; ++c) {
+                        if (const std::optional<Top> at = fillOf(r, c, TwiceAt(r * columns + c))) {
+                            if (!top || at->distance < top->distance ||
+                                (at->distance == top->distance && later(*at, *top))) {
+                                top = at;
+                            }
+                            continue;
                         }
+                        const std::uint64_t cell = r * columns + c;
+                        const Twice* twice = TwiceAt(cell);
+                        const std::int8_t code = twice != nullptr ? twice->second : FirstCode(cell);
+                        if (code == PlotPoint::kNoVerdict) continue;
+                        const Top outline{cell, code, twice != nullptr, 0};
+                        if (!lastRing || later(outline, *lastRing)) lastRing = outline;
                     }
                 }
-                return std::nullopt;
-            }();
+            }
             if (top) {
                 row[px] = fill[static_cast<std::size_t>(top->verdict)];
-                rowOwners[px] = static_cast<std::int32_t>(PointIndex(top->cell, top->second));
-            } else if (ringVerdict != PlotPoint::kNoVerdict) {
-                row[px] = ring[static_cast<std::size_t>(ringVerdict)];
+                owners.Set(
+                    rowStart + static_cast<std::size_t>(px),
+                    static_cast<std::int32_t>(point ? *point : PointIndex(top->cell, top->second)),
+                    top->distance);
+            } else if (lastRing) {
+                row[px] = ring[static_cast<std::size_t>(lastRing->verdict)];
             }
         }
     }
 }
 
-void RasterCells::PaintTiled(QImage& image, std::vector<std::int32_t>& owners,
-                             const Mapping& map) const {
+void RasterCells::PaintTiled(QImage& image, PixelOwners& owners, const Mapping& map) const {
     if (cells_ == 0) return;
     const int w = image.width(), h = image.height();
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
@@ -336,7 +431,7 @@ void RasterCells::PaintTiled(QImage& image, std::vector<std::int32_t>& owners,
         if (flipped < 0) continue;
         const std::size_t r = rows - 1 - static_cast<std::size_t>(flipped);
         QRgb* row = pixels + static_cast<std::size_t>(py) * stride;
-        std::int32_t* rowOwners = owners.data() + static_cast<std::size_t>(py) * w;
+        const std::size_t rowStart = static_cast<std::size_t>(py) * w;
         for (int px = 0; px < w; ++px) {
             const long c = column[static_cast<std::size_t>(px)];
             if (c < 0) continue;
@@ -346,7 +441,10 @@ void RasterCells::PaintTiled(QImage& image, std::vector<std::int32_t>& owners,
             const std::int8_t code = twice != nullptr ? twice->second : FirstCode(cell);
             if (code == PlotPoint::kNoVerdict) continue;
             row[px] = fill[static_cast<std::size_t>(code)];
-            rowOwners[px] = static_cast<std::int32_t>(PointIndex(cell, twice != nullptr));
+            // A tile gives way to any point drawn over it.
+            owners.Set(rowStart + static_cast<std::size_t>(px),
+                       static_cast<std::int32_t>(PointIndex(cell, twice != nullptr)),
+                       PixelOwners::kNone);
         }
     }
 }

@@ -1,8 +1,8 @@
 // A region scan's raster as the chart keeps and draws it: the scan's pieces as they were
 // handed over, sharing the byte a cell the scan wrote, and for the few cells that plot twice
-// both verdicts. A redraw asks, for each pixel, which point was painted last over it, so its
+// both verdicts. A redraw asks, for each pixel, which point's square over it shows, so its
 // cost follows the chart's size, not the grid's; the picture is that of painting every
-// point's square in order (PointSeries.h). What still reads every cell (the counts by
+// point's square as PointSeries.h does. What still reads every cell (the counts by
 // verdict, the centres of a verdict's cells) is spread over a worker pool.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include "platform/Plot.h"
 #include "platform/WorkerPool.h"
+#include "ui/chart/PixelOwners.h"
 
 namespace orbitscope {
 
@@ -43,6 +44,10 @@ class RasterCells {
     std::size_t CellCount() const { return cells_; }  // the cells the raster reaches
     std::span<const RasterPiece> Pieces() const { return pieces_; }
 
+    // The point of the cell nearest to (x, y), the later of a cell's two; none beyond half a
+    // cell past the grid's ends or on a cell without a point: where no pixel tells.
+    std::optional<std::size_t> PointAtPlace(double x, double y) const;
+
     // The number of points of each verdict code, the second points of cells included.
     std::vector<std::uint64_t> CountsByVerdict(WorkerPool& pool) const;
     // For each pixel of a `width` x `height` image, whether the centre of a point of a verdict
@@ -54,11 +59,11 @@ class RasterCells {
                                         WorkerPool& pool) const;
 
     // Paints the raster's squares of 2 half + 1 pixels into `image`, cleared to transparent,
-    // and records in `owners` (one per pixel, -1 for none) the index of the point whose fill
-    // is on top. A colour that needs an outline on the panel fills only the inner square; its
-    // ring goes where no fill lies.
+    // and records in `owners` the point whose fill is on top of each pixel: of the squares over
+    // a pixel, the one whose centre is nearest (PixelOwners.h). A colour that needs an outline
+    // on the panel fills only the inner square; its ring goes where no fill lies.
     // Only the pixel rows [lines.first, lines.second), if given.
-    void Paint(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map, int half,
+    void Paint(QImage& image, PixelOwners& owners, const Mapping& map, int half,
                std::pair<int, int> lines = {0, std::numeric_limits<int>::max()}) const;
     // The pixel rows of an image `height` high that Paint draws for the cells from
     // `firstCell` on: what changes when they are added.
@@ -66,7 +71,7 @@ class RasterCells {
                                  int height) const;
     // As Paint, but each cell a filled rectangle of its own size: every pixel shows the cell
     // whose centre is nearest, so the cells tile the grid's area without gaps.
-    void PaintTiled(QImage& image, std::vector<std::int32_t>& owners, const Mapping& map) const;
+    void PaintTiled(QImage& image, PixelOwners& owners, const Mapping& map) const;
 
   private:
     struct Twice {

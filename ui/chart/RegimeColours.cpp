@@ -31,6 +31,19 @@ QCPColorGradient RotationGradient() {
     return wheel;
 }
 
+QCPColorGradient FittedRotationGradient() {
+    QCPColorGradient arc;
+    arc.clearColorStops();
+    constexpr int kStops = kHueStops - kHueStops / 6;
+    for (int i = 0; i <= kStops; ++i) {
+        arc.setColorStopAt(
+            static_cast<double>(i) / kStops,
+            QColor::fromHsvF(static_cast<float>(i) / kHueStops, kSaturation, kValue));
+    }
+    arc.setColorInterpolation(QCPColorGradient::ciRGB);
+    return arc;
+}
+
 QColor RotationColour(double rotation) {
     return QColor::fromRgb(RotationGradient().color(rotation, QCPRange(0, kMostRotation)));
 }

@@ -19,6 +19,9 @@ namespace orbitscope {
 // lighter and paler than the regimes' own colours.
 inline constexpr double kMostRotation = 0.5;
 QCPColorGradient RotationGradient();
+// The scale fitted to the rotations shown: the hue circle but its last sixth, not cyclic, so
+// that the lowest and the highest rotation differ.
+QCPColorGradient FittedRotationGradient();
 QColor RotationColour(double rotation);
 // The scale at `count` rotations evenly spread from 0 to kMostRotation.
 std::vector<QColor> RotationShades(int count);

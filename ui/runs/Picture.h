@@ -25,6 +25,12 @@ constexpr PictureCauses kEveryCause =
 constexpr PictureCauses kViewRecomputes =
     CauseBit(PictureCause::Recompute) | CauseBit(PictureCause::ZoomRecompute);
 
+// What a view computed over a picture, kept with it in the history and drawn again when the
+// history brings the picture back; each view knows its own.
+struct ViewResult {
+    virtual ~ViewResult() = default;
+};
+
 struct NewPicture {
     PictureCause cause = PictureCause::Start;
     // False as the run that draws it starts, true once it is on the chart. A picture from the

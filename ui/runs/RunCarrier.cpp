@@ -141,6 +141,13 @@ void RunCarrier::ViewHome() {
     Go(ViewMove::Home);
 }
 
+std::shared_ptr<const ViewResult> RunCarrier::KeptView(std::size_t view) const {
+    const ChartView* shown = history_.Shown();
+    if (shown == nullptr) return nullptr;
+    const auto kept = shown->views.find(view);
+    return kept != shown->views.end() ? kept->second : nullptr;
+}
+
 void RunCarrier::Go(ViewMove move) {
     if (!CanGo(move)) return;
     const ChartView* view = history_.Go(move);

@@ -74,6 +74,12 @@ class RunCarrier : public QObject {
     void ViewForward();
     void ViewHome();
     bool CanGo(ViewMove move) const;
+    // What view `view` computed over the picture shown, kept with it in the history; and what
+    // was kept, none if nothing or the picture is not kept.
+    void KeepView(std::size_t view, std::shared_ptr<const ViewResult> result) {
+        history_.KeepView(view, std::move(result));
+    }
+    std::shared_ptr<const ViewResult> KeptView(std::size_t view) const;
     // A computation over what the chart shows that is not a Start: it runs as one does (the
     // inputs locked, progress, Stop and Esc, errors reported) on the last run's inputs and a
     // copy of the state, adds nothing to the chart, the results or the history, and `done` is

@@ -24,6 +24,10 @@ const ChartView* ViewHistory::Shown() const {
     return views_.empty() || aside_ ? nullptr : &views_[current_];
 }
 
+void ViewHistory::KeepView(std::size_t view, std::shared_ptr<const ViewResult> result) {
+    if (!views_.empty() && !aside_) views_[current_].views[view] = std::move(result);
+}
+
 std::optional<std::size_t> ViewHistory::NewestStart() const {
     for (std::size_t i = views_.size(); i-- > 0;) {
         if (views_[i].fromStart) return i;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/Plot.h"
 #include "platform/PointChunks.h"
 #include "ui/chart/RasterCells.h"
+#include "ui/runs/Picture.h"
 
 namespace orbitscope {
 
@@ -30,6 +33,8 @@ struct ChartView {
     bool fromStart = false;
     QString status;
     QString results;  // Memo1's text
+    // What the views computed over it, by their place in the chart's menu.
+    std::map<std::size_t, std::shared_ptr<const ViewResult>> views;
 };
 
 // «Назад», «Вперёд» and «Исходный вид».
@@ -46,6 +51,8 @@ class ViewHistory {
     void SetAside();
     // The picture the chart shows; none when it is not kept.
     const ChartView* Shown() const;
+    // Keeps what view `view` computed over the picture shown, if it is kept.
+    void KeepView(std::size_t view, std::shared_ptr<const ViewResult> result);
 
     // Back and Forward step to the picture before and after the one shown; Home goes to the
     // newest Start's picture where it stands, so the pictures after it stay ahead. The newest

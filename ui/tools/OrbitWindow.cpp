@@ -60,11 +60,8 @@ QString RegimeText(const OrbitRegime& regime) {
         text += QStringLiteral(", %1 (%2)")
                     .arg(RotationText(NarrowToDouble(*regime.rotation)), DigitsText(regime.digits));
     }
-    if (regime.largest) {
-        QLocale russian(QLocale::Russian, QLocale::Russia);
-        text +=
-            QStringLiteral(", λ1 = ") + russian.toString(NarrowToDouble(*regime.largest), 'f', 3);
-    }
+    // As the results list writes a number: a λ1 of 3,8E-5 is not shown as 0,000.
+    if (regime.largest) text += QStringLiteral(", λ1 = ") + Number(*regime.largest);
     return text;
 }
 
@@ -130,7 +127,8 @@ OrbitWindow::OrbitWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->addWidget(list_, 1);
 }
 
-void OrbitWindow::Show(const PointOrbit& orbit, const OrbitRegime& regime) {
+void OrbitWindow::Show(const PointOrbit& orbit, const OrbitRegime& regime,
+                       const std::vector<Extended>& settled) {
     parameters_->setText(
         QStringLiteral("a1 = %1; a2 = %2").arg(Number(orbit.a1), Number(orbit.a2)));
 
@@ -176,6 +174,21 @@ void OrbitWindow::Show(const PointOrbit& orbit, const OrbitRegime& regime) {
     list_->setPlainText(list);
     Plot(*iterates_, n, values, QCPGraph::lsLine);
     values.resize(next.size());
+    if (settled.size() > 1) {
+        values.clear();
+        next.clear();
+        for (std::size_t i = 0; i + 1 < settled.size(); ++i) {
+            values << static_cast<double>(settled[i]);
+            next << static_cast<double>(settled[i + 1]);
+        }
+        // The sample's steps start from x(1): its first point is x(kSettledFrom + 2).
+        const std::size_t first = kSettledFrom + 2;
+        returnMap_->xAxis->setLabel(
+            QStringLiteral("x(n), n от %1 до %2").arg(first).arg(first + settled.size() - 2));
+    } else {
+        returnMap_->xAxis->setLabel(
+            QStringLiteral("x(n), n от 0 до %1 (орбита расходится)").arg(next.size() - 1));
+    }
     Plot(*returnMap_, values, next, QCPGraph::lsNone);
 
     show();

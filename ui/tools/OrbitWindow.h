@@ -1,11 +1,14 @@
 // The tool window «Орбита точки»: a point's exact (a1, a2), its verdict in its colour with the
 // iteration and the comparisons that decided it, the exponents and the true period beside it,
 // the orbit's regime in its colour (a quasi-periodic one's with its rotation number), the
-// iterates against n and the return map (x(n), x(n+1)) as two small charts, and the list of
-// iterates. One window, shown again for each point; it does not block the main window.
+// iterates against n and the return map (x(n), x(n+1)) of the settled orbit as two small charts,
+// and the list of iterates. One window, shown again for each point; it does not block the main
+// window.
 #pragma once
 
 #include <QWidget>
+
+#include <vector>
 
 #include "engine/Regime.h"
 #include "modes/PointOrbit.h"
@@ -21,7 +24,15 @@ class OrbitWindow : public QWidget {
   public:
     explicit OrbitWindow(QWidget* parent);
 
-    void Show(const PointOrbit& orbit, const OrbitRegime& regime);
+    // The return map's stretch of the orbit: past the regimes' transient, as many points.
+    static constexpr unsigned kSettledFrom = RegimeOptions{}.transient;
+    static constexpr unsigned kSettledPoints = 1000;
+
+    // `settled`: x(kSettledFrom + 2) on, as SampleOrbit gives it from the start values, for the
+    // return map; empty when the orbit diverges before
+    // their end, and the map then shows the iterates the verdict looked at.
+    void Show(const PointOrbit& orbit, const OrbitRegime& regime,
+              const std::vector<Extended>& settled);
 
     QLabel* Parameters() const { return parameters_; }
     QLabel* VerdictLabel() const { return verdict_; }

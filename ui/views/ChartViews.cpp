@@ -64,6 +64,7 @@ std::string ChartViews::ShownNames() const {
 }
 
 void ChartViews::Toggle(std::size_t view, bool on) {
+    fromHistory_ = false;  // checked over the view as it stands now
     if (host_.runs.Running()) {
         // Unchecking a view while it is computed stops it; anything else waits for the run.
         if (!on && computing_ == view) {
@@ -89,6 +90,14 @@ void ChartViews::Toggle(std::size_t view, bool on) {
 }
 
 void ChartViews::Compute(std::size_t view) {
+    // A picture the history brings back shows again what was computed over it.
+    if (fromHistory_) {
+        if (std::shared_ptr<const ViewResult> kept = host_.runs.KeptView(view)) {
+            views_[view]->Restore(std::move(kept));
+            ComputeNext();
+            return;
+        }
+    }
     computing_ = view;
     views_[view]->Compute([this, view](bool drawn) { Computed(view, drawn); });
     // Nothing to compute, or refused at once.
@@ -98,6 +107,9 @@ void ChartViews::Compute(std::size_t view) {
 void ChartViews::Computed(std::size_t view, bool drawn) {
     if (computing_ == view) computing_ = kNone;
     if (drawn) {
+        if (std::shared_ptr<const ViewResult> kept = views_[view]->Kept()) {
+            host_.runs.KeepView(view, std::move(kept));
+        }
         ComputeNext();
         return;
     }
@@ -121,6 +133,7 @@ void ChartViews::OnPicture(const NewPicture& picture) {
         return;
     }
     if (host_.runs.Running()) return;  // another run has started: its end comes here again
+    fromHistory_ = picture.cause == PictureCause::History;
     following_.clear();
     for (std::size_t i = 0; i < kChartViews.size(); ++i) {
         if (!actions_[i]->isChecked()) continue;

@@ -53,6 +53,7 @@ class ChartViews : public QObject {
     static constexpr std::size_t kNone = kChartViews.size();
     std::size_t computing_ = kNone;       // the view whose analysis is under way
     std::vector<std::size_t> following_;  // checked views still to follow the new picture
+    bool fromHistory_ = false;            // the picture they follow is one brought back
 };
 
 }  // namespace orbitscope

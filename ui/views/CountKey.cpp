@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ui/chart/Colours.h"
+#include "ui/chart/KeyColumn.h"
 
 namespace orbitscope {
 
@@ -18,22 +20,6 @@ constexpr int kSwatch = 9;
 constexpr int kGap = 4;
 constexpr TColor kInk = clBlack;
 constexpr TColor kSwatchEdge = 0x808080;
-
-// The row of the plot and the legend, as the chart's set-up left it.
-QCPLayoutGrid* BodyOf(QCustomPlot* chart) {
-    return qobject_cast<QCPLayoutGrid*>(chart->axisRect()->layout());
-}
-
-// The keys shown stand one below the other in a column of the row, made for the first.
-constexpr const char* kColumn = "count keys";
-QCPLayoutGrid* ColumnOf(QCustomPlot* chart) {
-    QCPLayoutGrid* body = BodyOf(chart);
-    for (int i = 0; i < body->elementCount(); ++i) {
-        auto* column = qobject_cast<QCPLayoutGrid*>(body->elementAt(i));
-        if (column != nullptr && column->objectName() == QString::fromUtf8(kColumn)) return column;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -148,31 +134,13 @@ class CountKeyElement : public QCPLayoutElement {
 void CountKey::Show(const QString& title, std::vector<CountEntry> entries, std::size_t kept) {
     Hide();
     element_ = new CountKeyElement(chart_, title, std::move(entries), kept);
-    QCPLayoutGrid* column = ColumnOf(chart_);
-    if (column == nullptr) {
-        column = new QCPLayoutGrid;
-        column->setObjectName(QString::fromUtf8(kColumn));
-        column->setRowSpacing(kGap);
-        QCPLayoutGrid* body = BodyOf(chart_);
-        body->insertColumn(1);
-        body->addElement(0, 1, column);
-        body->setColumnStretchFactor(1, 0.01);
-    }
-    // Below the keys shown before.
-    column->addElement(column->rowCount(), 0, element_);
-    column->setRowStretchFactor(column->rowCount() - 1, element_->Stretch());
+    AddToKeyColumn(chart_, element_, element_->Stretch());
 }
 
 void CountKey::Hide() {
     if (element_ == nullptr) return;
-    QCPLayoutGrid* column = ColumnOf(chart_);
-    column->remove(element_);
-    column->simplify();
-    element_ = nullptr;
-    if (column->elementCount() > 0) return;
-    QCPLayoutGrid* body = BodyOf(chart_);
-    body->remove(column);
-    body->simplify();
+    TakeFromKeyColumn(chart_, element_);
+    delete std::exchange(element_, nullptr);
 }
 
 std::vector<QString> CountKey::Lines() const {

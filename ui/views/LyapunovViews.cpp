@@ -21,10 +21,15 @@ namespace {
 // plane of bounded orbits a few seconds, with progress and Esc (docs/performance.md).
 const LyapunovOptions kWindowLyapunov{};
 
-struct MapResult {
+}  // namespace
+
+// What the map is drawn from, kept with the picture.
+struct LyapunovMapView::MapResult : ViewResult {
     ScanGrid grid;
     std::vector<LargestExponent> largest;
 };
+
+namespace {
 
 struct StripResult {
     std::vector<Extended> a2;
@@ -50,17 +55,32 @@ void LyapunovMapView::Compute(Ended ended) {
             result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
         },
         [this, result, ended] {
-            line_.Show(ExponentsSummary(result->largest));
-            map_.Show(result->grid, std::move(result->largest));
-            host_.Series().setVisible(false);
-            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            Present(result);
             ended(true);
         },
         [ended] { ended(false); });
 }
 
+std::shared_ptr<const ViewResult> LyapunovMapView::Kept() const {
+    return shown_;
+}
+
+void LyapunovMapView::Restore(std::shared_ptr<const ViewResult> kept) {
+    line_.Remember();
+    Present(std::static_pointer_cast<const MapResult>(kept));
+}
+
+void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
+    shown_ = result;
+    line_.Show(ExponentsSummary(result->largest));
+    map_.Show(result->grid, result->largest);
+    host_.Series().setVisible(false);
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+}
+
 void LyapunovMapView::Drop(bool) {
     line_.TakeAway();
+    shown_.reset();
     if (!map_.Shown()) return;
     map_.Hide();
     host_.Series().setVisible(true);

@@ -8,6 +8,7 @@
 #include "ui/views/ExponentStrip.h"
 #include "ui/views/ExponentValues.h"
 #include "ui/views/PictureView.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 
@@ -19,11 +20,17 @@ class LyapunovMapView : public PictureView {
 
     void Compute(Ended ended) override;
     void Drop(bool forNewPicture) override;
+    std::shared_ptr<const ViewResult> Kept() const override;
+    void Restore(std::shared_ptr<const ViewResult> kept) override;
 
   private:
+    struct MapResult;
+    void Present(std::shared_ptr<const MapResult> result);
+
     ViewHost& host_;
     ExponentMap map_;
     ViewStatusLine line_;
+    std::shared_ptr<const MapResult> shown_;
 };
 
 class LyapunovStripView : public PictureView {

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include <memory>
-#include <utility>
 
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
@@ -13,10 +12,10 @@
 namespace orbitscope {
 
 MultistabilityView::MultistabilityView(ViewHost& host)
-    : host_(host), hatch_(new MultistableHatch(&host.Plot())) {}
+    : host_(host), hatch_(new MultistableHatch(&host.Plot())), line_(host.status) {}
 
 void MultistabilityView::Compute(Ended ended) {
-    statusBefore_ = host_.status.text();
+    line_.Remember();
     // The last scan's own grid: the hatching lies on exactly the cells drawn and stays right
     // through zooms and pans. A cell costs its 16 starts' orbits, 15 to 25 times what its
     // verdict cost (docs/attractors.md), so a fine scan's count takes a while, with progress
@@ -31,15 +30,14 @@ void MultistabilityView::Compute(Ended ended) {
                                       GridOf(state.sweep), MultistabilityOptions{}, run, drawn);
         },
         [this, map, ended] {
-            counted_ = true;
             std::vector<std::uint64_t> cells;
             for (std::size_t cell = 0; cell < map->cells.size(); ++cell) {
                 if (map->cells[cell].attractors.size() >= 2) cells.push_back(cell);
             }
             const ComputationState& state = host_.runs.State();
-            host_.status.setText(QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
-                                     .arg(cells.size())
-                                     .arg(map->cells.size()));
+            line_.Show(QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
+                           .arg(cells.size())
+                           .arg(map->cells.size()));
             hatch_->Show(RasterAxesOf(GridOf(state.sweep)), state.sweep.Step, std::move(cells));
             ended(true);
         },
@@ -47,8 +45,8 @@ void MultistabilityView::Compute(Ended ended) {
         [ended] { ended(false); });
 }
 
-void MultistabilityView::Drop(bool forNewPicture) {
-    if (std::exchange(counted_, false) && !forNewPicture) host_.status.setText(statusBefore_);
+void MultistabilityView::Drop(bool) {
+    line_.TakeAway();
     hatch_->Clear();
 }
 

@@ -2,11 +2,10 @@
 // scan's grid where two or more attractors coexist, and the status line counts them.
 #pragma once
 
-#include <QString>
-
 #include "ui/runs/ViewHost.h"
 #include "ui/views/MultistableHatch.h"
 #include "ui/views/PictureView.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 
@@ -22,8 +21,7 @@ class MultistabilityView : public PictureView {
   private:
     ViewHost& host_;
     MultistableHatch* hatch_;
-    bool counted_ = false;  // its hatching and status line are shown
-    QString statusBefore_;  // the status line before the count, back once it is taken away
+    ViewStatusLine line_;
 };
 
 }  // namespace orbitscope

@@ -111,25 +111,47 @@ void TruePeriodView::Compute(Ended ended) {
             *result = PeriodPictureOf(inputs, run);
         },
         [this, result, ended] {
-            picture_ = result;
-            readCell_.reset();
-            line_.Show(PeriodsSummary(*result));
-            std::vector<CountEntry> entries;
-            for (const PeriodCount& count : result->counts) {
-                entries.push_back({PeriodColour(count.code), PeriodName(count.code), count.cells});
-            }
-            // Those without a period stay at the foot of the key.
-            const std::size_t kept = static_cast<std::size_t>(std::count_if(
-                result->counts.begin(), result->counts.end(), [](const PeriodCount& count) {
-                    return count.code == kNoPeriodCode || count.code == kDivergesCode;
-                }));
-            key_.Show(QStringLiteral("Истинный период"), std::move(entries), kept);
-            cells_->Show(result->frame, result->image);
-            host_.Series().setVisible(false);
-            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            Present(result);
             ended(true);
         },
         [ended] { ended(false); });
+}
+
+namespace {
+// What a view of the cells keeps with the picture: the picture it drew.
+template <class Picture>
+struct KeptPicture : ViewResult {
+    explicit KeptPicture(std::shared_ptr<const Picture> kept) : picture(std::move(kept)) {}
+    std::shared_ptr<const Picture> picture;
+};
+}  // namespace
+
+std::shared_ptr<const ViewResult> TruePeriodView::Kept() const {
+    return picture_ ? std::make_shared<KeptPicture<PeriodPicture>>(picture_) : nullptr;
+}
+
+void TruePeriodView::Restore(std::shared_ptr<const ViewResult> kept) {
+    line_.Remember();
+    Present(std::static_pointer_cast<const KeptPicture<PeriodPicture>>(kept)->picture);
+}
+
+void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
+    picture_ = result;
+    readCell_.reset();
+    line_.Show(PeriodsSummary(*result));
+    std::vector<CountEntry> entries;
+    for (const PeriodCount& count : result->counts) {
+        entries.push_back({PeriodColour(count.code), PeriodName(count.code), count.cells});
+    }
+    // Those without a period stay at the foot of the key.
+    const std::size_t kept = static_cast<std::size_t>(
+        std::count_if(result->counts.begin(), result->counts.end(), [](const PeriodCount& count) {
+            return count.code == kNoPeriodCode || count.code == kDivergesCode;
+        }));
+    key_.Show(QStringLiteral("Истинный период"), std::move(entries), kept);
+    cells_->Show(result->frame, result->image);
+    host_.Series().setVisible(false);
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TruePeriodView::Drop(bool) {
@@ -175,22 +197,35 @@ void DisagreementView::Compute(Ended ended) {
             *result = DisagreementsOf(state, inputs, run);
         },
         [this, result, ended] {
-            picture_ = result;
-            line_.Show(DisagreementsSummary(*result));
-            std::vector<CountEntry> entries;
-            std::vector<CellOutline> outlines;
-            for (std::size_t kind = 0; kind < kDisagreements.size(); ++kind) {
-                entries.push_back({kDisagreementColours[kind], Text(kDisagreements[kind].name),
-                                   result->kinds[kind].size()});
-                outlines.push_back({kDisagreementColours[kind], result->outlines[kind]});
-            }
-            const std::size_t kept = entries.size();  // too few to give way
-            key_.Show(QStringLiteral("Расхождения"), std::move(entries), kept);
-            outlines_->Show(result->frame, std::move(outlines));
-            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            Present(result);
             ended(true);
         },
         [ended] { ended(false); });
+}
+
+std::shared_ptr<const ViewResult> DisagreementView::Kept() const {
+    return picture_ ? std::make_shared<KeptPicture<DisagreementPicture>>(picture_) : nullptr;
+}
+
+void DisagreementView::Restore(std::shared_ptr<const ViewResult> kept) {
+    line_.Remember();
+    Present(std::static_pointer_cast<const KeptPicture<DisagreementPicture>>(kept)->picture);
+}
+
+void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result) {
+    picture_ = result;
+    line_.Show(DisagreementsSummary(*result));
+    std::vector<CountEntry> entries;
+    std::vector<CellOutline> outlines;
+    for (std::size_t kind = 0; kind < kDisagreements.size(); ++kind) {
+        entries.push_back({kDisagreementColours[kind], Text(kDisagreements[kind].name),
+                           result->kinds[kind].size()});
+        outlines.push_back({kDisagreementColours[kind], result->outlines[kind]});
+    }
+    const std::size_t kept = entries.size();  // too few to give way
+    key_.Show(QStringLiteral("Расхождения"), std::move(entries), kept);
+    outlines_->Show(result->frame, std::move(outlines));
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
 
 void DisagreementView::Drop(bool) {

@@ -15,6 +15,7 @@
 #include "ui/views/ExponentValues.h"
 #include "ui/views/PeriodPicture.h"
 #include "ui/views/PictureView.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 
@@ -29,8 +30,11 @@ class TruePeriodView : public PictureView {
 
     void Compute(Ended ended) override;
     void Drop(bool forNewPicture) override;
+    std::shared_ptr<const ViewResult> Kept() const override;
+    void Restore(std::shared_ptr<const ViewResult> kept) override;
 
   private:
+    void Present(std::shared_ptr<const PeriodPicture> picture);
     // «период p, μ1 …, μ2 …» of the cell at the coordinates; empty off the cells.
     QString ReadoutAt(double a1, double a2);
 
@@ -54,8 +58,11 @@ class DisagreementView : public PictureView {
 
     void Compute(Ended ended) override;
     void Drop(bool forNewPicture) override;
+    std::shared_ptr<const ViewResult> Kept() const override;
+    void Restore(std::shared_ptr<const ViewResult> kept) override;
 
   private:
+    void Present(std::shared_ptr<const DisagreementPicture> picture);
     ViewHost& host_;
     CellOutlines* outlines_;
     CountKey key_;

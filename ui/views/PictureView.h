@@ -4,6 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "ui/runs/Picture.h"
 
 namespace orbitscope {
 
@@ -19,6 +22,12 @@ class PictureView {
     virtual void Compute(Ended ended) = 0;
     // Takes the view off the chart. `forNewPicture`: the status line is the new picture's.
     virtual void Drop(bool forNewPicture) = 0;
+    // What the view has drawn, to be kept with the picture in the history; none for a view
+    // that is quick to compute again or keeps nothing.
+    virtual std::shared_ptr<const ViewResult> Kept() const { return nullptr; }
+    // Draws again what Kept gave, over the picture the history has brought back, in place of
+    // computing it.
+    virtual void Restore(std::shared_ptr<const ViewResult>) {}
 };
 
 }  // namespace orbitscope

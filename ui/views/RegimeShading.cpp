@@ -63,40 +63,50 @@ RegimeLayers LayersOf(const ScanGrid& grid, RegimeMap map) {
     return layers;
 }
 
-void RegimeShading::Show(RegimeLayers layers) {
+void RegimeShading::Show(std::shared_ptr<const RegimeLayers> layers) {
     Hide();
-    map_ = std::move(layers.map);
-    counts_ = layers.counts;
-    if (map_.codes.empty()) return;
-    regimes_ = CellLayer(chart_, layers.regimes.release());
-    rotations_ = CellLayer(chart_, layers.rotations.release());
+    layers_ = std::move(layers);
+    if (layers_->map.codes.empty()) return;
+    regimes_ = CellLayer(chart_, new QCPColorMapData(*layers_->regimes));
+    rotations_ = CellLayer(chart_, new QCPColorMapData(*layers_->rotations));
     regimes_->setGradient(RegimeLevels());
     regimes_->setDataRange(QCPRange(0, kLastRegime));
 
-    QCPColorScale* scale = scale_.Show(QStringLiteral("вращение (квазипериодический режим)"));
-    rotations_->setColorScale(scale);
-    scale->setGradient(RotationGradient());
-    scale->setDataRange(QCPRange(0, kMostRotation));
+    rotations_->setColorScale(scale_.Show({}));
+    SetFitted(true);
+}
+
+void RegimeShading::SetFitted(bool fitted) {
+    fitted_ = fitted;
+    QCPColorScale* scale = scale_.Scale();
+    if (scale == nullptr) return;
+    const RegimeCounts& counts = Counts();
+    // A single rotation, or none, has no span to fit.
+    const bool fits = fitted && counts.highestRotation > counts.lowestRotation;
+    scale->setGradient(fits ? FittedRotationGradient() : RotationGradient());
+    scale->setDataRange(fits ? QCPRange(counts.lowestRotation, counts.highestRotation)
+                             : QCPRange(0, kMostRotation));
+    scale->setLabel(fits ? QStringLiteral("вращение, видимые (щелчок — от 0 до 0,5)")
+                         : QStringLiteral("вращение, от 0 до 0,5 (щелчок — видимые)"));
 }
 
 void RegimeShading::Hide() {
+    layers_.reset();
     if (regimes_ == nullptr) return;
     chart_->removePlottable(rotations_);
     chart_->removePlottable(regimes_);
     regimes_ = rotations_ = nullptr;
     scale_.Hide();
-    map_ = {};
-    counts_ = {};
 }
 
 QString RegimeShading::ReadoutAt(double a1, double a2) const {
     if (regimes_ == nullptr) return {};
     const std::optional<std::size_t> cell = MapCellAt(*regimes_->data(), a1, a2);
-    if (!cell || map_.codes[*cell] >= kRegimes.size()) return {};
-    const auto regime = static_cast<Regime>(map_.codes[*cell]);
+    if (!cell || Map().codes[*cell] >= kRegimes.size()) return {};
+    const auto regime = static_cast<Regime>(Map().codes[*cell]);
     QString text = QStringLiteral("режим: ") + RegimeName(regime);
-    if (map_.rotations[*cell] >= 0)
-        text += QStringLiteral(", ") + RotationText(map_.rotations[*cell]);
+    if (Map().rotations[*cell] >= 0)
+        text += QStringLiteral(", ") + RotationText(Map().rotations[*cell]);
     return text;
 }
 

@@ -43,14 +43,19 @@ class RegimeShading {
     RegimeShading(const RegimeShading&) = delete;
     RegimeShading& operator=(const RegimeShading&) = delete;
 
-    // Shades the cells as `layers` say, in place of what was shown; the caller redraws.
-    void Show(RegimeLayers layers);
+    // Shades the cells as `layers` say, in place of what was shown, sharing them: the chart's
+    // maps take copies of their data. The caller redraws.
+    void Show(std::shared_ptr<const RegimeLayers> layers);
     // Takes the maps and the scale away and gives the plot its width back.
     void Hide();
+    // The scale spans the rotations shown (fitted, as at first) or all of [0; 0,5]; the caller
+    // redraws.
+    void SetFitted(bool fitted);
+    bool Fitted() const { return fitted_; }
     bool Shown() const { return regimes_ != nullptr; }
 
-    const RegimeMap& Map() const { return map_; }
-    const RegimeCounts& Counts() const { return counts_; }
+    const RegimeMap& Map() const { return layers_ ? layers_->map : kNoMap; }
+    const RegimeCounts& Counts() const { return layers_ ? layers_->counts : kNoCounts; }
     QCPColorMap* Regimes() const { return regimes_; }
     QCPColorMap* Rotations() const { return rotations_; }
     QCPColorScale* Scale() const { return scale_.Scale(); }
@@ -63,8 +68,10 @@ class RegimeShading {
     QCPColorMap* regimes_ = nullptr;
     QCPColorMap* rotations_ = nullptr;
     SideScale scale_;
-    RegimeMap map_;
-    RegimeCounts counts_;
+    std::shared_ptr<const RegimeLayers> layers_;
+    bool fitted_ = true;
+    static inline const RegimeMap kNoMap{};
+    static inline const RegimeCounts kNoCounts{};
 };
 
 }  // namespace orbitscope

@@ -54,6 +54,12 @@ std::vector<KeyEntry> RegimeKeyEntries(const RegimeCounts& counts) {
 RegimeMapView::RegimeMapView(ViewHost& host)
     : host_(host), shading_(&host.Plot()), line_(host.status) {
     host.chart.AddReadoutPart([this](double x, double y) { return shading_.ReadoutAt(x, y); });
+    // A click on the rotations' scale switches it between those shown and all of them.
+    QObject::connect(&host.chart, &ChartController::ClickedAt, &host.Plot(), [this](QPoint pos) {
+        if (shading_.Scale() == nullptr || !shading_.Scale()->outerRect().contains(pos)) return;
+        shading_.SetFitted(!shading_.Fitted());
+        host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+    });
 }
 
 void RegimeMapView::Compute(Ended ended) {
@@ -70,18 +76,40 @@ void RegimeMapView::Compute(Ended ended) {
                                                  kWindowRegimes, run));
         },
         [this, result, ended] {
-            line_.Show(RegimesSummary(result->counts));
-            host_.key->ShowOwn(RegimeKeyEntries(result->counts), TotalOf(result->counts));
-            shading_.Show(std::move(*result));
-            host_.Series().setVisible(false);
-            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+            Present(result);
             ended(true);
         },
         [ended] { ended(false); });
 }
 
+namespace {
+struct KeptRegimes : ViewResult {
+    explicit KeptRegimes(std::shared_ptr<const RegimeLayers> kept) : layers(std::move(kept)) {}
+    std::shared_ptr<const RegimeLayers> layers;
+};
+}  // namespace
+
+std::shared_ptr<const ViewResult> RegimeMapView::Kept() const {
+    return shown_ ? std::make_shared<KeptRegimes>(shown_) : nullptr;
+}
+
+void RegimeMapView::Restore(std::shared_ptr<const ViewResult> kept) {
+    line_.Remember();
+    Present(std::static_pointer_cast<const KeptRegimes>(kept)->layers);
+}
+
+void RegimeMapView::Present(std::shared_ptr<const RegimeLayers> layers) {
+    shown_ = layers;
+    line_.Show(RegimesSummary(layers->counts));
+    host_.key->ShowOwn(RegimeKeyEntries(layers->counts), TotalOf(layers->counts));
+    shading_.Show(std::move(layers));
+    host_.Series().setVisible(false);
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+}
+
 void RegimeMapView::Drop(bool) {
     line_.TakeAway();
+    shown_.reset();
     if (!shading_.Shown()) return;
     host_.key->TakeOwnAway();
     shading_.Hide();

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "ui/runs/ViewHost.h"
-#include "ui/views/ExponentValues.h"
 #include "ui/views/PictureView.h"
 #include "ui/views/RegimeShading.h"
+#include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 
@@ -25,10 +25,15 @@ class RegimeMapView : public PictureView {
 
     void Compute(Ended ended) override;
     void Drop(bool forNewPicture) override;
+    std::shared_ptr<const ViewResult> Kept() const override;
+    void Restore(std::shared_ptr<const ViewResult> kept) override;
 
   private:
+    void Present(std::shared_ptr<const RegimeLayers> layers);
+
     ViewHost& host_;
     RegimeShading shading_;
+    std::shared_ptr<const RegimeLayers> shown_;
     ViewStatusLine line_;
 };
 
