@@ -111,7 +111,10 @@ std::optional<Averages> Rotations(const MapParameters& map, MapPoint z, unsigned
     for (unsigned i = 0; i < 2 * half; ++i) {
         if (!step()) return std::nullopt;
         const Extended v0 = z.current - cx, v1 = z.previous - cy;
-        const Extended turn = std::atan2((u0 * v1) - (u1 * v0), (u0 * v0) + (u1 * v1));
+        // The angle in double: its error, some 10^-16 of a turn, is far below the digits an
+        // average can claim (kMostDigits), and the 80-bit arctangent took half the step.
+        const Extended turn = std::atan2(static_cast<double>((u0 * v1) - (u1 * v0)),
+                                         static_cast<double>((u0 * v0) + (u1 * v1)));
         const Extended extent = std::sqrt((v0 * v0) + (v1 * v1));  // below the bound: no overflow
         const std::size_t part = i < half ? 0 : 1;
         const Extended w = stretch[i - static_cast<unsigned>(part * half)];
@@ -158,6 +161,17 @@ Extended DigitsOf(const std::array<Extended, 3>& average, Extended scale) {
     return apart == 0 ? kMostDigits : std::min(kMostDigits, -std::log10(apart) - kMargin);
 }
 
+// Whether `rotation` is within its `digits` of p/q for some q up to `longest`: the turn of a
+// q-cycle the orbit may yet settle on.
+bool RotationOfACycle(Extended rotation, Extended digits, unsigned longest) {
+    const Extended within = std::pow(Extended{10}, -digits);
+    for (unsigned q = 1; q <= longest; ++q) {
+        const Extended turns = rotation * q;
+        if (std::fabs(turns - std::round(turns)) <= within * q) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOptions& options) {
@@ -194,28 +208,32 @@ OrbitRegime FindRegime(const MapParameters& map, MapPoint start, const RegimeOpt
         result.regime = Regime::Chaotic;
         return result;
     }
-    if (options.budget > 0 && cycleOrDivergence(options.budget)) {
-        result.largest.reset();
-        return result;
-    }
     const auto averages = RotationsOf(map, start, options.transient, options.length / 2);
-    if (!averages) {
-        result.regime = Regime::Diverging;
-        return result;
-    }
-    result.digits = DigitsOf(averages->turns, 1);
+    const Extended digits = averages ? DigitsOf(averages->turns, 1) : 0;
     // On a circle the orbit's distance from the centre averages as steadily as its turn; an
     // orbit spiralling into a stable cycle shrinks, and chaos averages it no better than its
     // turn's noise, though the turn may lock to a band's order.
     const Extended steady =
-        averages->extent[2] > 0 ? DigitsOf(averages->extent, averages->extent[2]) : 0;
+        averages && averages->extent[2] > 0 ? DigitsOf(averages->extent, averages->extent[2]) : 0;
     // A circle's shear stretches a tangent about linearly: λ1 near ln(length) / length. Weak
     // chaos below the e^50 of chaos stretches more.
     const Extended length = options.length;
     const bool flat = !result.largest || *result.largest <= 2 * std::log(length) / length;
-    if (result.digits < kQuasiperiodicDigits || steady < kSteadyDigits || !flat) {
-        return result;  // unresolved
+    const bool circle = digits >= kQuasiperiodicDigits && steady >= kSteadyDigits && flat;
+    // The budget is for an orbit still approaching its cycle: a circle whose rotation no cycle
+    // up to the longest period shares is not one, and spends none of it.
+    if (options.budget > 0 &&
+        !(circle && !RotationOfACycle(averages->turns[2], digits, options.longest)) &&
+        cycleOrDivergence(options.budget)) {
+        result.largest.reset();
+        return result;
     }
+    if (!averages) {
+        result.regime = Regime::Diverging;
+        return result;
+    }
+    result.digits = digits;
+    if (!circle) return result;  // unresolved
     result.regime = Regime::Quasiperiodic;
     result.rotation = std::fabs(averages->turns[2]);  // a turn either way, folded into [0; 0,5]
     return result;
