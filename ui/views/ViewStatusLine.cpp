@@ -54,22 +54,26 @@ class ViewStatusLine::Shared : public QObject {
     Lines shown_;
 };
 
-ViewStatusLine::ViewStatusLine(QLabel& status) : shared_(Shared::Of(status)) {}
+ViewStatusLine::ViewStatusLine(QLabel& status) : shared_(&Shared::Of(status)) {}
 
 ViewStatusLine::~ViewStatusLine() {
-    shared_.Forget(this);
+    if (Shared* shared = SharedLines()) shared->Forget(this);
+}
+
+ViewStatusLine::Shared* ViewStatusLine::SharedLines() const {
+    return static_cast<Shared*>(shared_.data());
 }
 
 void ViewStatusLine::Remember() {
-    shared_.Remember(this);
+    if (Shared* shared = SharedLines()) shared->Remember(this);
 }
 
 void ViewStatusLine::Show(const QString& text) {
-    shared_.Show(this, text);
+    if (Shared* shared = SharedLines()) shared->Show(this, text);
 }
 
 void ViewStatusLine::TakeAway() {
-    shared_.TakeAway(this);
+    if (Shared* shared = SharedLines()) shared->TakeAway(this);
 }
 
 }  // namespace orbitscope

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 
 #include <utility>
@@ -26,7 +27,10 @@ class ViewStatusLine {
 
   private:
     class Shared;
-    Shared& shared_;
+    Shared* SharedLines() const;
+
+    // The lines kept beside the status line go with it, which may be before this view.
+    QPointer<QObject> shared_;
 };
 
 }  // namespace orbitscope
