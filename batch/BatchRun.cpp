@@ -153,21 +153,28 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     PointSeries& series = options.imageFile ? static_cast<PointSeries&>(digesting)
                                             : static_cast<PointSeries&>(collected.series);
     int status = 0;
+    // A stop is said once, wherever it came: in the scan, between its parts or in the analyses.
+    bool stopSaid = false;
+    const auto fail = [&](const Exception& error) {
+        bar.reset();
+        status = 1;
+        if (dynamic_cast<const RunStopped*>(&error) != nullptr) {
+            if (stopSaid) return;
+            stopSaid = true;
+        }
+        Report(error);
+    };
     try {
         RunStart(state, Form{options.inputs, collected.memo, series}, run);
     } catch (const Exception& error) {
-        bar.reset();
-        Report(error);
-        status = 1;
+        fail(error);
     }
     // What the run made is analysed, also after an error; a stop ends the analyses too.
     if (!columns && options.analyses.Any() && !run.StopRequested()) {
         try {
             AddOrbitAnalyses(options, state, collected, run);
         } catch (const Exception& error) {
-            bar.reset();
-            Report(error);
-            status = 1;
+            fail(error);
         }
     }
     // The maps of analyses cover the cells the scan reached, also after an error.
@@ -180,9 +187,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
             output.map = AnalysisMapOf(output.kind, options.inputs, options.analyses.Regimes(),
                                        state, collected.series.raster, run);
         } catch (const Exception& error) {
-            bar.reset();
-            Report(error);
-            status = 1;
+            fail(error);
         }
     }
     bar.reset();
@@ -207,7 +212,9 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           }) &&
                   written;
     }
+    // A run stopped before its lines are written draws no bar for them.
     const bool stoppedBefore = run.StopRequested();
+    const bool barForTheLines = showProgress && !stoppedBefore;
     Analysed analysed = Analysed::kWhole;
     written = Written(out.points,
                       [&](std::ostream& stream) {
@@ -217,11 +224,12 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                               return;
                           }
                           analysed = WriteAnalysedRaster(stream, options, state, collected,
-                                                         *columns, run, showProgress);
+                                                         *columns, run, barForTheLines);
                       }) &&
               written;
     if (analysed == Analysed::kFailed) status = 1;
-    if (analysed == Analysed::kStopped && !stoppedBefore) Report(RunStopped());
+    // Also a stop that came between the parts, which none of them raised.
+    if ((stoppedBefore || analysed == Analysed::kStopped) && !stopSaid) Report(RunStopped());
     if (!written) status = 1;
     return status;
 }
