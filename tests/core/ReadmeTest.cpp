@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Verdict.h"
@@ -66,25 +67,42 @@ std::string TextOf(const char* path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// 1000000 as the English documents write it: 1,000,000.
-std::string WithCommas(std::uint64_t n) {
+// 1000000 as the English documents write it, 1,000,000, or as the Russian manual does, with
+// spaces that do not break a line, 1\~000\~000 (a number of four digits ungrouped).
+std::string Grouped(std::uint64_t n, bool russian) {
     std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+    if (russian && digits.size() <= 4) return digits;
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), russian ? "\\~" : ",");
+    }
     return digits;
 }
 
+// The caps as a document says them, in its language.
+std::vector<std::string> CapPhrases(bool russian) {
+    const std::string cells = Grouped(kMaxScanCells, russian);
+    const std::string points = Grouped(kMaxRunPoints, russian);
+    const std::string side = std::to_string(kMaxLatticeSide);
+    const std::string poll = Grouped(kStepsPerStopPoll, russian);
+    if (russian) {
+        return {cells + " ячеек", points + " точек", points + " пикселей", "K не больше " + side,
+                "каждые " + poll + " шагов"};
+    }
+    // The density image's pixels are capped as a diagram's points are.
+    return {cells + " cells", points + " points", points + " pixels", "K is at most " + side,
+            "every " + poll + " steps"};
+}
+
 TEST(Readme, DocumentsStateTheCapsTheCodeEnforces) {
-    for (const char* path : {ORBITSCOPE_README, ORBITSCOPE_PERFORMANCE, ORBITSCOPE_BATCH_MANUAL}) {
+    const std::pair<const char*, bool> documents[] = {{ORBITSCOPE_README, false},
+                                                      {ORBITSCOPE_PERFORMANCE, false},
+                                                      {ORBITSCOPE_BATCH_MANUAL, true}};
+    for (const auto& [path, russian] : documents) {
         const std::string text = TextOf(path);
         ASSERT_FALSE(text.empty()) << path;
-        EXPECT_NE(text.find(WithCommas(kMaxScanCells) + " cells"), std::string::npos) << path;
-        EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " points"), std::string::npos) << path;
-        // The density image's pixels are capped as a diagram's points are.
-        EXPECT_NE(text.find(WithCommas(kMaxRunPoints) + " pixels"), std::string::npos) << path;
-        EXPECT_NE(text.find("K is at most " + std::to_string(kMaxLatticeSide)), std::string::npos)
-            << path;
-        EXPECT_NE(text.find("every " + WithCommas(kStepsPerStopPoll) + " steps"), std::string::npos)
-            << path;
+        for (const std::string& phrase : CapPhrases(russian)) {
+            EXPECT_NE(text.find(phrase), std::string::npos) << path << ": " << phrase;
+        }
     }
 }
 
