@@ -476,24 +476,15 @@ std::vector<SpecialPoint> SpecialPointsOf(CurveKind kind, const std::vector<OnCu
 }
 
 // The real part of the multiplier of largest modulus, or its modulus when complex.
-Extended LargestMultiplier(const CycleMatrix& m) {
-    const Extended half = (m.a + m.d) / 2;
-    const Extended discriminant = (half * half) - Determinant(m);
-    if (discriminant < 0) return std::sqrt(Determinant(m));
-    return half + std::copysign(std::sqrt(discriminant), half);
+Extended LargestMultiplier(const std::array<Multiplier, 2>& mu) {
+    return mu[0].im != 0 ? mu[0].Modulus() : mu[0].re;
 }
 
 // The multipliers' state at one point of a ray: stable, or which kind of boundary it is past.
-std::optional<CurveKind> Crossed(const CycleMatrix& m) {
-    const Extended half = (m.a + m.d) / 2;
-    const Extended discriminant = (half * half) - Determinant(m);
-    if (discriminant < 0) {
-        return Determinant(m) < 1 ? std::nullopt : std::optional(CurveKind::NeimarkSacker);
-    }
-    const Extended root = std::sqrt(discriminant);
-    const Extended larger = half + std::copysign(root, half);
-    if (std::fabs(larger) < 1) return std::nullopt;
-    return larger > 0 ? CurveKind::Fold : CurveKind::Flip;
+std::optional<CurveKind> Crossed(const std::array<Multiplier, 2>& mu) {
+    if (mu[0].Modulus() < 1) return std::nullopt;
+    if (mu[0].im != 0) return CurveKind::NeimarkSacker;
+    return mu[0].re > 0 ? CurveKind::Fold : CurveKind::Flip;
 }
 
 template <int k>
@@ -535,9 +526,10 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
                 vanished = largest > 0.5L;
                 break;
             }
-            kind = Crossed(round->product);
+            const std::array<Multiplier, 2> multipliers = MultipliersOf(round->product);
+            kind = Crossed(multipliers);
             if (kind) break;
-            largest = LargestMultiplier(round->product);
+            largest = LargestMultiplier(multipliers);
             s += step;
             zBefore = z;
             z = next;
