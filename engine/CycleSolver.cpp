@@ -2,35 +2,6 @@
 
 namespace orbitscope {
 
-CycleMatrix Product(const CycleMatrix& x, const CycleMatrix& y) {
-    return {Checked((x.a * y.a) + (x.b * y.c)), Checked((x.a * y.b) + (x.b * y.d)),
-            Checked((x.c * y.a) + (x.d * y.c)), Checked((x.c * y.b) + (x.d * y.d))};
-}
-
-CycleMatrix JacobianTimes(const Slopes& s, const CycleMatrix& m) {
-    return {Checked((s.dCurrent * m.a) + (s.dPrevious * m.c)),
-            Checked((s.dCurrent * m.b) + (s.dPrevious * m.d)), m.a, m.b};
-}
-
-Extended Determinant(const CycleMatrix& m) {
-    return (m.a * m.d) - (m.b * m.c);
-}
-
-bool FoldLike(const CycleMatrix& m) {
-    const Extended a = m.a - 1, d = m.d - 1;
-    const Extended scale =
-        1 + std::max({std::fabs(a), std::fabs(d), std::fabs(m.b), std::fabs(m.c)});
-    return std::fabs((a * d) - (m.b * m.c)) <= kCycleSingular * scale * scale;
-}
-
-Extended PointSize(MapPoint z) {
-    return std::max<Extended>({1, std::fabs(z.current), std::fabs(z.previous)});
-}
-
-Extended PointDistance(MapPoint a, MapPoint b) {
-    return std::max(std::fabs(a.current - b.current), std::fabs(a.previous - b.previous));
-}
-
 std::array<Multiplier, 2> MultipliersOf(const CycleMatrix& m) {
     const Extended half = (m.a + m.d) / 2;
     const Extended determinant = Determinant(m);
@@ -54,18 +25,6 @@ Stability StabilityOf(const std::array<Multiplier, 2>& multipliers) {
     return modulus < 1 - kCycleNeutral    ? Stability::Stable
            : modulus <= 1 + kCycleNeutral ? Stability::Neutral
                                           : Stability::Unstable;
-}
-
-MapPoint NewtonStep(MapPoint z, MapPoint end, const CycleMatrix& m) {
-    const Extended g0 = end.current - z.current, g1 = end.previous - z.previous;
-    const Extended a = m.a - 1, d = m.d - 1;
-    const Extended determinant = (a * d) - (m.b * m.c);
-    if (determinant == 0) {
-        const Extended nudge = std::sqrt(PointDistance(end, z));
-        return {z.current + nudge, z.previous + nudge};
-    }
-    return {z.current - (((d * g0) - (m.b * g1)) / determinant),
-            z.previous - (((a * g1) - (m.c * g0)) / determinant)};
 }
 
 }  // namespace orbitscope

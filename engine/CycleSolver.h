@@ -38,16 +38,38 @@ struct CycleMatrix {
     Extended a = 1, b = 0, c = 0, d = 1;
 };
 
-CycleMatrix Product(const CycleMatrix& x, const CycleMatrix& y);
+// Inline: the steps of every cycle and every look for one multiply and compare with them.
+inline CycleMatrix Product(const CycleMatrix& x, const CycleMatrix& y) {
+    return {Checked((x.a * y.a) + (x.b * y.c)), Checked((x.a * y.b) + (x.b * y.d)),
+            Checked((x.c * y.a) + (x.d * y.c)), Checked((x.c * y.b) + (x.d * y.d))};
+}
+
 // J·M with J = [[s.dCurrent, s.dPrevious], [1, 0]], the map's Jacobian.
-CycleMatrix JacobianTimes(const Slopes& s, const CycleMatrix& m);
-Extended Determinant(const CycleMatrix& m);
+inline CycleMatrix JacobianTimes(const Slopes& s, const CycleMatrix& m) {
+    return {Checked((s.dCurrent * m.a) + (s.dPrevious * m.c)),
+            Checked((s.dCurrent * m.b) + (s.dPrevious * m.d)), m.a, m.b};
+}
+
+inline Extended Determinant(const CycleMatrix& m) {
+    return (m.a * m.d) - (m.b * m.c);
+}
+
 // Whether M − I is within kCycleSingular of singular.
-bool FoldLike(const CycleMatrix& m);
+inline bool FoldLike(const CycleMatrix& m) {
+    const Extended a = m.a - 1, d = m.d - 1;
+    const Extended scale =
+        1 + std::max({std::fabs(a), std::fabs(d), std::fabs(m.b), std::fabs(m.c)});
+    return std::fabs((a * d) - (m.b * m.c)) <= kCycleSingular * scale * scale;
+}
 
 // The larger of 1 and the point's coordinates' moduli: what a cycle's tolerances are relative to.
-Extended PointSize(MapPoint z);
-Extended PointDistance(MapPoint a, MapPoint b);
+inline Extended PointSize(MapPoint z) {
+    return std::max<Extended>({1, std::fabs(z.current), std::fabs(z.previous)});
+}
+
+inline Extended PointDistance(MapPoint a, MapPoint b) {
+    return std::max(std::fabs(a.current - b.current), std::fabs(a.previous - b.previous));
+}
 
 // An eigenvalue of the cycle's Jacobian product, complex where the product has none real.
 struct Multiplier {
@@ -96,7 +118,17 @@ CycleRound AroundCycle(const MapParameters& map, MapPoint z, unsigned p) {
 // Newton's step for G(z) = F^p(z) − z: (M − I) dz = −G. Where M − I is exactly singular, as
 // between two cycles a distance s apart whose residual is about s² times the slopes, a step of
 // the residual's root leaves the point where they meet towards one.
-MapPoint NewtonStep(MapPoint z, MapPoint end, const CycleMatrix& product);
+inline MapPoint NewtonStep(MapPoint z, MapPoint end, const CycleMatrix& m) {
+    const Extended g0 = end.current - z.current, g1 = end.previous - z.previous;
+    const Extended a = m.a - 1, d = m.d - 1;
+    const Extended determinant = (a * d) - (m.b * m.c);
+    if (determinant == 0) {
+        const Extended nudge = std::sqrt(PointDistance(end, z));
+        return {z.current + nudge, z.previous + nudge};
+    }
+    return {z.current - (((d * g0) - (m.b * g1)) / determinant),
+            z.previous - (((a * g1) - (m.c * g0)) / determinant)};
+}
 
 // Newton's method on F^p(z) = z from `z`, with `around(z)` giving the round (a CycleRound, or a
 // richer one with its end, product and size). The cycle is closed when its residual is within
