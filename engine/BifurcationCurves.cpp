@@ -20,25 +20,12 @@ namespace orbitscope {
 
 namespace {
 
-struct Matrix {
-    Extended a = 1, b = 0, c = 0, d = 1;  // [[a, b], [c, d]]
-};
-
-Matrix Times(const Matrix& x, const Matrix& y) {
-    return {Checked((x.a * y.a) + (x.b * y.c)), Checked((x.a * y.b) + (x.b * y.d)),
-            Checked((x.c * y.a) + (x.d * y.c)), Checked((x.c * y.b) + (x.d * y.d))};
-}
-
-Matrix Plus(const Matrix& x, const Matrix& y) {
+CycleMatrix Plus(const CycleMatrix& x, const CycleMatrix& y) {
     return {x.a + y.a, x.b + y.b, x.c + y.c, x.d + y.d};
 }
 
-Extended Det(const Matrix& m) {
-    return (m.a * m.d) - (m.b * m.c);
-}
-
 // d det M from dM.
-Extended DetChange(const Matrix& m, const Matrix& dm) {
+Extended DetChange(const CycleMatrix& m, const CycleMatrix& dm) {
     return ((dm.a * m.d) + (m.a * dm.d)) - ((dm.b * m.c) + (m.b * dm.c));
 }
 
@@ -49,20 +36,19 @@ constexpr int kVariables = 4;
 struct Round {
     MapPoint end;
     Extended size = 0;  // the largest |x| along the cycle
-    Matrix product;
+    CycleMatrix product;
     std::array<MapPoint, kVariables> endBy{};  // d end / d variable
-    std::array<Matrix, kVariables> productBy{};
+    std::array<CycleMatrix, kVariables> productBy{};
 };
 
 template <int k>
 Round Around(const MapParameters& map, MapPoint z, unsigned p) {
     Round r;
     r.endBy = {MapPoint{1, 0}, MapPoint{0, 1}, MapPoint{0, 0}, MapPoint{0, 0}};
-    r.productBy.fill(Matrix{0, 0, 0, 0});
+    r.productBy.fill(CycleMatrix{0, 0, 0, 0});
     for (unsigned i = 0; i < p; ++i) {
         const Slopes s = SlopesAt<k>(map, z);
         const Sensitivities q = SensitivitiesAt<k>(map, z);
-        const Matrix jacobian{s.dCurrent, s.dPrevious, 1, 0};
         for (int v = 0; v < kVariables; ++v) {
             const MapPoint dz = r.endBy[v];
             const Slopes byParameter = v == 2 ? q.byA1 : v == 3 ? q.byA2 : Slopes{0, 0};
@@ -72,13 +58,13 @@ Round Around(const MapParameters& map, MapPoint z, unsigned p) {
             const Extended dPrevious = Checked((q.byCurrent.dPrevious * dz.current) +
                                                (q.byPrevious.dPrevious * dz.previous)) +
                                        byParameter.dPrevious;
-            r.productBy[v] = Plus(Times({dCurrent, dPrevious, 0, 0}, r.product),
-                                  Times(jacobian, r.productBy[v]));
+            r.productBy[v] = Plus(Product({dCurrent, dPrevious, 0, 0}, r.product),
+                                  JacobianTimes(s, r.productBy[v]));
             const Extended byA = v == 2 ? q.dA1 : v == 3 ? q.dA2 : 0;
             r.endBy[v] = {Checked((s.dCurrent * dz.current) + (s.dPrevious * dz.previous)) + byA,
                           dz.current};
         }
-        r.product = Times(jacobian, r.product);
+        r.product = JacobianTimes(s, r.product);
         r.size = std::max({r.size, std::fabs(z.current), std::fabs(z.previous)});
         z = StepMap<k>(map, z);
     }
@@ -86,84 +72,18 @@ Round Around(const MapParameters& map, MapPoint z, unsigned p) {
     return r;
 }
 
-Extended Size(MapPoint z) {
-    return std::max<Extended>({1, std::fabs(z.current), std::fabs(z.previous)});
-}
-
-Extended Distance(MapPoint a, MapPoint b) {
-    return std::max(std::fabs(a.current - b.current), std::fabs(a.previous - b.previous));
-}
-
-constexpr Extended kCloses = 0x1p-56L;
-constexpr int kNewtonSteps = 60;
-// M − I this close to singular (relative to its entries squared): a fold, or two cycles meeting.
-constexpr Extended kSingular = 1e-8L;
-// A cycle whose points come back this close after fewer steps has collapsed onto a shorter one.
-constexpr Extended kCollapsed = 1e-9L;
-
-// Whether the cycle of period p through `z` comes back after fewer steps: collapsed onto a
-// shorter one.
-template <int k>
-bool Collapsed(const MapParameters& map, MapPoint z, unsigned p) {
-    for (unsigned e = 1; e < p; ++e) {
-        if (p % e != 0) continue;
-        MapPoint w = z;
-        for (unsigned i = 0; i < e; ++i) w = StepMap<k>(map, w);
-        if (Distance(w, z) <= kCollapsed * Size(z)) return true;
-    }
-    return false;
-}
-
 // The cycle of period p through a point near `z` at `map`'s (a1, a2), its point refined in
 // place; none when Newton's method does not close it or it collapses onto a shorter period.
 template <int k>
 std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) {
     try {
-        // Where M − I is singular two cycles meet and the residual is quadratic in z's error:
-        // Newton's method goes on, halving the error, until its step stops shrinking. The
-        // residual is measured against the cycle's own size, not at least 1 (the equations
-        // have no constant term): between two fixed points about to meet at 0 the residual is
-        // quadratic in their distance, and where M − I is exactly singular Newton's method has
-        // no step. Taken for a cycle, such a point let control equation 1's fold a2 = 1 drift
-        // up to 10^-8 off, the extrapolated point carrying the drift along the curve. A cycle
-        // through 0 itself, whose residual vanishes only with the point, is settled when both
-        // the residual and the step are within the tolerance that ignores the size.
-        Extended lastStep = std::numeric_limits<Extended>::max();
-        for (int step = 0; step < kNewtonSteps; ++step) {
-            Round r = Around<k>(map, z, p);
-            const Extended g0 = r.end.current - z.current, g1 = r.end.previous - z.previous;
-            const Extended a = r.product.a - 1, d = r.product.d - 1;
-            const Extended determinant = (a * d) - (r.product.b * r.product.c);
-            const Extended residual = std::max(std::fabs(g0), std::fabs(g1));
-            const Extended scale = 1 + std::max({std::fabs(a), std::fabs(d), std::fabs(r.product.b),
-                                                 std::fabs(r.product.c)});
-            const bool singular = std::fabs(determinant) <= kSingular * scale * scale;
-            MapPoint next = z;
-            if (determinant != 0) {
-                next.current -= ((d * g0) - (r.product.b * g1)) / determinant;
-                next.previous -= ((a * g1) - (r.product.c * g0)) / determinant;
-            } else {
-                // Between two cycles a distance s apart the residual is about s², times the
-                // slopes: a step of its root leaves the point where they meet towards one.
-                const Extended nudge = std::sqrt(residual);
-                next = {z.current + nudge, z.previous + nudge};
-            }
-            const Extended moved = Distance(next, z);
-            const bool closed = residual <= kCloses * r.size;
-            const bool settled = residual <= kCloses * Size(z) && moved <= kCloses * Size(z);
-            if (settled ||
-                (closed && (!singular || determinant == 0 || moved >= lastStep / 1.5L))) {
-                if (Collapsed<k>(map, z, p)) return std::nullopt;
-                return r;
-            }
-            if (moved == 0) return std::nullopt;
-            lastStep = moved;
-            z = next;
-            if (Escaped(z)) return std::nullopt;
-        }
+        std::optional<Round> round =
+            CloseCycle<Round>(z, [&](MapPoint from) { return Around<k>(map, from, p); });
+        if (round && LeastPeriod<k>(map, z, p) < p) return std::nullopt;
+        return round;
     } catch (const FloatingPointError&) {
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 // The defining function of a kind and its derivatives by the variables.
@@ -173,12 +93,12 @@ struct Defining {
 };
 
 Defining DefiningOf(CurveKind kind, const Round& r) {
-    const Matrix& m = r.product;
+    const CycleMatrix& m = r.product;
     const Extended sign = kind == CurveKind::Fold ? -1 : kind == CurveKind::Flip ? 1 : 0;
     Defining g;
-    g.value = Det(m) + (sign * (m.a + m.d)) + (kind == CurveKind::NeimarkSacker ? -1 : 1);
+    g.value = Determinant(m) + (sign * (m.a + m.d)) + (kind == CurveKind::NeimarkSacker ? -1 : 1);
     for (int v = 0; v < kVariables; ++v) {
-        const Matrix& dm = r.productBy[v];
+        const CycleMatrix& dm = r.productBy[v];
         g.by[v] = DetChange(m, dm) + (sign * (dm.a + dm.d));
     }
     return g;
@@ -188,9 +108,8 @@ Defining DefiningOf(CurveKind kind, const Round& r) {
 PlanePoint GradientOf(const Defining& g, const Round& r) {
     const Extended a = r.product.a - 1, d = r.product.d - 1, b = r.product.b, c = r.product.c;
     const Extended determinant = (a * d) - (b * c);
-    const Extended scale = 1 + std::max({std::fabs(a), std::fabs(b), std::fabs(c), std::fabs(d)});
     PlanePoint gradient{g.by[2], g.by[3]};
-    if (std::fabs(determinant) <= kSingular * scale * scale) return gradient;  // a fold
+    if (FoldLike(r.product)) return gradient;
     for (int parameter = 0; parameter < 2; ++parameter) {
         const MapPoint dG = r.endBy[2 + parameter];
         const Extended dx = -((d * dG.current) - (b * dG.previous)) / determinant;
@@ -347,8 +266,8 @@ class Tracer {
                     edge > 0 ? SpecialKind::Resonance11 : SpecialKind::Resonance12,
                     {last.at.a1 + (f * (next->at.a1 - last.at.a1)),
                      last.at.a2 + (f * (next->at.a2 - last.at.a2))}};
-                if (Inside(rectangle_, resonance.at)) {
-                    degenerate = resonance;
+                if (std::optional<PlanePoint> at = OnOrInside(resonance.at)) {
+                    degenerate = {resonance.kind, *at};
                     end = CurveEnd::Degenerates;
                     return points;
                 }
@@ -377,6 +296,19 @@ class Tracer {
     static Extended Trace(const OnCurve& on) { return on.round.product.a + on.round.product.d; }
 
   private:
+    // How far the corrector's last step may move a point of the curve.
+    Extended Tolerance() const { return 1e-15L * (1 + diagonal_); }
+
+    // `a`, or the nearest point of the rectangle when `a` lies outside it by no more than the
+    // corrector's tolerance: a resonance interpolated on the edge may fall a last bit beyond it.
+    std::optional<PlanePoint> OnOrInside(PlanePoint a) const {
+        const PlanePoint on{std::clamp(a.a1, rectangle_.a1From, rectangle_.a1To),
+                            std::clamp(a.a2, rectangle_.a2From, rectangle_.a2To)};
+        if (std::max(std::fabs(on.a1 - a.a1), std::fabs(on.a2 - a.a2)) > Tolerance())
+            return std::nullopt;
+        return on;
+    }
+
     // The point where the curve leaves the rectangle between `inside` and `outside`, on the
     // edge it crosses.
     std::optional<OnCurve> OnEdge(const OnCurve& inside, const OnCurve& outside) const {
@@ -422,7 +354,7 @@ class Tracer {
             const Extended d1 = -((g.value * n.a2) - (gradient.a2 * h)) / determinant;
             const Extended d2 = -((gradient.a1 * h) - (n.a1 * g.value)) / determinant;
             a = {a.a1 + d1, a.a2 + d2};
-            if (std::max(std::fabs(d1), std::fabs(d2)) <= 1e-15L * (1 + diagonal_)) {
+            if (std::max(std::fabs(d1), std::fabs(d2)) <= Tolerance()) {
                 const Extended norm = Length(gradient);
                 if (norm == 0) return std::nullopt;
                 OnCurve on{a, z, *round, {-gradient.a2 / norm, gradient.a1 / norm}};
@@ -462,10 +394,10 @@ class Tracer {
                 if (Escaped(z)) return std::nullopt;
                 const Extended moved = std::max({std::fabs(delta[0]), std::fabs(delta[1]),
                                                  std::fabs(delta[2]), std::fabs(delta[3])});
-                if (moved > 1e-15L * (1 + diagonal_) * Size(z)) continue;
+                if (moved > Tolerance() * PointSize(z)) continue;
                 // A cycle that collapses onto a shorter one is where it was born, at a doubling
                 // (whose multiplier +1 det(M − I) = 0 holds too): a branch point, not a fold.
-                if (Collapsed<k>(ParametersAt(a), z, period_)) return std::nullopt;
+                if (LeastPeriod<k>(ParametersAt(a), z, period_) < period_) return std::nullopt;
                 // The tangent: the null vector of the first three rows, oriented as the
                 // condition's row.
                 const Round there = Around<k>(ParametersAt(a), z, period_);
@@ -500,7 +432,7 @@ class Tracer {
 // The values whose zeros along a curve are its special points, with their kinds.
 struct Monitor {
     SpecialKind kind;
-    Extended (*value)(const Matrix& m);
+    Extended (*value)(const CycleMatrix& m);
 };
 
 std::vector<Monitor> MonitorsOf(CurveKind kind) {
@@ -508,16 +440,19 @@ std::vector<Monitor> MonitorsOf(CurveKind kind) {
     // Neimark–Sacker curve the pair is e^(±iθ) with 2 cos θ = tr M.
     switch (kind) {
         case CurveKind::Fold:
-            return {{SpecialKind::Resonance11, [](const Matrix& m) { return Det(m) - 1; }},
-                    {SpecialKind::FoldFlip, [](const Matrix& m) { return Det(m) + 1; }}};
+            return {
+                {SpecialKind::Resonance11, [](const CycleMatrix& m) { return Determinant(m) - 1; }},
+                {SpecialKind::FoldFlip, [](const CycleMatrix& m) { return Determinant(m) + 1; }}};
         case CurveKind::Flip:
-            return {{SpecialKind::FoldFlip, [](const Matrix& m) { return Det(m) + 1; }},
-                    {SpecialKind::Resonance12, [](const Matrix& m) { return Det(m) - 1; }}};
+            return {
+                {SpecialKind::FoldFlip, [](const CycleMatrix& m) { return Determinant(m) + 1; }},
+                {SpecialKind::Resonance12,
+                 [](const CycleMatrix& m) { return Determinant(m) - 1; }}};
         case CurveKind::NeimarkSacker:
-            return {{SpecialKind::Resonance11, [](const Matrix& m) { return m.a + m.d - 2; }},
-                    {SpecialKind::Resonance12, [](const Matrix& m) { return m.a + m.d + 2; }},
-                    {SpecialKind::Resonance13, [](const Matrix& m) { return m.a + m.d + 1; }},
-                    {SpecialKind::Resonance14, [](const Matrix& m) { return m.a + m.d; }}};
+            return {{SpecialKind::Resonance11, [](const CycleMatrix& m) { return m.a + m.d - 2; }},
+                    {SpecialKind::Resonance12, [](const CycleMatrix& m) { return m.a + m.d + 2; }},
+                    {SpecialKind::Resonance13, [](const CycleMatrix& m) { return m.a + m.d + 1; }},
+                    {SpecialKind::Resonance14, [](const CycleMatrix& m) { return m.a + m.d; }}};
     }
     return {};
 }
@@ -529,7 +464,8 @@ std::vector<SpecialPoint> SpecialPointsOf(CurveKind kind, const std::vector<OnCu
         for (std::size_t i = 1; i < points.size(); ++i) {
             const Extended before = monitor.value(points[i - 1].round.product);
             const Extended after = monitor.value(points[i].round.product);
-            if (before == 0 || (before < 0) == (after < 0)) continue;
+            // A point exactly on the special point ends the pair before it, not the one after.
+            if (before == 0 || (after != 0 && (before < 0) == (after < 0))) continue;
             const Extended f = before / (before - after);
             const PlanePoint a = points[i - 1].at, b = points[i].at;
             found.push_back(
@@ -540,24 +476,15 @@ std::vector<SpecialPoint> SpecialPointsOf(CurveKind kind, const std::vector<OnCu
 }
 
 // The real part of the multiplier of largest modulus, or its modulus when complex.
-Extended LargestMultiplier(const Matrix& m) {
-    const Extended half = (m.a + m.d) / 2;
-    const Extended discriminant = (half * half) - Det(m);
-    if (discriminant < 0) return std::sqrt(Det(m));
-    return half + std::copysign(std::sqrt(discriminant), half);
+Extended LargestMultiplier(const std::array<Multiplier, 2>& mu) {
+    return mu[0].im != 0 ? mu[0].Modulus() : mu[0].re;
 }
 
 // The multipliers' state at one point of a ray: stable, or which kind of boundary it is past.
-std::optional<CurveKind> Crossed(const Matrix& m) {
-    const Extended half = (m.a + m.d) / 2;
-    const Extended discriminant = (half * half) - Det(m);
-    if (discriminant < 0) {
-        return Det(m) < 1 ? std::nullopt : std::optional(CurveKind::NeimarkSacker);
-    }
-    const Extended root = std::sqrt(discriminant);
-    const Extended larger = half + std::copysign(root, half);
-    if (std::fabs(larger) < 1) return std::nullopt;
-    return larger > 0 ? CurveKind::Fold : CurveKind::Flip;
+std::optional<CurveKind> Crossed(const std::array<Multiplier, 2>& mu) {
+    if (mu[0].Modulus() < 1) return std::nullopt;
+    if (mu[0].im != 0) return CurveKind::NeimarkSacker;
+    return mu[0].re > 0 ? CurveKind::Fold : CurveKind::Flip;
 }
 
 template <int k>
@@ -599,9 +526,10 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
                 vanished = largest > 0.5L;
                 break;
             }
-            kind = Crossed(round->product);
+            const std::array<Multiplier, 2> multipliers = MultipliersOf(round->product);
+            kind = Crossed(multipliers);
             if (kind) break;
-            largest = LargestMultiplier(round->product);
+            largest = LargestMultiplier(multipliers);
             s += step;
             zBefore = z;
             z = next;

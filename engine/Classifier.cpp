@@ -27,7 +27,7 @@ template <int kEquation, bool kVerbose, class Parameters>
 
 // The window the orbit leaves in the state however it ended; `window` holds its slots
 // counter..counter+8 from 7 on and its newest slot.
-using LeftWindow = std::array<Extended, 10>;
+using LeftWindow = std::array<Extended, kWindowLength>;
 
 template <class AnOrbit>
 void KeepWindow(const AnOrbit& o, LeftWindow& window) {

@@ -8,11 +8,10 @@
 
 #include "engine/EngineState.h"
 #include "engine/Equations.h"
+#include "engine/VerdictLimits.h"
 #include "platform/Form.h"
 
 namespace orbitscope {
-
-inline constexpr unsigned kMaxIterations = 1000;
 
 // Iterates the orbit at the parameters A1 and A2 of the state from the start values of the
 // boxes, and reports its verdict as a point at (a1, a2) and, unless MemoSilent, as listed lines.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/VerdictLimits.h"
 #include "platform/Extended.h"
 
 namespace orbitscope {
@@ -15,7 +16,7 @@ struct EngineState {
     Extended A2 = 0;
     Extended Eps = 0;
     Extended Zero = 0;
-    std::array<Extended, 10> History{};  // History[0] oldest, History[9] newest
+    std::array<Extended, kWindowLength> History{};  // History[0] oldest, History[9] newest
     std::uint8_t MemoSilent = 1;
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Equations.h"
+#include "engine/VerdictLimits.h"
 
 namespace orbitscope {
 
@@ -44,7 +45,7 @@ Sensitivities SensitivitiesAt(const MapParameters& m, MapPoint z) {
 
 // The bound past which an orbit counts as diverging, as for the verdicts.
 inline bool Escaped(MapPoint z) {
-    return !(std::fabs(z.current) <= 32000);
+    return !(std::fabs(z.current) <= Extended{kDivergenceBound});
 }
 
 // Calls f with the equation known at compile time; an index outside the table is refused.

@@ -72,8 +72,8 @@ inline bool Below(const Window& h, RoundedWindow r, int i, int j, const Toleranc
     return !Apart(r[i], r[j], t) && Gap(h[i], h[j]) < t.exact;
 }
 
-// Checks 1 to 5, on the unshifted window, from the 12th iteration on. The conditions have no
-// side effects, so testing the counter first changes no verdict.
+// Checks 1 to 5, on the unshifted window, from iteration kFirstCycleCheck on. The conditions have
+// no side effects, so testing the counter first changes no verdict.
 template <class Window>
 std::optional<Verdict> CycleCheck(const Window& h, RoundedWindow r, const Tolerance& zero,
                                   const Tolerance& eps) {
@@ -88,11 +88,7 @@ std::optional<Verdict> CycleCheck(const Window& h, RoundedWindow r, const Tolera
     return std::nullopt;
 }
 
-// The bound is a single-precision constant; its value is exact. Rounding is monotone, so a
-// rounded magnitude below the bound means the exact one is not above it.
-constexpr Extended kDivergenceBound = 32000.0f;
-
-// Checks 7 and 8, on the shifted window, from the 6th iteration on.
+// Checks 7 and 8, on the shifted window, from iteration kFirstSettleCheck on.
 template <class Window>
 std::optional<Verdict> SettleCheck(const Window& h, RoundedWindow r, const Tolerance& zero,
                                    const Tolerance& eps, const Tolerance& wider) {
@@ -183,11 +179,12 @@ constexpr unsigned FromIteration(unsigned from, unsigned first) {
 inline unsigned QuickTestsFailing(const QuickFailures& fails, unsigned first) {
     static_assert(kAhead == 8);
     // Most blocks lie where every test applies and none ends the orbit by its count.
-    if (first >= 11 && first + kAhead < kMaxIterations) {
+    if (first >= kFirstCycleCheck - 1 && first + kAhead < kMaxIterations) {
         return fails.cycle | fails.settle | fails.unbounded;
     }
-    return (fails.cycle & FromIteration(12, first)) | (fails.settle & FromIteration(6, first)) |
-           fails.unbounded | FromIteration(kMaxIterations, first);
+    return (fails.cycle & FromIteration(kFirstCycleCheck, first)) |
+           (fails.settle & FromIteration(kFirstSettleCheck, first)) | fails.unbounded |
+           FromIteration(kMaxIterations, first);
 }
 
 // The parameters of an orbit as they are held: whole, or split into two doubles that the x87
@@ -248,7 +245,7 @@ struct Orbit {
     unsigned counter = 0;             // iterations done
     bool cycled = false;              // a cycle check ended it, before the count went up
     std::optional<Verdict> verdict;
-    double r[10 + kMaxIterations + kAhead];
+    double r[kWindowLength + kMaxIterations + kAhead];
 
     // Narrows the start values the step reads; then the coefficient box is read.
     Extended Start(OrbitInputs& inputs) {
@@ -297,19 +294,20 @@ template <int kEquation, class Parameters>
     const unsigned counter = o.counter;
     const double* rounded = o.r + counter;
     using Window = typename Orbit<kEquation, Parameters>::WindowFrom;
-    if (counter > 10 && !NoCycleCanHold(rounded, t.zero)) {
+    // The iteration is counter + 1.
+    if (counter >= kFirstCycleCheck - 1 && !NoCycleCanHold(rounded, t.zero)) {
         o.verdict = CycleCheck(Window{o, counter}, rounded, t.zero, t.eps);
         o.cycled = o.verdict.has_value();
         if (o.cycled) return true;
     }
     o.counter = counter + 1;
-    if (!(std::fabs(rounded[9]) < 32000.0) &&
-        std::fabs(o.Evaluate(counter + 9)) > kDivergenceBound) {
+    if (!(std::fabs(rounded[9]) < double{kDivergenceBound}) &&
+        std::fabs(o.Evaluate(counter + 9)) > Extended{kDivergenceBound}) {
         o.verdict = Verdict::Diverging;
         return true;
     }
     // Neither check 7 nor 8 can hold when the last step is far above both tolerances.
-    if (counter + 1 > 5 && !(std::fabs(rounded[9] - rounded[8]) > t.wider.far)) {
+    if (counter + 1 >= kFirstSettleCheck && !(std::fabs(rounded[9] - rounded[8]) > t.wider.far)) {
         o.verdict = SettleCheck(Window{o, counter + 1}, rounded + 1, t.zero, t.eps, t.wider);
         if (o.verdict) return true;
     }

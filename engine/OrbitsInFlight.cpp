@@ -226,7 +226,7 @@ class LaneWindow {
     LaneWindow(EngineState& state, std::span<const OrbitCell> cells, const Ending* endings,
                const LaneStart& start)
         : state_(state), cells_(cells), endings_(endings), start_(start) {
-        for (std::size_t i = 0; i < 10; ++i) window_[i] = {kState, i};
+        for (std::size_t i = 0; i < kWindowLength; ++i) window_[i] = {kState, i};
     }
 
     // As LeaveWindow moves the state's window. Most orbits leave a window all their own.
@@ -238,17 +238,17 @@ class LaneWindow {
         }
         Spell();
         const std::size_t counter = ending.counter;
-        Source left[10];
+        Source left[kWindowLength];
         for (std::size_t i = 0; i < 9; ++i) {
             left[i] = counter + i >= 7 ? Source{cell, counter + i} : window_[counter + i];
         }
         left[9] = ending.Stepped() ? Source{cell, ending.Newest()} : window_[9];
-        std::copy_n(left, 10, window_);
+        std::copy_n(left, kWindowLength, window_);
     }
     void Update() {
         Spell();
-        Extended values[10];
-        for (std::size_t i = 0; i < 10; ++i) {
+        Extended values[kWindowLength];
+        for (std::size_t i = 0; i < kWindowLength; ++i) {
             const Source& from = window_[i];
             if (from.cell == kState) {
                 CopyBits(values[i], state_.History[from.slot]);
@@ -257,7 +257,7 @@ class LaneWindow {
                     ExactSlot<kEquation>(endings_[from.cell], cells_[from.cell], start_, from.slot);
             }
         }
-        for (std::size_t i = 0; i < 10; ++i) {
+        for (std::size_t i = 0; i < kWindowLength; ++i) {
             CopyBits(state_.History[i], values[i]);
             window_[i] = {kState, i};
         }
@@ -283,7 +283,7 @@ class LaneWindow {
     std::span<const OrbitCell> cells_;
     const Ending* endings_;
     const LaneStart& start_;
-    Source window_[10];
+    Source window_[kWindowLength];
     std::size_t whole_ = kState;  // the ending whose window it is, when all its own
 };
 

@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include "engine/VerdictLimits.h"
+
 namespace orbitscope {
 
 namespace {
@@ -50,26 +52,27 @@ struct Wide {
 
 // One body for both widths: a template would not take the target of the function it is
 // inlined in, and the wide operations inline only into a function compiled for AVX.
-#define ORBITSCOPE_QUICK_TESTS(V)                                                                  \
-    {                                                                                              \
-        const V::Vector zero = V::All(zeroFar), wider = V::All(widerFar), bound = V::All(32000.0); \
-        for (unsigned k = 0; k < count; ++k) {                                                     \
-            QuickFailures found{0, 0, 0};                                                          \
-            for (unsigned s = 0; s < 8; s += V::kWidth) {                                          \
-                const double* at = newest[k] + s;                                                  \
-                const V::Vector value = V::Load(at);                                               \
-                const V::Vector nearest = V::Min(                                                  \
-                    V::Min(                                                                        \
-                        V::Min(V::Gap(value, V::Load(at - 2)), V::Gap(value, V::Load(at - 3))),    \
-                        V::Min(V::Gap(value, V::Load(at - 4)), V::Gap(value, V::Load(at - 6)))),   \
-                    V::Gap(value, V::Load(at - 8)));                                               \
-                found.cycle |= V::NotAbove(nearest, zero) << s;                                    \
-                found.settle |= V::NotAbove(V::Gap(value, V::Load(at - 1)), wider) << s;           \
-                found.unbounded |=                                                                 \
-                    (V::Below(V::Magnitude(value), bound) ^ ((1u << V::kWidth) - 1)) << s;         \
-            }                                                                                      \
-            failures[k] = found;                                                                   \
-        }                                                                                          \
+#define ORBITSCOPE_QUICK_TESTS(V)                                                                \
+    {                                                                                            \
+        const V::Vector zero = V::All(zeroFar), wider = V::All(widerFar),                        \
+                        bound = V::All(double{kDivergenceBound});                                \
+        for (unsigned k = 0; k < count; ++k) {                                                   \
+            QuickFailures found{0, 0, 0};                                                        \
+            for (unsigned s = 0; s < 8; s += V::kWidth) {                                        \
+                const double* at = newest[k] + s;                                                \
+                const V::Vector value = V::Load(at);                                             \
+                const V::Vector nearest = V::Min(                                                \
+                    V::Min(                                                                      \
+                        V::Min(V::Gap(value, V::Load(at - 2)), V::Gap(value, V::Load(at - 3))),  \
+                        V::Min(V::Gap(value, V::Load(at - 4)), V::Gap(value, V::Load(at - 6)))), \
+                    V::Gap(value, V::Load(at - 8)));                                             \
+                found.cycle |= V::NotAbove(nearest, zero) << s;                                  \
+                found.settle |= V::NotAbove(V::Gap(value, V::Load(at - 1)), wider) << s;         \
+                found.unbounded |=                                                               \
+                    (V::Below(V::Magnitude(value), bound) ^ ((1u << V::kWidth) - 1)) << s;       \
+            }                                                                                    \
+            failures[k] = found;                                                                 \
+        }                                                                                        \
     }
 
 void NarrowTests(const double* const* newest, unsigned count, double zeroFar, double widerFar,

@@ -2,12 +2,11 @@
 // its least period, its points and its two multipliers.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "engine/MapOrbit.h"
+#include "engine/CycleSolver.h"
 
 namespace orbitscope {
 
@@ -17,26 +16,6 @@ inline constexpr unsigned kMostTruePeriod = 250;
 // Steps an orbit may take past its transient to close on a cycle when the search is given a
 // budget: a cycle whose multiplier is -0,99 closes to 10^-6 in some 1,400 of its periods.
 inline constexpr std::uint64_t kDefaultPeriodBudget = 20'000;
-
-// An eigenvalue of the cycle's Jacobian product, complex where the product has none real.
-struct Multiplier {
-    Extended re = 0;
-    Extended im = 0;
-    Extended Modulus() const { return std::hypot(re, im); }
-};
-
-// Both multipliers inside the unit circle; the larger on it, to the rounding of the product along
-// the cycle (every orbit of a rotation by a rational angle); or one outside it.
-enum class Stability : std::uint8_t { Stable, Neutral, Unstable };
-
-struct TrueCycle {
-    unsigned period = 0;
-    std::vector<Extended> points;           // x of each point, in the orbit's order
-    std::array<Multiplier, 2> multipliers;  // by modulus, largest first
-    Stability stability = Stability::Unstable;
-
-    bool Stable() const { return stability == Stability::Stable; }
-};
 
 struct PeriodSearch {
     unsigned transient = 1000;              // steps dropped before the first look

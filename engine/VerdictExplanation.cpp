@@ -5,17 +5,17 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
+#include "engine/VerdictLimits.h"
 #include "platform/NumberText.h"
 
 namespace orbitscope {
 
 namespace {
 
-constexpr Extended kBound = 32000.0f;
-
 struct Window {
-    const std::array<Extended, 10>& h;
+    const std::array<Extended, kWindowLength>& h;
     std::size_t newest;  // the index n of h[9]
 
     Extended Gap(int i, int j) const { return std::fabs(h[i] - h[j]); }
@@ -35,7 +35,7 @@ std::string Above(const Window& w, int i, int j, const char* name, Extended tole
 
 std::optional<VerdictReason> CycleCheck(const Window& w, unsigned counter, Extended zero,
                                         Extended eps) {
-    if (counter <= 10) return std::nullopt;
+    if (counter + 1 < kFirstCycleCheck) return std::nullopt;
     const bool moved = w.Gap(9, 8) > zero;
     const std::string movedText = "; " + Above(w, 9, 8, "ноль", zero);
     const unsigned iteration = counter + 1;
@@ -66,11 +66,12 @@ std::optional<VerdictReason> CycleCheck(const Window& w, unsigned counter, Exten
 // On the shifted window: slot k is now x(n - 8 + k), so the newest is slot 8.
 std::optional<VerdictReason> LimitCheck(const Window& w, unsigned counter, Extended zero,
                                         Extended eps) {
-    if (std::fabs(w.h[8]) > kBound) {
+    if (std::fabs(w.h[8]) > Extended{kDivergenceBound}) {
         return VerdictReason{Verdict::Diverging, counter,
-                             "|" + w.X(8) + "| = " + FloatToStr(std::fabs(w.h[8])) + " > 32000"};
+                             "|" + w.X(8) + "| = " + FloatToStr(std::fabs(w.h[8])) + " > " +
+                                 std::to_string(static_cast<int>(kDivergenceBound))};
     }
-    if (counter <= 5) return std::nullopt;
+    if (counter < kFirstSettleCheck) return std::nullopt;
     const Extended last = w.Gap(8, 7), before = w.Gap(7, 6);
     if (last < eps && before < eps && last < before) {
         return VerdictReason{
@@ -116,8 +117,9 @@ OrbitExplanation ExplainOrbit(const EngineState& start, OrbitInputs& inputs, Ext
         const bool grows = GrowthTest(s);
         explanation.reasons.push_back(
             {grows ? Verdict::LateDiverging : Verdict::Chaotic, counter,
-             grows ? "1000 итераций прошли, семь значений до последнего растут (правило роста)"
-                   : "1000 итераций прошли без вердикта, и правило роста не выполнено"});
+             std::to_string(kMaxIterations) +
+                 (grows ? " итераций прошли, семь значений до последнего растут (правило роста)"
+                        : " итераций прошли без вердикта, и правило роста не выполнено")});
     }
     return explanation;
 }

@@ -1,8 +1,8 @@
 // λ1 at many parameter points, spread over the run's threads.
 #include "modes/LargestExponents.h"
 
+#include "modes/ExponentsMap.h"
 #include "modes/GridCells.h"
-#include "modes/SpreadCells.h"
 #include "modes/WorkModes.h"
 #include "platform/BoxText.h"
 
@@ -10,25 +10,18 @@ namespace orbitscope {
 
 namespace {
 
-// λ1 at (a1, a2) = at(k) for k below `count`; the boxes are converted once, each point changes
-// only a1 and a2.
-template <class At>
-std::vector<LargestExponent> LargestExponentsAt(std::uint64_t count, At at,
-                                                const FormInputs& inputs,
+// λ1 at the points of `grid`; the boxes are converted once, each point changes only a1 and a2.
+std::vector<LargestExponent> LargestExponentsAt(const ScanGrid& grid, const FormInputs& inputs,
                                                 const LyapunovOptions& lyapunov,
                                                 const RunOptions& options) {
     OrbitInputs orbit(inputs);
-    const MapParameters common = ParametersOf(orbit, 0, 0);
-    const MapPoint start = StartOf(orbit);
-    std::vector<LargestExponent> largest(count);
-    SpreadCells(count, options, [&](std::uint64_t k) {
-        MapParameters map = common;
-        const auto [a1, a2] = at(k);
-        map.A1 = a1;
-        map.A2 = a2;
-        const LyapunovExponents exponents = ComputeLyapunov(map, start, lyapunov);
-        if (!exponents.diverges) largest[k] = exponents.largest;
-    });
+    const GridRaster<LyapunovExponents> exponents =
+        ScanExponents(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, lyapunov, options);
+    std::vector<LargestExponent> largest;
+    largest.reserve(exponents.values.size());
+    for (const LyapunovExponents& found : exponents.values) {
+        largest.push_back(found.diverges ? LargestExponent{} : LargestExponent{found.largest});
+    }
     return largest;
 }
 
@@ -51,10 +44,7 @@ ScanGrid GridOfBoxes(const FormInputs& inputs) {
 std::vector<LargestExponent> LargestExponentsOver(const ScanGrid& grid, const FormInputs& inputs,
                                                   const LyapunovOptions& lyapunov,
                                                   const RunOptions& options) {
-    const auto at = [&grid](std::uint64_t cell) {
-        return std::pair{grid.A1Of(cell), grid.A2Of(cell)};
-    };
-    return LargestExponentsAt(grid.PointCount(), at, inputs, lyapunov, options);
+    return LargestExponentsAt(grid, inputs, lyapunov, options);
 }
 
 std::vector<Extended> A2Line(double from, double to, int count) {
@@ -72,8 +62,11 @@ std::vector<LargestExponent> LargestExponentsAlongA2(Extended a1, std::span<cons
                                                      const FormInputs& inputs,
                                                      const LyapunovOptions& lyapunov,
                                                      const RunOptions& options) {
-    const auto at = [a1, a2](std::uint64_t k) { return std::pair{a1, a2[k]}; };
-    return LargestExponentsAt(a2.size(), at, inputs, lyapunov, options);
+    // A grid of one column.
+    ScanGrid line;
+    line.columns.values = {a1};
+    line.rows.values.assign(a2.begin(), a2.end());
+    return LargestExponentsAt(line, inputs, lyapunov, options);
 }
 
 std::vector<LargestExponent> LargestExponentsAlongA2(std::span<const Extended> a2,

@@ -1,9 +1,9 @@
 #include "modes/MultistabilityMap.h"
 
-#include <algorithm>
+#include <iterator>
 #include <string>
 
-#include "modes/SpreadCells.h"
+#include "modes/GridSweep.h"
 #include "platform/Errors.h"
 
 namespace orbitscope {
@@ -19,17 +19,20 @@ MultistabilityMap ScanMultistability(const MapParameters& map, MapPoint centre,
                                      const ScanGrid& grid, const MultistabilityOptions& options,
                                      const RunOptions& run, std::optional<std::uint64_t> cells) {
     RequireLatticeSide(options.side);
-    MultistabilityMap result;
-    result.columns = grid.columns.values.size();
-    const std::uint64_t count = std::min(grid.PointCount(), cells.value_or(grid.PointCount()));
-    result.cells.resize(count);
     const StartLattice lattice{centre, options.side, options.radius};
-    SpreadCells(count, run, [&](std::uint64_t point) {
-        MapParameters at = map;
-        at.A1 = grid.A1Of(point);
-        at.A2 = grid.A2Of(point);
-        result.cells[point] = FindCoexisting(at, lattice, options.attractors);
-    });
+    GridRaster<Coexisting> swept = SweepGrid(
+        map, grid, run,
+        [&](const MapParameters& at, std::uint64_t) {
+            return FindCoexisting(at, lattice, options.attractors);
+        },
+        cells);
+    // Only the cells counted are kept.
+    const auto counted =
+        swept.values.begin() + static_cast<std::ptrdiff_t>(SweptCount(grid, cells));
+    MultistabilityMap result;
+    result.columns = swept.columns;
+    result.cells.assign(std::make_move_iterator(swept.values.begin()),
+                        std::make_move_iterator(counted));
     return result;
 }
 

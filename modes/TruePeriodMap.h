@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/TrueCycle.h"
+#include "modes/GridSweep.h"
 #include "modes/RunOptions.h"
 #include "modes/ScanGrid.h"
-#include "platform/DefaultInitAllocator.h"
 
 namespace orbitscope {
 
@@ -23,7 +22,7 @@ static_assert(kMostTruePeriod < kDivergesCode);
 std::uint8_t PeriodCodeOf(const PeriodFound& found);
 
 struct TruePeriodMap {
-    using Codes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
+    using Codes = GridRaster<std::uint8_t>::Values;
     std::uint64_t columns = 0;
     std::uint64_t rows = 0;
     Codes codes;             // in the grid's order, row by row upward
@@ -31,14 +30,6 @@ struct TruePeriodMap {
 
     bool operator==(const TruePeriodMap&) const = default;
 };
-
-// The codes of the first `cells` points of `grid` (all when none), `code` given `map` at each
-// point's (a1, a2) and the point's index, spread over the run's threads; the rest are
-// kNotComputedCode.
-TruePeriodMap::Codes CodeGridCells(
-    const MapParameters& map, const ScanGrid& grid, std::optional<std::uint64_t> cells,
-    const RunOptions& run,
-    const std::function<std::uint8_t(const MapParameters& at, std::uint64_t point)>& code);
 
 // `map` gives the equation and its coefficient, `start` the start values; A1 and A2 are those
 // of each grid point. Only the first `cells` points in grid order are computed when given (those

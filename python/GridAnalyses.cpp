@@ -6,9 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Lyapunov.h"
+#include "modes/ExponentsMap.h"
 #include "modes/MultistabilityMap.h"
-#include "modes/SpreadCells.h"
 #include "platform/BoxText.h"
 #include "python/Arrays.h"
 #include "python/Calls.h"
@@ -37,19 +36,15 @@ py::tuple LyapunovTile(const BoxTexts& texts, int equation, IndexPair rows, Inde
                        unsigned transient, unsigned length, std::optional<int> threads) {
     Exponents made = RunReleased([&](const std::atomic<bool>* stop) {
         const GridTileRun tile(texts, equation, rows, columns, threads, stop);
-        Exponents exponents;
-        exponents.grid = tile.grid;
-        const std::uint64_t count = exponents.grid.PointCount();
-        exponents.largest.resize(count);
-        exponents.smallest.resize(count);
-        SpreadCells(count, tile.run, [&](std::uint64_t cell) {
-            MapParameters map = tile.map;
-            map.A1 = exponents.grid.A1Of(cell);
-            map.A2 = exponents.grid.A2Of(cell);
-            const LyapunovExponents found = ComputeLyapunov(map, tile.start, {transient, length});
-            exponents.largest[cell] = ValueOf(found.largest, found.diverges);
-            exponents.smallest[cell] = ValueOf(found.smallest, found.diverges);
-        });
+        const GridRaster<LyapunovExponents> found =
+            ScanExponents(tile.map, tile.start, tile.grid, {transient, length}, tile.run);
+        Exponents exponents{tile.grid, {}, {}};
+        exponents.largest.reserve(found.values.size());
+        exponents.smallest.reserve(found.values.size());
+        for (const LyapunovExponents& cell : found.values) {
+            exponents.largest.push_back(ValueOf(cell.largest, cell.diverges));
+            exponents.smallest.push_back(ValueOf(cell.smallest, cell.diverges));
+        }
         return exponents;
     });
     const std::vector<py::ssize_t> shape = ShapeOf(made.grid);

@@ -1,0 +1,13 @@
+#include "modes/ExponentsMap.h"
+
+namespace orbitscope {
+
+GridRaster<LyapunovExponents> ScanExponents(const MapParameters& map, MapPoint start,
+                                            const ScanGrid& grid, const LyapunovOptions& lyapunov,
+                                            const RunOptions& run) {
+    return SweepGrid(map, grid, run, [&](const MapParameters& at, std::uint64_t) {
+        return ComputeLyapunov(at, start, lyapunov);
+    });
+}
+
+}  // namespace orbitscope
