@@ -47,7 +47,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     savePoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     recompute_ = new QAction(QStringLiteral("Пересчитать видимую область"), window);
     recompute_->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(recompute_, &QAction::triggered, runs, &RunCarrier::RecomputeView);
+    connect(recompute_, &QAction::triggered, runs, qOverload<>(&RunCarrier::RecomputeView));
     const auto viewAction = [window, runs](const char* text, QKeySequence keys,
                                            void (RunCarrier::*go)()) {
         auto* action = new QAction(QString::fromUtf8(text), window);
@@ -63,7 +63,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     autoRecompute_->setCheckable(true);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
-    connect(&settle_, &QTimer::timeout, runs, &RunCarrier::RequestRecompute);
+    connect(&settle_, &QTimer::timeout, runs, qOverload<>(&RunCarrier::RequestRecompute));
     connect(&host.chart, &ChartController::ViewChanged, this, [this] {
         if (autoRecompute_->isChecked()) settle_.start();
     });
