@@ -259,6 +259,12 @@ void ExploreActions::ShowMap() {
                 [this, map](QPoint pos) { ShowOrbit(OrbitPointAt(map->Chart(), pos)); });
         connect(&map->Chart(), &ChartController::ViewChanged, this,
                 [this, map] { Settle(*map->Chart().Plot()); });
+        for (std::size_t i = 0; i < kChartViews.size(); ++i) {
+            connect(views_->Action(static_cast<ViewId>(i)), &QAction::toggled, map, [this, map] {
+                map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
+            });
+        }
+        map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
         // Its points are the chart's, numbered alike.
         new ReadoutLimit(ViewHost{map->Chart(), host_.runs, host_.status, *map});
     }

@@ -21,6 +21,7 @@
 #include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
 #include "ui/tools/MapWindow.h"
+#include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -167,6 +168,25 @@ class MapWindowTest : public QObject {
         QTest::keyClick(map, Qt::Key_Right, Qt::AltModifier);
         QVERIFY(form->Series1->Raster() != startRaster);
         QVERIFY(SamePicture(*map));
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void namesTheViewsOnlyTheChartShows() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(map->ViewsNote()->isVisible());
+        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Истинный период")));
+        // The map still draws the verdicts, the chart the periods.
+        QVERIFY(map->Chart().Series()->visible());
+        QVERIFY(!form->Series1->visible());
+        periods->trigger();
+        QVERIFY(map->ViewsNote()->isHidden());
         QCOMPARE(errors->messages, QStringList());
     }
 

@@ -46,6 +46,8 @@ MapWindow::MapWindow(const ViewHost& host, History history)
     key_ = new ColourKey(this, plot_);
     // The key keeps the width it was drawn for; the plot takes the rest.
     key_->setFixedWidth(key_->width());
+    viewsNote_ = WrappedLine(this);
+    viewsNote_->hide();
     readout_ = WrappedLine(this);
     status_ = WrappedLine(this);
     auto* row = new QHBoxLayout;
@@ -56,6 +58,7 @@ MapWindow::MapWindow(const ViewHost& host, History history)
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(kMargin);
     column->addLayout(row, 1);
+    column->addWidget(viewsNote_);
     column->addWidget(readout_);
     column->addWidget(status_);
     resize(kFirstSize);
@@ -90,6 +93,11 @@ void MapWindow::Open() {
     show();
     raise();
     activateWindow();
+}
+
+void MapWindow::SetChartOnlyViews(const QString& names) {
+    viewsNote_->setText(QStringLiteral("Только на графике: ") + names);
+    viewsNote_->setVisible(!names.isEmpty());
 }
 
 void MapWindow::TakePicture(bool drawn) {

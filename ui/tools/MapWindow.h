@@ -2,7 +2,8 @@
 // with its colour key beside the plot and the readout and the status line below it, each
 // wrapped and never cut short. It is a second view of the one picture: its zooms and pans move
 // the chart's axes as well, F5 in it scans a cell per pixel of its plot, and the history's keys
-// act on the picture both show. The views drawn over the chart are not drawn in it.
+// act on the picture both show. The views drawn over the chart are not drawn in it: a line over
+// the readout names those the chart shows.
 #pragma once
 
 #include <QWidget>
@@ -33,11 +34,14 @@ class MapWindow : public QWidget {
     ColourKey* Key() const { return key_; }
     QLabel* Readout() const { return readout_; }
     QLabel* Status() const { return status_; }
+    QLabel* ViewsNote() const { return viewsNote_; }
     QAction* RecomputeAction() const { return recompute_; }
     QAction* SavePictureAction() const { return savePicture_; }
 
     // Shows the window, at the front.
     void Open();
+    // The views the chart shows, "; " between them, that the map does not; empty for none.
+    void SetChartOnlyViews(const QString& names);
 
   private:
     // The chart's picture, its ranges and its key, drawn again here.
@@ -51,6 +55,7 @@ class MapWindow : public QWidget {
     QCustomPlot* plot_;
     ChartController* chart_;
     ColourKey* key_;
+    QLabel* viewsNote_;
     QLabel* readout_;
     QLabel* status_;
     QAction* recompute_;
