@@ -1,7 +1,8 @@
 // «Карта» (F11): the chart's picture in a window of its own, resized as the user likes, with its
 // key beside the plot, the readout and the status line in full. Its zooms move the chart, F5
-// there scans at its own pixels, the history's keys work in it on the one history, and a save
-// from it writes the picture at its size with the key.
+// there scans at its own pixels, the history's keys work in it on the one history, the chart's
+// bifurcation curves are drawn in it too, the views it does not draw are named, and a save from
+// it writes the picture at its size with the key.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -20,6 +22,8 @@
 #include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
+#include "ui/chart/CurvesPlot.h"
+#include "ui/tools/ChartCurves.h"
 #include "ui/tools/MapWindow.h"
 #include "ui/views/ChartViews.h"
 
@@ -187,6 +191,35 @@ class MapWindowTest : public QObject {
         QVERIFY(!form->Series1->visible());
         periods->trigger();
         QVERIFY(map->ViewsNote()->isHidden());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void drawsTheChartsCurvesBesideThePlot() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        const CurvesPlot& chart = form->Explore().Curves().Plot();
+        QSignalSpy ended(&form->Explore().Curves(), &ChartCurves::Ended);
+        form->Explore().Curves().Trace({-0.3L, 0.5L});  // the fixed point's stability triangle
+        QVERIFY(ended.wait(60000));
+        QVERIFY(chart.Shown().has_value());
+        const std::vector<QCPCurve*>& lines = map->Curves().Lines();
+        QVERIFY(!lines.empty());
+        QCOMPARE(lines.size(), chart.Lines().size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            QCOMPARE(lines[i]->data()->size(), chart.Lines()[i]->data()->size());
+            QCOMPARE(lines[i]->pen(), chart.Lines()[i]->pen());
+        }
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QVERIFY(map->Curves().Key()->visible());
+        QVERIFY(map->Curves().Key()->outerRect().left() >= plot.axisRect()->rect().right());
+        // Another equation's picture takes them away from both.
+        Select(form->Group1(), 1);
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!chart.Shown().has_value());
+        QVERIFY(!map->Curves().Shown().has_value());
+        QVERIFY(map->Curves().Lines().empty());
         QCOMPARE(errors->messages, QStringList());
     }
 

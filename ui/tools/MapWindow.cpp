@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/chart/ColourKey.h"
+#include "ui/chart/CurvesPlot.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/StatusLabel.h"
 #include "ui/tools/ToolPlacement.h"
@@ -46,6 +47,7 @@ MapWindow::MapWindow(const ViewHost& host, History history)
     key_ = new ColourKey(this, plot_);
     // The key keeps the width it was drawn for; the plot takes the rest.
     key_->setFixedWidth(key_->width());
+    curves_ = new CurvesPlot(plot_);
     viewsNote_ = WrappedLine(this);
     viewsNote_->hide();
     readout_ = WrappedLine(this);
@@ -93,6 +95,18 @@ void MapWindow::Open() {
     show();
     raise();
     activateWindow();
+}
+
+void MapWindow::FollowCurves(const CurvesPlot& chart) {
+    const auto follow = [this, &chart] {
+        if (chart.Shown()) {
+            curves_->Show(*chart.Shown());
+        } else {
+            curves_->Clear();
+        }
+    };
+    connect(&chart, &CurvesPlot::Changed, this, follow);
+    follow();
 }
 
 void MapWindow::SetChartOnlyViews(const QString& names) {

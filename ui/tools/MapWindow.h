@@ -2,8 +2,8 @@
 // with its colour key beside the plot and the readout and the status line below it, each
 // wrapped and never cut short. It is a second view of the one picture: its zooms and pans move
 // the chart's axes as well, F5 in it scans a cell per pixel of its plot, and the history's keys
-// act on the picture both show. The views drawn over the chart are not drawn in it: a line over
-// the readout names those the chart shows.
+// act on the picture both show, as do the bifurcation curves drawn over it. The views drawn over
+// the chart are not drawn in it: a line over the readout names those the chart shows.
 #pragma once
 
 #include <QWidget>
@@ -18,6 +18,7 @@ class QMenu;
 namespace orbitscope {
 
 class ColourKey;
+class CurvesPlot;
 
 class MapWindow : public QWidget {
     Q_OBJECT
@@ -35,11 +36,14 @@ class MapWindow : public QWidget {
     QLabel* Readout() const { return readout_; }
     QLabel* Status() const { return status_; }
     QLabel* ViewsNote() const { return viewsNote_; }
+    CurvesPlot& Curves() const { return *curves_; }
     QAction* RecomputeAction() const { return recompute_; }
     QAction* SavePictureAction() const { return savePicture_; }
 
     // Shows the window, at the front.
     void Open();
+    // Draws what `chart` draws over the chart, once and whenever it changes.
+    void FollowCurves(const CurvesPlot& chart);
     // The views the chart shows, "; " between them, that the map does not; empty for none.
     void SetChartOnlyViews(const QString& names);
 
@@ -55,6 +59,7 @@ class MapWindow : public QWidget {
     QCustomPlot* plot_;
     ChartController* chart_;
     ColourKey* key_;
+    CurvesPlot* curves_;
     QLabel* viewsNote_;
     QLabel* readout_;
     QLabel* status_;
