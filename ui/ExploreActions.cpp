@@ -266,6 +266,7 @@ void ExploreActions::ShowMap() {
         }
         map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
         map->FollowCurves(chartCurves_->Plot());
+        segments_->DrawIn(map->Chart().Plot());
         // Its points are the chart's, numbered alike.
         new ReadoutLimit(ViewHost{map->Chart(), host_.runs, host_.status, *map});
     }

@@ -1,8 +1,8 @@
 // «Карта» (F11): the chart's picture in a window of its own, resized as the user likes, with its
 // key beside the plot, the readout and the status line in full. Its zooms move the chart, F5
 // there scans at its own pixels, the history's keys work in it on the one history, the chart's
-// bifurcation curves are drawn in it too, the views it does not draw are named, and a save from
-// it writes the picture at its size with the key.
+// bifurcation curves are drawn in it too, a segment drawn on either shows on both, the views it
+// does not draw are named, and a save from it writes the picture at its size with the key.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -25,6 +25,9 @@
 #include "ui/chart/CurvesPlot.h"
 #include "ui/tools/ChartCurves.h"
 #include "ui/tools/MapWindow.h"
+#include "ui/tools/SegmentDiagramWindow.h"
+#include "ui/tools/SegmentDiagrams.h"
+#include "ui/tools/SegmentDrag.h"
 #include "ui/views/ChartViews.h"
 
 using namespace orbitscope;
@@ -220,6 +223,36 @@ class MapWindowTest : public QObject {
         QVERIFY(!chart.Shown().has_value());
         QVERIFY(!map->Curves().Shown().has_value());
         QVERIFY(map->Curves().Lines().empty());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void aSegmentDrawnOnEitherShowsOnBoth() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QCustomPlot& plot = *map->Chart().Plot();
+        const QRect area = plot.axisRect()->rect();
+        const QPoint from = area.center() - QPoint(area.width() / 4, 0);
+        const QPoint to = area.center() + QPoint(0, area.height() / 4);
+        QTest::mousePress(&plot, Qt::LeftButton, Qt::ShiftModifier, from);
+        QTest::mouseMove(&plot, to);
+        QTest::mouseRelease(&plot, Qt::LeftButton, Qt::ShiftModifier, to);
+        SegmentDiagramWindow* window = form->Explore().Segments()->Window();
+        QVERIFY(window != nullptr);
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        QCOMPARE(form->Chart1->itemCount(), 1);
+        const auto* line = qobject_cast<QCPItemLine*>(form->Chart1->item(0));
+        QVERIFY(line != nullptr);
+        QCOMPARE(line->start->coords().x(), plot.xAxis->pixelToCoord(from.x()));
+        QCOMPARE(line->start->coords().y(), plot.yAxis->pixelToCoord(from.y()));
+        QCOMPARE(line->end->coords().x(), plot.xAxis->pixelToCoord(to.x()));
+        QCOMPARE(line->end->coords().y(), plot.yAxis->pixelToCoord(to.y()));
+        QVERIFY(form->Explore().Segments()->OtherDrag()->LineShown());
+        QVERIFY(ended.wait(60000));
+        // A new picture takes it from both.
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!form->Explore().Segments()->Drag()->LineShown());
+        QVERIFY(!form->Explore().Segments()->OtherDrag()->LineShown());
         QCOMPARE(errors->messages, QStringList());
     }
 

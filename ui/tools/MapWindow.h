@@ -1,9 +1,9 @@
 // «Карта»: the picture on the chart in a window of its own that can be resized and maximised,
 // with its colour key beside the plot and the readout and the status line below it, each
 // wrapped and never cut short. It is a second view of the one picture: its zooms and pans move
-// the chart's axes as well, F5 in it scans a cell per pixel of its plot, and the history's keys
-// act on the picture both show, as do the bifurcation curves drawn over it. The views drawn over
-// the chart are not drawn in it: a line over the readout names those the chart shows.
+// the chart's axes as well, F5 in it scans at its plot's pixels, the history's keys act on the
+// picture both show, and the bifurcation curves and the segment are drawn on both. The views
+// drawn over the chart are not drawn in it: a line over the readout names those the chart shows.
 #pragma once
 
 #include <QWidget>
