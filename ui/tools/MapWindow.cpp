@@ -40,9 +40,9 @@ MapWindow::MapWindow(const ViewHost& host, History history)
     // The X values' legend lists the first points, which the chart lists already: the plot
     // takes its room.
     plot_->legend->setVisible(false);
-    if (QCPLayout* row = plot_->legend->layout()) {
-        row->take(plot_->legend);
-        row->simplify();
+    if (QCPLayout* beside = plot_->legend->layout()) {
+        beside->take(plot_->legend);
+        beside->simplify();
     }
     key_ = new ColourKey(this, plot_);
     // The key keeps the width it was drawn for; the plot takes the rest.
