@@ -19,6 +19,7 @@
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/BasinsWindow.h"
 #include "ui/tools/ChartCurves.h"
+#include "ui/tools/MapWindow.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/views/ChartViews.h"
@@ -33,7 +34,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     orbit_ = new QAction(QStringLiteral("Орбита точки"), window);
     connect(orbit_, &QAction::triggered, this, [this] { ShowOrbit(menuOrbitPoint_); });
     connect(&host.chart, &ChartController::DoubleClickedAt, this,
-            [this](QPoint pos) { ShowOrbit(OrbitPointAt(pos)); });
+            [this](QPoint pos) { ShowOrbit(OrbitPointAt(host_.chart, pos)); });
     basins_ = new QAction(QStringLiteral("Бассейны притяжения"), window);
     connect(basins_, &QAction::triggered, this, &ExploreActions::ShowBasins);
     curves_ = new QAction(QStringLiteral("Кривые бифуркаций"), window);
@@ -47,7 +48,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     savePoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     recompute_ = new QAction(QStringLiteral("Пересчитать видимую область"), window);
     recompute_->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(recompute_, &QAction::triggered, runs, &RunCarrier::RecomputeView);
+    connect(recompute_, &QAction::triggered, runs, qOverload<>(&RunCarrier::RecomputeView));
     const auto viewAction = [window, runs](const char* text, QKeySequence keys,
                                            void (RunCarrier::*go)()) {
         auto* action = new QAction(QString::fromUtf8(text), window);
@@ -61,13 +62,15 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     home_ = viewAction("Исходный вид", QKeySequence(Qt::ALT | Qt::Key_Home), &RunCarrier::ViewHome);
     autoRecompute_ = new QAction(QStringLiteral("Пересчитывать при увеличении"), window);
     autoRecompute_->setCheckable(true);
+    map_ = new QAction(QStringLiteral("Карта"), window);
+    map_->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(map_, &QAction::triggered, this, &ExploreActions::ShowMap);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
-    connect(&settle_, &QTimer::timeout, runs, &RunCarrier::RequestRecompute);
-    connect(&host.chart, &ChartController::ViewChanged, this, [this] {
-        if (autoRecompute_->isChecked()) settle_.start();
-    });
-    for (QAction* action : {savePicture_, savePoints_, recompute_, back_, forward_, home_}) {
+    connect(&settle_, &QTimer::timeout, this, [this] { host_.runs.RequestRecompute(*settling_); });
+    connect(&host.chart, &ChartController::ViewChanged, this,
+            [this] { Settle(*host_.chart.Plot()); });
+    for (QAction* action : {savePicture_, savePoints_, recompute_, back_, forward_, home_, map_}) {
         // Window-wide: whichever control has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
         window->addAction(action);
@@ -95,6 +98,12 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     segments_ = new SegmentDiagrams(host_);
 }
 
+void ExploreActions::Settle(QCustomPlot& plot) {
+    if (!autoRecompute_->isChecked()) return;
+    settling_ = &plot;
+    settle_.start();
+}
+
 void ExploreActions::ShowMenu(QPoint chartPixel) {
     if (menu_ == nullptr) {
         menu_ = new QMenu(&host_.Plot());
@@ -117,6 +126,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
         menu_->addAction(saveCurves_);
+        menu_->addSeparator();
+        menu_->addAction(map_);
         // The shortcuts work whenever there is something to do; the menu greys out the rest
         // only while open.
         connect(menu_, &QMenu::aboutToHide, this, [this] {
@@ -125,7 +136,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     }
     menuPixel_ = chartPixel;
     menuPoint_ = RegionPointAt(chartPixel);
-    menuOrbitPoint_ = OrbitPointAt(chartPixel);
+    menuOrbitPoint_ = OrbitPointAt(host_.chart, chartPixel);
     orbit_->setEnabled(menuOrbitPoint_ >= 0);
     basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
@@ -141,19 +152,20 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
 
 long ExploreActions::RegionPointAt(QPoint chartPixel) const {
     // The state and the inputs describe the chart's points only once a run has ended.
-    return host_.Shows(kSolutionRegion) ? OrbitPointAt(chartPixel) : -1;
+    return host_.Shows(kSolutionRegion) ? OrbitPointAt(host_.chart, chartPixel) : -1;
 }
 
-long ExploreActions::OrbitPointAt(QPoint chartPixel) const {
+long ExploreActions::OrbitPointAt(const ChartController& chart, QPoint chartPixel) const {
     if (!host_.Shows(kSolutionRegion) && !host_.Shows(kParticularSolution)) return -1;
     // A view drawn in the verdicts' place hides them: the cell under the pointer is found on
     // the plane instead, within the raster's drawn grid.
-    const bool hidden = !host_.Series().visible();
-    if (hidden && !host_.Plot().axisRect()->rect().contains(chartPixel)) return -1;
-    const long index =
-        hidden ? host_.Series().RasterPointAt(host_.Plot().xAxis->pixelToCoord(chartPixel.x()),
-                                              host_.Plot().yAxis->pixelToCoord(chartPixel.y()))
-               : host_.chart.PointAt(chartPixel);
+    const QCustomPlot& plot = *chart.Plot();
+    const bool hidden = !chart.Series()->visible();
+    if (hidden && !plot.axisRect()->rect().contains(chartPixel)) return -1;
+    const long index = hidden
+                           ? chart.Series()->RasterPointAt(plot.xAxis->pixelToCoord(chartPixel.x()),
+                                                           plot.yAxis->pixelToCoord(chartPixel.y()))
+                           : chart.PointAt(chartPixel);
     if (index < 0 || host_.Series().Point(static_cast<std::size_t>(index)).verdict < 0) return -1;
     return index;
 }
@@ -215,21 +227,50 @@ void ExploreActions::Saved(const QString& path) {
 }
 
 void ExploreActions::SavePicture() {
-    Guarded([this] {
+    SavePictureOf(host_.Plot(), host_.Series(), key_, views_->ShownNames());
+}
+
+void ExploreActions::SavePictureOf(QCustomPlot& plot, const TPointSeries& series, ColourKey* key,
+                                   const std::string& shownViews) {
+    Guarded([&] {
+        QWidget* parent = plot.window();
         const std::optional<SaveTarget> target =
-            ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить рисунок"), PictureFilters());
+            ChooseSaveTarget(parent, QStringLiteral("Сохранить рисунок"), PictureFilters());
         if (!target) return;
         const double scale = PictureScaleOf(target->filter);
-        PngTexts texts = PictureTexts(host_.runs.RunInputs(), host_.runs.State(), host_.Series(),
-                                      host_.Plot(), scale);
+        PngTexts texts =
+            PictureTexts(host_.runs.RunInputs(), host_.runs.State(), series, plot, scale);
         // The chunks describe the run; a view over it or in its place is named beside them.
-        if (const std::string views = views_->ShownNames(); !views.empty()) {
-            texts.emplace_back("orbitscope shown", views);
-        }
-        orbitscope::SavePicture(host_.Plot(), target->path, scale, texts,
-                                PictureWithKey(target->filter) ? key_ : nullptr);
+        if (!shownViews.empty()) texts.emplace_back("orbitscope shown", shownViews);
+        orbitscope::SavePicture(plot, target->path, scale, texts,
+                                PictureWithKey(target->filter) ? key : nullptr);
         Saved(target->path);
     });
+}
+
+void ExploreActions::ShowMap() {
+    if (mapWindow_ == nullptr) {
+        mapWindow_ = new MapWindow(host_, {back_, forward_, home_});
+        MapWindow* map = mapWindow_;
+        connect(map->SavePictureAction(), &QAction::triggered, this, [this, map] {
+            SavePictureOf(*map->Chart().Plot(), *map->Chart().Series(), map->Key(), {});
+        });
+        connect(&map->Chart(), &ChartController::DoubleClickedAt, this,
+                [this, map](QPoint pos) { ShowOrbit(OrbitPointAt(map->Chart(), pos)); });
+        connect(&map->Chart(), &ChartController::ViewChanged, this,
+                [this, map] { Settle(*map->Chart().Plot()); });
+        for (std::size_t i = 0; i < kChartViews.size(); ++i) {
+            connect(views_->Action(static_cast<ViewId>(i)), &QAction::toggled, map, [this, map] {
+                map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
+            });
+        }
+        map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
+        map->FollowCurves(chartCurves_->Plot());
+        segments_->DrawIn(map->Chart().Plot());
+        // Its points are the chart's, numbered alike.
+        new ReadoutLimit(ViewHost{map->Chart(), host_.runs, host_.status, *map});
+    }
+    mapWindow_->Open();
 }
 
 void ExploreActions::SavePoints() {

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <string>
+
 #include "engine/BifurcationCurves.h"
 #include "ui/runs/ViewHost.h"
 
@@ -19,8 +21,10 @@ class BasinsWindow;
 class ChartCurves;
 class ChartViews;
 class ColourKey;
+class MapWindow;
 class OrbitWindow;
 class SegmentDiagrams;
+class TPointSeries;
 
 class ExploreActions : public QObject {
     Q_OBJECT
@@ -38,6 +42,8 @@ class ExploreActions : public QObject {
     QAction* BackAction() const { return back_; }
     QAction* ForwardAction() const { return forward_; }
     QAction* HomeAction() const { return home_; }
+    // «Карта» (F11).
+    QAction* MapAction() const { return map_; }
     // «Пересчитывать при увеличении»: off at start and not kept when the program ends.
     QAction* AutoRecomputeAction() const { return autoRecompute_; }
     // Whether a change of the view waits to settle before it is recomputed.
@@ -55,12 +61,21 @@ class ExploreActions : public QObject {
     ChartViews& Views() const { return *views_; }
     // The tool windows, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
+    MapWindow* Map() const { return mapWindow_; }
     BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
     ChartCurves& Curves() const { return *chartCurves_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
+    void ShowMap();
+    // A zoom or a pan of `plot` is over: with «Пересчитывать при увеличении», the view is
+    // recomputed at its pixels once the changes settle.
+    void Settle(QCustomPlot& plot);
+    // Writes what `plot` shows beside `key` (none: without a key where the filter asks for one)
+    // with the views named `shownViews`.
+    void SavePictureOf(QCustomPlot& plot, const TPointSeries& series, ColourKey* key,
+                       const std::string& shownViews);
     // The basins of the start values at the point the menu was opened on.
     void ShowBasins();
     // The status line names the file a save wrote.
@@ -70,8 +85,9 @@ class ExploreActions : public QObject {
     PlanePoint MenuPlanePoint() const;
     // A point of the last region scan at `chartPixel`, -1 for none.
     long RegionPointAt(QPoint chartPixel) const;
-    // A point of the last region scan or particular solution at `chartPixel`, -1 for none.
-    long OrbitPointAt(QPoint chartPixel) const;
+    // A point of the last region scan or particular solution at `chartPixel` of `chart`, the
+    // window's or the map's, -1 for none.
+    long OrbitPointAt(const ChartController& chart, QPoint chartPixel) const;
 
     ViewHost host_;
     QAction* orbit_;
@@ -85,12 +101,15 @@ class ExploreActions : public QObject {
     QAction* forward_;
     QAction* home_;
     QAction* autoRecompute_;
-    QTimer settle_;  // the wheel turns in steps: recompute once they stop
+    QAction* map_;
+    QTimer settle_;                    // the wheel turns in steps: recompute once they stop
+    QCustomPlot* settling_ = nullptr;  // the plot whose view changed, at whose pixels
     QMenu* menu_ = nullptr;
     QPoint menuPixel_;          // where the menu was opened
     long menuPoint_ = -1;       // the region scan's point the menu was opened on
     long menuOrbitPoint_ = -1;  // the point with an orbit the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
+    MapWindow* mapWindow_ = nullptr;
     BasinsWindow* basinsWindow_ = nullptr;
     ColourKey* key_;
     ChartViews* views_;

@@ -1,8 +1,8 @@
 // Timings of the window on the offscreen platform: a full redraw of 1,000,000 points; Start to
 // fully drawn for the default 1,600-point scan and for the 1,000,000-point scan, beside the same
 // scan from the batch tool with as many threads; F5, the λ1 map and the true-period views on the
-// default picture; stopping and closing a run; a Start of 10^8 cells, and going back to it and
-// forth.
+// default picture; the map window at 1920 × 1080; stopping and closing a run; a Start of 10^8
+// cells, and going back to it and forth.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -37,6 +37,7 @@
 #include "ui/chart/Chart.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/RunCarrier.h"
+#include "ui/tools/MapWindow.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/PeriodViews.h"
@@ -254,6 +255,39 @@ void BM_PeriodViews(benchmark::State& state) {
     state.counters["threads"] = Threads();
 }
 BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// «Карта» open at 1920 × 1080 beside the window, the Start's 10^6-cell scan (argument 0) and F5
+// from the map at its pixels (1), from the press until the picture is drawn in both: the
+// interface thread's CPU time and the share of the map's area its plot takes.
+void BM_MapWindow(benchmark::State& state) {
+    auto form = ShownWindow();
+    form->Runs().SetRunThreads(Threads());
+    form->Edit9->setText(QStringLiteral("0,01"));
+    form->Explore().MapAction()->trigger();
+    MapWindow& map = *form->Explore().Map();
+    map.resize(1920, 1080);
+    QCoreApplication::processEvents();
+    StartAndWait(*form);
+    double interface = 0;
+    for (auto _ : state) {
+        const double before = ThreadSeconds();
+        if (state.range(0) == 0) {
+            StartAndWait(*form);
+        } else {
+            AndWait(*form, &RunCarrier::RunFinished, [&map] { map.RecomputeAction()->trigger(); });
+        }
+        map.Chart().Plot()->replot(QCustomPlot::rpImmediateRefresh);
+        interface += ThreadSeconds() - before;
+    }
+    const QRect plot = map.Chart().Plot()->axisRect()->rect();
+    state.counters["cells"] = static_cast<double>(form->Series1->CellCount());
+    state.counters["interface_s"] =
+        benchmark::Counter(interface, benchmark::Counter::kAvgIterations);
+    state.counters["plot_share"] =
+        static_cast<double>(plot.width() * plot.height()) / (1920.0 * 1080.0);
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_MapWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same for the default bifurcation diagram: its a2 range at a point per pixel.
 void BM_RecomputeDiagramView(benchmark::State& state) {

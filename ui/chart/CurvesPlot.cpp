@@ -135,6 +135,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
     if (key_->visible()) AddToKeyColumn(chart_, keyPlace_, kKeyStretch);
     shown_ = std::move(curves);
     chart_->replot(QCustomPlot::rpQueuedReplot);
+    emit Changed();
 }
 
 void CurvesPlot::Clear() {
@@ -150,6 +151,7 @@ void CurvesPlot::Clear() {
     chart_->removePlottable(std::exchange(specials_, nullptr));
     shown_.reset();
     chart_->replot(QCustomPlot::rpQueuedReplot);
+    emit Changed();
 }
 
 QString CurvesPlot::ToolTipAt(QPoint pixel) const {

@@ -38,6 +38,10 @@ class CurvesPlot : public QObject {
     // The name and place of the special point within a few pixels of `pixel`; empty for none.
     QString ToolTipAt(QPoint pixel) const;
 
+  signals:
+    // Other curves are drawn, or none.
+    void Changed();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

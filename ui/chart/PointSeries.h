@@ -38,6 +38,7 @@ class TPointSeries : public QCPAbstractPlottable {
     // Whether a region scan's cells are drawn as rectangles tiling the grid, as for a scan
     // of the view at its pixels' scale, or as squares; Clear keeps it.
     void SetCellsTiled(bool tiled);
+    bool CellsTiled() const { return tiled_; }
     std::size_t CellCount() const { return raster_->CellCount(); }
 
     std::size_t Count() const { return raster_->Count() + points_.Count(); }

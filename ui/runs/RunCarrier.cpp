@@ -1,7 +1,6 @@
 // The runs' thread, their draining onto the controls, their ends and the pictures they leave.
 #include "ui/runs/RunCarrier.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "ui/chart/Chart.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/runs/StatusLabel.h"
 #include "ui/runs/ViewScan.h"
 
 namespace orbitscope {
@@ -105,14 +105,17 @@ bool RunCarrier::CanRecomputeView() const {
 }
 
 void RunCarrier::RecomputeView() {
-    Recompute(PictureCause::Recompute);
+    Recompute(PictureCause::Recompute, *chart_.Plot());
 }
 
-void RunCarrier::Recompute(PictureCause cause) {
-    Guarded([this, cause] {
+void RunCarrier::RecomputeView(QCustomPlot& pixels) {
+    Recompute(PictureCause::Recompute, pixels);
+}
+
+void RunCarrier::Recompute(PictureCause cause, QCustomPlot& pixels) {
+    Guarded([this, cause, &pixels] {
         if (!CanRecomputeView()) return;
-        std::optional<ViewRecompute> recompute =
-            ViewRecomputeOf(runInputs_, state_, *chart_.Plot());
+        std::optional<ViewRecompute> recompute = ViewRecomputeOf(runInputs_, state_, pixels);
         if (!recompute) return;
         chart_.HoldView();
         StartRun(std::move(recompute->inputs), std::move(recompute->job), cause, recompute->tiled);
@@ -120,10 +123,15 @@ void RunCarrier::Recompute(PictureCause cause) {
 }
 
 void RunCarrier::RequestRecompute() {
+    RequestRecompute(*chart_.Plot());
+}
+
+void RunCarrier::RequestRecompute(QCustomPlot& pixels) {
     if (!Running()) {
-        Recompute(PictureCause::ZoomRecompute);
+        Recompute(PictureCause::ZoomRecompute, pixels);
     } else if (cause_ != PictureCause::Start) {
         recomputeNext_ = true;
+        recomputePixels_ = &pixels;
         StopRun();
     }
 }
@@ -241,7 +249,7 @@ void RunCarrier::ShowProgress() {
 
 void RunCarrier::OnRunFinished() {
     drain_.stop();
-    QLabel* status = controls_.status;
+    StatusLabel* status = controls_.status;
     if (std::function<void()> done = std::exchange(analysisDone_, nullptr)) {
         const std::function<void()> failed = std::exchange(analysisFailed_, nullptr);
         controls_.lockInputs(false);
@@ -284,7 +292,7 @@ void RunCarrier::OnRunFinished() {
     shown_ = ChartView{};
     emit RunFinished();
     if (replaced) {
-        Recompute(PictureCause::ZoomRecompute);
+        Recompute(PictureCause::ZoomRecompute, *recomputePixels_);
         if (Running()) return;  // its end tells of the picture
         history_.SetAside();
     }
@@ -292,7 +300,7 @@ void RunCarrier::OnRunFinished() {
 }
 
 void RunCarrier::ReportRunError(const std::exception_ptr& error) {
-    QLabel* status = controls_.status;
+    StatusLabel* status = controls_.status;
     try {
         std::rethrow_exception(error);
     } catch (const RunStopped& stopped) {

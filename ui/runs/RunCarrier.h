@@ -19,16 +19,17 @@
 #include "ui/runs/Picture.h"
 #include "ui/runs/ViewHistory.h"
 
-class QLabel;
+class QCustomPlot;
 class QPlainTextEdit;
 
 namespace orbitscope {
 
 class ChartController;
+class StatusLabel;
 
 // What a run needs of the window's other controls.
 struct RunControls {
-    QLabel* status = nullptr;           // the status line
+    StatusLabel* status = nullptr;      // the status line
     QPlainTextEdit* results = nullptr;  // the results list
     // Read-only inputs and the Start button off while a run goes, and back.
     std::function<void(bool locked)> lockInputs;
@@ -65,10 +66,14 @@ class RunCarrier : public QObject {
     // Recomputes what the chart shows with the inputs that made it, at the pixels' scale: the
     // region scan's visible rectangle, the bifurcation diagram's visible a2 range.
     void RecomputeView();
+    // The same at the pixels of `pixels`, another plot of the same picture.
+    void RecomputeView(QCustomPlot& pixels);
     // Whether the chart shows a kept picture of such a mode, and no run goes.
     bool CanRecomputeView() const;
-    // A recompute of the view as it is now, after a zoom or a pan, which replaces one under way.
+    // A recompute of the view as it is now, after a zoom or a pan, which replaces one under way;
+    // at the pixels of `pixels`, the chart's unless given.
     void RequestRecompute();
+    void RequestRecompute(QCustomPlot& pixels);
     // The pictures shown before and after, and the last Start's; never while a run goes.
     void ViewBack();
     void ViewForward();
@@ -99,7 +104,7 @@ class RunCarrier : public QObject {
     void PictureChanged(const orbitscope::NewPicture& picture);
 
   private:
-    void Recompute(PictureCause cause);
+    void Recompute(PictureCause cause, QCustomPlot& pixels);
     void StartRun(FormInputs inputs, BackgroundRun::Job job, PictureCause cause, bool tiled);
     // The inputs locked and the job started on the run's thread, its output drained.
     void Launch(FormInputs inputs, BackgroundRun::Job job);
@@ -123,6 +128,7 @@ class RunCarrier : public QObject {
     ChartView shown_;                           // what the run under way has drawn so far
     PictureCause cause_ = PictureCause::Start;  // of the run under way
     bool recomputeNext_ = false;                // once the recompute under way has stopped
+    QCustomPlot* recomputePixels_ = nullptr;    // at whose pixels
     bool lastRunWhole_ = false;                 // no error or stop ended the last run
     std::function<void()> analysisDone_;        // set while the run is an analysis
     std::function<void()> analysisFailed_;

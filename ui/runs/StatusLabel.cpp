@@ -12,6 +12,11 @@ QString StatusLabel::ShownText() const {
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
 }
 
+void StatusLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    emit TextSet(text);
+}
+
 bool StatusLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         const auto* help = static_cast<QHelpEvent*>(event);

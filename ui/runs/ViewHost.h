@@ -6,8 +6,8 @@
 #include "modes/WorkModes.h"
 #include "ui/chart/Chart.h"
 #include "ui/runs/RunCarrier.h"
+#include "ui/runs/StatusLabel.h"
 
-class QLabel;
 class QWidget;
 
 namespace orbitscope {
@@ -17,7 +17,7 @@ class ColourKey;
 struct ViewHost {
     ChartController& chart;
     RunCarrier& runs;
-    QLabel& status;
+    StatusLabel& status;
     QWidget& window;
     ColourKey* key = nullptr;  // once made, before the views
 

@@ -25,6 +25,18 @@ SegmentDiagrams::SegmentDiagrams(const ViewHost& host) : QObject(&host.window), 
     connect(endsAction_, &QAction::triggered, endsDialog_, &QDialog::open);
 }
 
+void SegmentDiagrams::DrawIn(QCustomPlot* plot) {
+    other_ = new SegmentDrag(plot, [this] { return Allowed(); });
+    connect(other_, &SegmentDrag::Drawn, this, [this](const ParameterSegment& segment) {
+        drag_->Show(segment);
+        ShowDiagram(segment);
+    });
+    connect(drag_, &SegmentDrag::Drawn, other_, &SegmentDrag::Show);
+    connect(&host_.runs, &RunCarrier::PictureChanged, other_, [this](const NewPicture& picture) {
+        if (!picture.drawn) other_->Clear();
+    });
+}
+
 void SegmentDiagrams::AddTo(QMenu& menu) {
     menu.addAction(endsAction_);
     connect(&menu, &QMenu::aboutToShow, this, [this] { endsAction_->setEnabled(Allowed()); });

@@ -31,6 +31,11 @@ class SegmentDiagrams : public QObject {
     SegmentEndsDialog* EndsDialog() const { return endsDialog_; }
     // Adds the entry to the chart's menu, which enables it as it opens.
     void AddTo(QMenu& menu);
+    // Lets Shift with a left drag draw segments on `plot`, another view of the picture, too: a
+    // segment drawn on either is shown on both.
+    void DrawIn(QCustomPlot* plot);
+    // The drag on DrawIn's plot, once given.
+    SegmentDrag* OtherDrag() const { return other_; }
 
   private:
     // The plane is the region scan's, and its inputs are known once the scan has ended.
@@ -39,6 +44,7 @@ class SegmentDiagrams : public QObject {
 
     ViewHost host_;
     SegmentDrag* drag_;
+    SegmentDrag* other_ = nullptr;
     QAction* endsAction_;
     SegmentEndsDialog* endsDialog_;
     SegmentDiagramWindow* window_ = nullptr;

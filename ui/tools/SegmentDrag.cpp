@@ -27,6 +27,22 @@ void SegmentDrag::Clear() {
     chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
+QCPItemLine* SegmentDrag::Line() {
+    if (line_ == nullptr) {
+        line_ = new QCPItemLine(chart_);
+        line_->setPen(QPen(Qt::white, 2));
+        line_->setSelectable(false);
+    }
+    return line_;
+}
+
+void SegmentDrag::Show(const ParameterSegment& segment) {
+    Line()->start->setCoords(static_cast<double>(segment.a1From),
+                             static_cast<double>(segment.a2From));
+    line_->end->setCoords(static_cast<double>(segment.a1To), static_cast<double>(segment.a2To));
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
 bool SegmentDrag::LineShown() const {
     return line_ != nullptr;
 }
@@ -47,13 +63,7 @@ bool SegmentDrag::eventFilter(QObject* watched, QEvent* event) {
             }
             start_ = mouse->position().toPoint();
             dragging_ = true;
-            // Made for the drag, so the chart holds no item else.
-            if (line_ == nullptr) {
-                line_ = new QCPItemLine(chart_);
-                line_->setPen(QPen(Qt::white, 2));
-                line_->setSelectable(false);
-            }
-            line_->start->setPixelPosition(start_);
+            Line()->start->setPixelPosition(start_);
             MoveEnd(start_);
             return true;
         }

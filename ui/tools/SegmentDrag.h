@@ -24,6 +24,8 @@ class SegmentDrag : public QObject {
 
     // The line drawn last, taken off the chart.
     void Clear();
+    // Draws `segment`'s line as a drag would have left it, without saying so.
+    void Show(const ParameterSegment& segment);
     bool LineShown() const;
 
   signals:
@@ -35,6 +37,7 @@ class SegmentDrag : public QObject {
 
   private:
     void MoveEnd(QPoint pixel);
+    QCPItemLine* Line();  // made when first wanted, so the chart holds no item else
 
     QCustomPlot* chart_;
     std::function<bool()> allowed_;

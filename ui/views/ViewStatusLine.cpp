@@ -7,8 +7,10 @@ namespace orbitscope {
 // The lines of all the views over one status line, kept beside it as its child.
 class ViewStatusLine::Shared : public QObject {
   public:
-    explicit Shared(QLabel& status) : QObject(&status), status_(status) { setObjectName(kName); }
-    static Shared& Of(QLabel& status) {
+    explicit Shared(StatusLabel& status) : QObject(&status), status_(status) {
+        setObjectName(kName);
+    }
+    static Shared& Of(StatusLabel& status) {
         // Named so, only this class's object is a child of the line.
         if (QObject* shared = status.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) {
             return *static_cast<Shared*>(shared);
@@ -49,12 +51,12 @@ class ViewStatusLine::Shared : public QObject {
                             [view](const auto& line) { return line.first == view; });
     }
 
-    QLabel& status_;
+    StatusLabel& status_;
     QString before_;
     Lines shown_;
 };
 
-ViewStatusLine::ViewStatusLine(QLabel& status) : shared_(&Shared::Of(status)) {}
+ViewStatusLine::ViewStatusLine(StatusLabel& status) : shared_(&Shared::Of(status)) {}
 
 ViewStatusLine::~ViewStatusLine() {
     if (Shared* shared = SharedLines()) shared->Forget(this);

@@ -4,18 +4,19 @@
 // chart shows whatever order the views go in; unless something else has been written since.
 #pragma once
 
-#include <QLabel>
 #include <QPointer>
 #include <QString>
 
 #include <utility>
 #include <vector>
 
+#include "ui/runs/StatusLabel.h"
+
 namespace orbitscope {
 
 class ViewStatusLine {
   public:
-    explicit ViewStatusLine(QLabel& status);
+    explicit ViewStatusLine(StatusLabel& status);
     ~ViewStatusLine();
     ViewStatusLine(const ViewStatusLine&) = delete;
     ViewStatusLine& operator=(const ViewStatusLine&) = delete;

@@ -1,0 +1,281 @@
+// «Карта» (F11): the chart's picture in a window of its own, resized as the user likes, with its
+// key beside the plot, the readout and the status line in full. Its zooms move the chart, F5
+// there scans at its own pixels, the history's keys work in it on the one history, the chart's
+// bifurcation curves are drawn in it too, a segment drawn on either shows on both, the views it
+// does not draw are named, and a save from it writes the picture at its size with the key.
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <qcustomplot.h>
+
+#include "ChosenFile.h"
+#include "WindowTest.h"
+#include "platform/NumberText.h"
+#include "ui/ExploreActions.h"
+#include "ui/chart/ColourKey.h"
+#include "ui/chart/CurvesPlot.h"
+#include "ui/tools/ChartCurves.h"
+#include "ui/tools/MapWindow.h"
+#include "ui/tools/SegmentDiagramWindow.h"
+#include "ui/tools/SegmentDiagrams.h"
+#include "ui/tools/SegmentDrag.h"
+#include "ui/views/ChartViews.h"
+
+using namespace orbitscope;
+using namespace orbitscope::test;
+
+namespace {
+
+constexpr QSize kMapSize(1400, 900);
+
+// The plot's pixel along each axis, in plane units.
+QPointF PixelSize(const QCustomPlot& plot) {
+    const QRect area = plot.axisRect()->rect();
+    return {plot.xAxis->range().size() / area.width(), plot.yAxis->range().size() / area.height()};
+}
+
+// The point the readout names, "точка (a1; a2): verdict", to as many digits as the plot's
+// pixels call for: its coordinates and its verdict.
+struct NamedPoint {
+    double a1 = 0, a2 = 0;
+    QString verdict;
+};
+NamedPoint PointNamed(const QString& readout) {
+    const qsizetype open = readout.indexOf(QStringLiteral("точка ("));
+    const qsizetype close = readout.indexOf(QStringLiteral("): "), open);
+    const QStringList at = readout.mid(open + 7, close - open - 7).split(QStringLiteral("; "));
+    if (open < 0 || close < 0 || at.size() != 2) return {};
+    const auto number = [](const QString& text) {
+        return static_cast<double>(StrToFloat(text.toStdString()));
+    };
+    return {number(at[0]), number(at[1]), readout.mid(close + 3)};
+}
+
+}  // namespace
+
+class MapWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CapturedErrors> errors;
+
+    // F11 pressed in the main window; the map shown at kMapSize and laid out.
+    MapWindow* OpenMap() {
+        QTest::keyClick(form->Button1, Qt::Key_F11);
+        MapWindow* map = form->Explore().Map();
+        if (map == nullptr || !QTest::qWaitForWindowExposed(map)) return nullptr;
+        map->resize(kMapSize);
+        if (!QTest::qWaitFor([map] { return map->size() == kMapSize; })) return nullptr;
+        map->Chart().SetZoomDuration(1);
+        map->Chart().Plot()->replot(QCustomPlot::rpImmediateRefresh);
+        return map;
+    }
+    bool SameRanges(const MapWindow& map) const {
+        const QCustomPlot& plot = *map.Chart().Plot();
+        return plot.xAxis->range() == form->Chart1->xAxis->range() &&
+               plot.yAxis->range() == form->Chart1->yAxis->range();
+    }
+    bool SamePicture(const MapWindow& map) const {
+        return map.Chart().Series()->Raster() == form->Series1->Raster() &&
+               map.Chart().Series()->Count() == form->Series1->Count();
+    }
+
+  private slots:
+    void init() { QVERIFY(OpenWindow(errors, form)); }
+    void cleanup() {
+        form.reset();
+        errors.reset();
+    }
+
+    void showsThePictureBesideItsKey() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QCOMPARE(map->windowTitle(), QStringLiteral("Карта"));
+        QVERIFY(SamePicture(*map));
+        QVERIFY(SameRanges(*map));
+        QCustomPlot& plot = *map->Chart().Plot();
+        // The plot takes what the window's size gives; the key stands right of it.
+        QVERIFY(plot.axisRect()->rect().width() > 2 * form->Chart1->axisRect()->rect().width());
+        QVERIFY(plot.axisRect()->rect().height() > 2 * form->Chart1->axisRect()->rect().height());
+        QVERIFY(map->Key()->geometry().left() >= plot.geometry().right());
+        QCOMPARE(map->Key()->Entries().size(), form->Explore().Key()->Entries().size());
+        for (std::size_t i = 0; i < map->Key()->Entries().size(); ++i) {
+            QCOMPARE(map->Key()->Entries()[i].count, form->Explore().Key()->Entries()[i].count);
+        }
+        // The pointer on a cell names the cell the chart names at the same place of the plane.
+        const PlotPoint cell = form->Series1->Point(form->Series1->Count() / 3);
+        const QPoint onMap(qRound(plot.xAxis->coordToPixel(cell.x)),
+                           qRound(plot.yAxis->coordToPixel(cell.y)));
+        // Straight to the plot: the map may lie beyond the offscreen screen's edge.
+        QMouseEvent move(QEvent::MouseMove, onMap, plot.mapToGlobal(onMap), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&plot, &move);
+        QVERIFY(map->Readout()->text().contains("точка"));
+        const QPoint onChart(qRound(form->Chart1->xAxis->coordToPixel(cell.x)),
+                             qRound(form->Chart1->yAxis->coordToPixel(cell.y)));
+        const NamedPoint onMapNamed = PointNamed(map->Readout()->text());
+        const NamedPoint onChartNamed = PointNamed(form->Chart().ReadoutAt(onChart));
+        QVERIFY(!onMapNamed.verdict.isEmpty());
+        QCOMPARE(onMapNamed.verdict, onChartNamed.verdict);
+        // Within a cell's tenth: the same cell of the 0,25 grid.
+        QVERIFY(std::abs(onMapNamed.a1 - onChartNamed.a1) < 0.025);
+        QVERIFY(std::abs(onMapNamed.a2 - onChartNamed.a2) < 0.025);
+        QVERIFY(map->Readout()->wordWrap() && map->Status()->wordWrap());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void zoomRecomputeAndHistoryActOnTheOnePicture() {
+        QVERIFY(StartAndWait(*form));
+        const QCPRange startX = form->Chart1->xAxis->range();
+        const auto startRaster = form->Series1->Raster();
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QCustomPlot& plot = *map->Chart().Plot();
+        const QRect area = plot.axisRect()->rect();
+        const QRect zoom(area.topLeft() + QPoint(area.width() / 4, area.height() / 4),
+                         area.size() / 3);
+        QTest::mousePress(&plot, Qt::LeftButton, {}, zoom.topLeft());
+        QTest::mouseMove(&plot, zoom.bottomRight());
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, zoom.bottomRight());
+        QVERIFY(QTest::qWaitFor([map] { return !map->Chart().ZoomAnimating(); }));
+        QVERIFY(plot.xAxis->range().size() < startX.size() / 2);
+        QVERIFY(SameRanges(*map));
+
+        // F5 in the map: cells of one to two of its pixels, finer than the chart's.
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        QTest::keyClick(map, Qt::Key_F5);
+        QVERIFY(finished.wait(120000));
+        const auto step = static_cast<double>(StrToFloat(form->Runs().RunInputs().Text(kStepBox)));
+        const QPointF mapPixel = PixelSize(plot);
+        const double coarser = std::max(mapPixel.x(), mapPixel.y());
+        QVERIFY(step >= coarser && step <= 2.5 * coarser);
+        const QPointF chartPixel = PixelSize(*form->Chart1);
+        QVERIFY(step < std::max(chartPixel.x(), chartPixel.y()));
+        QVERIFY(SamePicture(*map));
+        QVERIFY(SameRanges(*map));
+        QVERIFY(!form->RunStatus->text().isEmpty());
+        QCOMPARE(map->Status()->text(), form->RunStatus->text());
+
+        // Back, from the map's keys: both show the Start's picture again.
+        QTest::keyClick(map, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(form->Series1->Raster(), startRaster);
+        QVERIFY(SamePicture(*map));
+        QCOMPARE(form->Chart1->xAxis->range(), startX);
+        QVERIFY(SameRanges(*map));
+        QCOMPARE(map->Status()->text(), form->RunStatus->text());
+        QTest::keyClick(map, Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(form->Series1->Raster() != startRaster);
+        QVERIFY(SamePicture(*map));
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void namesTheViewsOnlyTheChartShows() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(map->ViewsNote()->isVisible());
+        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Истинный период")));
+        // The map still draws the verdicts, the chart the periods.
+        QVERIFY(map->Chart().Series()->visible());
+        QVERIFY(!form->Series1->visible());
+        periods->trigger();
+        QVERIFY(map->ViewsNote()->isHidden());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void drawsTheChartsCurvesBesideThePlot() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        const CurvesPlot& chart = form->Explore().Curves().Plot();
+        QSignalSpy ended(&form->Explore().Curves(), &ChartCurves::Ended);
+        form->Explore().Curves().Trace({-0.3L, 0.5L});  // the fixed point's stability triangle
+        QVERIFY(ended.wait(60000));
+        QVERIFY(chart.Shown().has_value());
+        const std::vector<QCPCurve*>& lines = map->Curves().Lines();
+        QVERIFY(!lines.empty());
+        QCOMPARE(lines.size(), chart.Lines().size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            QCOMPARE(lines[i]->data()->size(), chart.Lines()[i]->data()->size());
+            QCOMPARE(lines[i]->pen(), chart.Lines()[i]->pen());
+        }
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QVERIFY(map->Curves().Key()->visible());
+        QVERIFY(map->Curves().Key()->outerRect().left() >= plot.axisRect()->rect().right());
+        // Another equation's picture takes them away from both.
+        Select(form->Group1(), 1);
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!chart.Shown().has_value());
+        QVERIFY(!map->Curves().Shown().has_value());
+        QVERIFY(map->Curves().Lines().empty());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void aSegmentDrawnOnEitherShowsOnBoth() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QCustomPlot& plot = *map->Chart().Plot();
+        const QRect area = plot.axisRect()->rect();
+        const QPoint from = area.center() - QPoint(area.width() / 4, 0);
+        const QPoint to = area.center() + QPoint(0, area.height() / 4);
+        QTest::mousePress(&plot, Qt::LeftButton, Qt::ShiftModifier, from);
+        QTest::mouseMove(&plot, to);
+        QTest::mouseRelease(&plot, Qt::LeftButton, Qt::ShiftModifier, to);
+        SegmentDiagramWindow* window = form->Explore().Segments()->Window();
+        QVERIFY(window != nullptr);
+        QSignalSpy ended(window, &SegmentDiagramWindow::RunEnded);
+        QCOMPARE(form->Chart1->itemCount(), 1);
+        const auto* line = qobject_cast<QCPItemLine*>(form->Chart1->item(0));
+        QVERIFY(line != nullptr);
+        QCOMPARE(line->start->coords().x(), plot.xAxis->pixelToCoord(from.x()));
+        QCOMPARE(line->start->coords().y(), plot.yAxis->pixelToCoord(from.y()));
+        QCOMPARE(line->end->coords().x(), plot.xAxis->pixelToCoord(to.x()));
+        QCOMPARE(line->end->coords().y(), plot.yAxis->pixelToCoord(to.y()));
+        QVERIFY(form->Explore().Segments()->OtherDrag()->LineShown());
+        QVERIFY(ended.wait(60000));
+        // A new picture takes it from both.
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!form->Explore().Segments()->Drag()->LineShown());
+        QVERIFY(!form->Explore().Segments()->OtherDrag()->LineShown());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    void savesThePictureAtItsSizeWithTheKey() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("map.png"));
+        {
+            ChosenFile chosen(path, 4);  // PNG with the colour key, at the plot's size
+            QTest::keyClick(map, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(chosen.titles.size(), 1);
+        }
+        const QImage saved(path);
+        QVERIFY(!saved.isNull());
+        const QCustomPlot& plot = *map->Chart().Plot();
+        QCOMPARE(saved.width(), plot.width() + map->Key()->width());
+        QCOMPARE(saved.height(), std::max(plot.height(), map->Key()->height()));
+        QCOMPARE(errors->messages, QStringList());
+    }
+};
+
+QTEST_MAIN(MapWindowTest)
+#include "map_window.moc"
