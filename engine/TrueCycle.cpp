@@ -56,9 +56,11 @@ class OrbitEnd {
     std::uint64_t newest_ = 0;
 };
 
-// Newton's method may leave the number range on the way to a cycle: then there is none.
+// Newton's method may leave the number range on the way to a cycle: then there is none. Kept
+// out of the search's step loop, whose x87 registers it would otherwise take.
 template <int k>
-std::optional<TrueCycle> CycleNearOrNone(const MapParameters& map, MapPoint end, unsigned p) {
+[[gnu::noinline]] std::optional<TrueCycle> CycleNearOrNone(const MapParameters& map, MapPoint end,
+                                                           unsigned p) {
     try {
         return CycleNear<k>(map, end, p);
     } catch (const FloatingPointError&) {
