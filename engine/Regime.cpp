@@ -41,27 +41,20 @@ Extended Bump(unsigned n, unsigned count) {
     return std::exp(-1 / (t * (1 - t)));
 }
 
-// Stretches up to this many steps take their weights from tables kept per thread for the last
-// two counts asked, a stretch's and the whole length's (2 MiB at most); longer ones compute each
-// weight as the sum runs, so that no length a user types takes memory. Both give the same bits.
+// Weights up to this many steps come from tables kept per thread for the last stretch asked
+// (2 MiB at most); longer ones are computed as the sum runs, so that no length a user types
+// takes memory. Both give the same bits.
 constexpr unsigned kMostTabledWeights = 1U << 16;
 
+// The weights w(n / count) of one count: tabled, or computed as asked.
 class BumpWeights {
   public:
-    explicit BumpWeights(unsigned count) : count_(count) {
+    BumpWeights(unsigned count, std::vector<Extended>& table) : count_(count) {
         if (count > kMostTabledWeights) return;
-        thread_local std::array<std::vector<Extended>, 2> tables;
-        thread_local std::size_t older = 0;
-        for (const std::vector<Extended>& table : tables) {
-            if (table.size() == count) {
-                table_ = table.data();
-                return;
-            }
+        if (table.size() != count) {
+            table.resize(count);
+            for (unsigned n = 0; n < count; ++n) table[n] = Bump(n, count);
         }
-        std::vector<Extended>& table = tables[older];
-        older = 1 - older;
-        table.resize(count);
-        for (unsigned n = 0; n < count; ++n) table[n] = Bump(n, count);
         table_ = table.data();
     }
 
@@ -72,6 +65,24 @@ class BumpWeights {
   private:
     unsigned count_;
     const Extended* table_ = nullptr;
+};
+
+// The weights of a stretch of `half` steps and of the whole length, 2·half, each with a table of
+// its own on the calling thread.
+struct StretchWeights {
+    explicit StretchWeights(unsigned half)
+        : stretch(half, StretchTable()), both(2 * half, LengthTable()) {}
+    static std::vector<Extended>& StretchTable() {
+        thread_local std::vector<Extended> table;
+        return table;
+    }
+    static std::vector<Extended>& LengthTable() {
+        thread_local std::vector<Extended> table;
+        return table;
+    }
+
+    BumpWeights stretch;
+    BumpWeights both;
 };
 
 // Weighted averages of the turn a step and of the distance from the centre: over each of the
@@ -103,8 +114,9 @@ std::optional<Averages> Rotations(const MapParameters& map, MapPoint z, unsigned
     }
     cx /= kCentreSteps;
     cy /= kCentreSteps;
-    const BumpWeights stretch(half);
-    const BumpWeights both(2 * half);
+    const StretchWeights weights(half);
+    const BumpWeights& stretch = weights.stretch;
+    const BumpWeights& both = weights.both;
     Averages sums;
     Extended stretchTotal = 0, bothTotal = 0;  // the weights' sums, the same over either stretch
     Extended u0 = z.current - cx, u1 = z.previous - cy;
