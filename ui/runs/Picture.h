@@ -4,6 +4,9 @@
 
 #include <QMetaType>
 
+#include <memory>
+#include <utility>
+
 namespace orbitscope {
 
 enum class PictureCause {
@@ -29,6 +32,13 @@ constexpr PictureCauses kViewRecomputes =
 // history brings the picture back; each view knows its own.
 struct ViewResult {
     virtual ~ViewResult() = default;
+};
+
+// A view's result that is one drawn thing it shares with the history.
+template <class Drawn>
+struct KeptResult : ViewResult {
+    explicit KeptResult(std::shared_ptr<const Drawn> kept) : drawn(std::move(kept)) {}
+    std::shared_ptr<const Drawn> drawn;
 };
 
 struct NewPicture {

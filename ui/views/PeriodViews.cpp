@@ -117,22 +117,13 @@ void TruePeriodView::Compute(Ended ended) {
         [ended] { ended(false); });
 }
 
-namespace {
-// What a view of the cells keeps with the picture: the picture it drew.
-template <class Picture>
-struct KeptPicture : ViewResult {
-    explicit KeptPicture(std::shared_ptr<const Picture> kept) : picture(std::move(kept)) {}
-    std::shared_ptr<const Picture> picture;
-};
-}  // namespace
-
 std::shared_ptr<const ViewResult> TruePeriodView::Kept() const {
-    return picture_ ? std::make_shared<KeptPicture<PeriodPicture>>(picture_) : nullptr;
+    return picture_ ? std::make_shared<KeptResult<PeriodPicture>>(picture_) : nullptr;
 }
 
 void TruePeriodView::Restore(std::shared_ptr<const ViewResult> kept) {
     line_.Remember();
-    Present(std::static_pointer_cast<const KeptPicture<PeriodPicture>>(kept)->picture);
+    Present(std::static_pointer_cast<const KeptResult<PeriodPicture>>(kept)->drawn);
 }
 
 void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
@@ -204,12 +195,12 @@ void DisagreementView::Compute(Ended ended) {
 }
 
 std::shared_ptr<const ViewResult> DisagreementView::Kept() const {
-    return picture_ ? std::make_shared<KeptPicture<DisagreementPicture>>(picture_) : nullptr;
+    return picture_ ? std::make_shared<KeptResult<DisagreementPicture>>(picture_) : nullptr;
 }
 
 void DisagreementView::Restore(std::shared_ptr<const ViewResult> kept) {
     line_.Remember();
-    Present(std::static_pointer_cast<const KeptPicture<DisagreementPicture>>(kept)->picture);
+    Present(std::static_pointer_cast<const KeptResult<DisagreementPicture>>(kept)->drawn);
 }
 
 void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result) {

@@ -82,20 +82,13 @@ void RegimeMapView::Compute(Ended ended) {
         [ended] { ended(false); });
 }
 
-namespace {
-struct KeptRegimes : ViewResult {
-    explicit KeptRegimes(std::shared_ptr<const RegimeLayers> kept) : layers(std::move(kept)) {}
-    std::shared_ptr<const RegimeLayers> layers;
-};
-}  // namespace
-
 std::shared_ptr<const ViewResult> RegimeMapView::Kept() const {
-    return shown_ ? std::make_shared<KeptRegimes>(shown_) : nullptr;
+    return shown_ ? std::make_shared<KeptResult<RegimeLayers>>(shown_) : nullptr;
 }
 
 void RegimeMapView::Restore(std::shared_ptr<const ViewResult> kept) {
     line_.Remember();
-    Present(std::static_pointer_cast<const KeptRegimes>(kept)->layers);
+    Present(std::static_pointer_cast<const KeptResult<RegimeLayers>>(kept)->drawn);
 }
 
 void RegimeMapView::Present(std::shared_ptr<const RegimeLayers> layers) {
