@@ -356,6 +356,14 @@ TEST(BatchOutputs, FilesAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ(Lines(Slurp(points)).size(), 2u);
 }
 
+// The tool's argument vector for execv, pointing into `words`.
+std::vector<char*> ArgvOf(std::vector<std::string>& words) {
+    std::vector<char*> argv{const_cast<char*>(ORBITSCOPE_BATCH_BINARY)};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 struct Interrupted {
     int status;  // -1: ended by a signal
     std::string csv;
@@ -371,9 +379,7 @@ Interrupted InterruptLongRun(int signal, const std::filesystem::path& folder,
     std::vector<std::string> words{"--threads", "1",     "--a2-to",   "0",
                                    "--step",    "0,005", "--results", results};
     words.insert(words.end(), more.begin(), more.end());
-    std::vector<char*> argv{const_cast<char*>(ORBITSCOPE_BATCH_BINARY)};
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(words);
     int out[2];
     if (pipe(out) != 0) return {};
     const std::string errors = (folder / "errors.txt").string();
@@ -489,9 +495,7 @@ OnTerminal RunOnTerminal(const std::string& arguments, const std::filesystem::pa
     std::vector<std::string> words;
     std::istringstream split(arguments);
     for (std::string word; split >> word;) words.push_back(word);
-    std::vector<char*> argv{const_cast<char*>(ORBITSCOPE_BATCH_BINARY)};
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(words);
     termios raw{};
     cfmakeraw(&raw);  // the tool's bytes as written, "\n" not made "\r\n"
     int terminal = -1, side = -1;
