@@ -38,9 +38,8 @@ py::object ExponentOf(const Exponent& exponent, bool diverges) {
 
 py::dict Orbit(const BoxTexts& texts, int equation, unsigned transient, unsigned length) {
     const FormInputs inputs = FormInputsOf(texts, equation, kParticularSolution);
-    AnalysisChoice choice;
-    choice.lyapunov = true;
-    choice.cycles = true;
+    AnalysisChoice choice =
+        AnalysisChoice::Of({OrbitAnalysisId::Lyapunov, OrbitAnalysisId::Cycles});
     choice.transient = transient;
     choice.length = length;
     OrbitMade made = RunReleased([&](const std::atomic<bool>* stop) {

@@ -337,7 +337,7 @@ class LyapunovViewsTest : public QObject {
             A2Line(range.lower, range.upper, form->Chart1->axisRect()->width());
         const std::vector<std::pair<double, double>> drawn = PointsOf(Strip());
         AnalysisChoice lyapunov;
-        lyapunov.lyapunov = true;
+        lyapunov.Choose(OrbitAnalysisId::Lyapunov);
         OrbitInputs orbit(start);
         std::size_t next = 0;
         for (const Extended at : a2) {
