@@ -20,36 +20,22 @@ namespace {
 // that the threads' start is nothing beside them.
 constexpr std::uint64_t kBlockCells = std::uint64_t{1} << 16;
 
-// The longest count of attractors written: a lattice has at most 10,000 starts.
-constexpr std::size_t kLongestCount = 12;
-
-bool Counted(const BatchOptions& options) {
-    return options.extra.multistability > 0;
-}
-
-CellWork WorkOf(const BatchOptions& options) {
-    CellWork work{options.analyses, std::nullopt};
-    if (Counted(options)) {
-        MultistabilityOptions lattice;
-        lattice.side = options.extra.multistability;
-        lattice.radius = StrToFloat(options.extra.icsRadius);
-        lattice.attractors.transient = options.analyses.transient;
-        work.count = lattice;
-    }
-    return work;
+// The analyses with the count's radius, a text the options checked.
+AnalysisChoice ChoiceOf(const BatchOptions& options) {
+    AnalysisChoice choice = options.analyses;
+    choice.latticeRadius = StrToFloat(options.extra.icsRadius);
+    return choice;
 }
 
 }  // namespace
 
 std::optional<ExtraColumns> AnalysisColumnsOf(const BatchOptions& options) {
-    if ((!options.analyses.Any() && !Counted(options)) ||
-        options.inputs.workMode != kSolutionRegion) {
+    if (!options.analyses.Any() || options.inputs.workMode != kSolutionRegion) {
         return std::nullopt;
     }
     ExtraColumns columns;
-    columns.header = AnalysisHeader(options.analyses) + (Counted(options) ? ",attractors" : "");
-    columns.longest =
-        LongestAnalysisCells(options.analyses) + (Counted(options) ? kLongestCount : 0);
+    columns.header = AnalysisHeader(options.analyses);
+    columns.longest = LongestAnalysisCells(options.analyses);
     return columns;
 }
 
@@ -65,7 +51,7 @@ Analysed WriteAnalysedRaster(std::ostream& out, const BatchOptions& options,
         exact = ExactAxes{grid.columns.values, grid.rows.values};
     }
     const RasterCsvWriter writer(raster, exact ? &*exact : nullptr);
-    const CellWork work = WorkOf(options);
+    const AnalysisChoice choice = ChoiceOf(options);
     const std::uint64_t reached = writer.EndCell();
     std::optional<ProgressBar> bar;
     if (showProgress) bar.emplace(stderr);
@@ -78,19 +64,15 @@ Analysed WriteAnalysedRaster(std::ostream& out, const BatchOptions& options,
         };
         ScanAnalyses analysed;
         try {
-            analysed = AnalyseScanCells(work, state, options.inputs, raster, first, end, block);
+            analysed = AnalyseScanCells(choice, state, options.inputs, raster, first, end, block);
         } catch (const Exception& error) {
             bar.reset();
             Report(error);
             return Analysed::kFailed;
         }
         texts.assign(end - first, {});
-        for (std::uint64_t k = 0; k < end - first; ++k) {
-            if (!analysed.cells.empty())
-                texts[k] = AnalysisCells(options.analyses, analysed.cells[k]);
-            if (!analysed.attractors.empty()) {
-                texts[k] += ',' + std::to_string(analysed.attractors[k]);
-            }
+        for (std::uint64_t k = 0; k < end - first && k < analysed.cells.size(); ++k) {
+            texts[k] = AnalysisCells(choice, analysed.cells[k]);
         }
         ExtraColumns extra = columns;
         extra.cellsOf = [&texts, first](std::uint64_t cell) -> std::string_view {

@@ -36,7 +36,6 @@ struct BatchOnlyOptions {
     std::optional<unsigned> imageWidth;  // --size WxH: the density image, a column per pixel
     std::optional<unsigned> imageHeight;
     std::optional<std::string> lambda0To, lambda1To;  // the basins' rectangle
-    unsigned multistability = 0;                      // --multistability K; 0: not counted
     std::string icsRadius = "1";                      // --ics-radius R, as given
     std::optional<std::string> fromA1, fromA2;        // the curves' cycle, as given
 };

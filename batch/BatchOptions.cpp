@@ -34,18 +34,20 @@ void RequireModesOf(const BatchOptions& options, const std::set<const OptionRow*
 // multistability count and the true-period map drop the transient too, and the period search's
 // counts are read by the cycles and the map alone.
 void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow*>& given) {
-    const bool read = options.analyses.Any() || options.extra.mode == BatchOnlyMode::Attractor;
+    const AnalysisChoice& analyses = options.analyses;
+    const bool read = analyses.TakesLength() || options.extra.mode == BatchOnlyMode::Attractor;
     const bool curves = options.extra.mode == BatchOnlyMode::Curves;
-    const bool periodsRead = options.analyses.cycles || options.analyses.regime ||
-                             options.periodImageFile || options.regimeImageFile || curves;
+    const bool periodsRead = analyses.Has(OrbitAnalysisId::Cycles) ||
+                             analyses.Has(OrbitAnalysisId::Regime) || options.periodImageFile ||
+                             options.regimeImageFile || curves;
     const bool lengthRead = read || options.regimeImageFile.has_value();
-    const bool transientRead = read || periodsRead || options.extra.multistability > 0;
+    const bool transientRead = read || periodsRead || analyses.Any();
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !lengthRead)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
     }
     // The regime's two stretches need a step each.
-    if ((options.analyses.regime || options.regimeImageFile) &&
+    if ((analyses.Has(OrbitAnalysisId::Regime) || options.regimeImageFile) &&
         options.analyses.length < kLeastRegimeLength) {
         throw UsageError("--length: для --regime и --regime-image не меньше " +
                          std::to_string(kLeastRegimeLength) + ", а задано " +
@@ -79,10 +81,11 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
             }
         }
     }
-    if (given.contains(OptionNamed("--ics-radius")) && options.extra.multistability == 0) {
+    const bool counted = options.analyses.Has(OrbitAnalysisId::Attractors);
+    if (given.contains(OptionNamed("--ics-radius")) && !counted) {
         throw UsageError("--ics-radius задаёт --multistability: нужен и он");
     }
-    if (options.extra.multistability > 0) {
+    if (counted) {
         try {
             if (!(StrToFloat(options.extra.icsRadius) > 0)) throw ConvertError("");
         } catch (const ConvertError&) {

@@ -132,9 +132,9 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         return 1;
     }
     // The count's lattice is refused before the scan takes its memory, not after it.
-    if (options.extra.multistability > 0) {
+    if (options.analyses.Has(OrbitAnalysisId::Attractors)) {
         try {
-            RequireLatticeSide(options.extra.multistability);
+            RequireLatticeSide(options.analyses.latticeSide);
         } catch (const Exception& error) {
             Report(error);
             return 1;

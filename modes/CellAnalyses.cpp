@@ -8,7 +8,7 @@
 
 namespace orbitscope {
 
-ScanAnalyses AnalyseScanCells(const CellWork& work, const ComputationState& state,
+ScanAnalyses AnalyseScanCells(const AnalysisChoice& choice, const ComputationState& state,
                               const FormInputs& inputs, std::span<const RasterPiece> raster,
                               std::uint64_t first, std::uint64_t end, const RunOptions& options) {
     ScanAnalyses analyses;
@@ -29,14 +29,11 @@ ScanAnalyses AnalyseScanCells(const CellWork& work, const ComputationState& stat
             }
         }
     }
-    if (work.choice.Any()) analyses.cells.resize(end - first);
-    if (work.count) analyses.attractors.resize(end - first);
+    analyses.cells.resize(end - first);
     // The boxes are converted here, once; each cell changes only a1 and a2.
     OrbitInputs orbit(inputs);
     const MapParameters common = ParametersOf(orbit, 0, 0);
     const MapPoint start = StartOf(orbit);
-    std::optional<StartLattice> lattice;
-    if (work.count) lattice = StartLattice{start, work.count->side, work.count->radius};
     // Cells are claimed in order; those done when a stop comes are nearly a prefix of them.
     std::vector<std::uint8_t> done(gridIndex.size());
     const auto analyse = [&](std::uint64_t k) {
@@ -44,12 +41,7 @@ ScanAnalyses AnalyseScanCells(const CellWork& work, const ComputationState& stat
         MapParameters map = common;
         map.A1 = grid.A1Of(index);
         map.A2 = grid.A2Of(index);
-        if (work.choice.Any())
-            analyses.cells[index - first] = AnalyseOrbit(work.choice, map, start);
-        if (lattice) {
-            analyses.attractors[index - first] = static_cast<std::uint32_t>(
-                FindCoexisting(map, *lattice, work.count->attractors).attractors.size());
-        }
+        analyses.cells[index - first] = AnalyseOrbit(choice, map, start);
         done[k] = 1;
     };
     try {

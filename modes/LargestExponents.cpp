@@ -1,4 +1,4 @@
-// λ1 at many parameter points, spread over the run's threads.
+// A Lyapunov exponent at many parameter points, spread over the run's threads.
 #include "modes/LargestExponents.h"
 
 #include "modes/ExponentsMap.h"
@@ -10,19 +10,20 @@ namespace orbitscope {
 
 namespace {
 
-// λ1 at the points of `grid`; the boxes are converted once, each point changes only a1 and a2.
-std::vector<LargestExponent> LargestExponentsAt(const ScanGrid& grid, const FormInputs& inputs,
-                                                const LyapunovOptions& lyapunov,
-                                                const RunOptions& options) {
+// The chosen exponent at the points of `grid`; the boxes are converted once, each point changes
+// only a1 and a2.
+std::vector<OrbitExponent> ExponentsAt(const ScanGrid& grid, const FormInputs& inputs,
+                                       const LyapunovOptions& lyapunov, const RunOptions& options,
+                                       const ExponentChoice& which) {
     OrbitInputs orbit(inputs);
     const GridRaster<LyapunovExponents> exponents =
         ScanExponents(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, lyapunov, options);
-    std::vector<LargestExponent> largest;
-    largest.reserve(exponents.values.size());
+    std::vector<OrbitExponent> chosen;
+    chosen.reserve(exponents.values.size());
     for (const LyapunovExponents& found : exponents.values) {
-        largest.push_back(found.diverges ? LargestExponent{} : LargestExponent{found.largest});
+        chosen.push_back(found.diverges ? OrbitExponent{} : OrbitExponent{found.*which.pick});
     }
-    return largest;
+    return chosen;
 }
 
 }  // namespace
@@ -41,10 +42,10 @@ ScanGrid GridOfBoxes(const FormInputs& inputs) {
     return GridOf(sweep);
 }
 
-std::vector<LargestExponent> LargestExponentsOver(const ScanGrid& grid, const FormInputs& inputs,
-                                                  const LyapunovOptions& lyapunov,
-                                                  const RunOptions& options) {
-    return LargestExponentsAt(grid, inputs, lyapunov, options);
+std::vector<OrbitExponent> ExponentsOver(const ScanGrid& grid, const FormInputs& inputs,
+                                         const LyapunovOptions& lyapunov, const RunOptions& options,
+                                         const ExponentChoice& which) {
+    return ExponentsAt(grid, inputs, lyapunov, options, which);
 }
 
 std::vector<Extended> A2Line(double from, double to, int count) {
@@ -58,21 +59,21 @@ std::vector<Extended> A2Line(double from, double to, int count) {
     return a2;
 }
 
-std::vector<LargestExponent> LargestExponentsAlongA2(Extended a1, std::span<const Extended> a2,
-                                                     const FormInputs& inputs,
-                                                     const LyapunovOptions& lyapunov,
-                                                     const RunOptions& options) {
+std::vector<OrbitExponent> LargestExponentsAlongA2(Extended a1, std::span<const Extended> a2,
+                                                   const FormInputs& inputs,
+                                                   const LyapunovOptions& lyapunov,
+                                                   const RunOptions& options) {
     // A grid of one column.
     ScanGrid line;
     line.columns.values = {a1};
     line.rows.values.assign(a2.begin(), a2.end());
-    return LargestExponentsAt(line, inputs, lyapunov, options);
+    return ExponentsAt(line, inputs, lyapunov, options, kLargestExponent);
 }
 
-std::vector<LargestExponent> LargestExponentsAlongA2(std::span<const Extended> a2,
-                                                     const FormInputs& inputs,
-                                                     const LyapunovOptions& lyapunov,
-                                                     const RunOptions& options) {
+std::vector<OrbitExponent> LargestExponentsAlongA2(std::span<const Extended> a2,
+                                                   const FormInputs& inputs,
+                                                   const LyapunovOptions& lyapunov,
+                                                   const RunOptions& options) {
     return LargestExponentsAlongA2(BoxToFloat(inputs, kWorkModes[kBifurcation].a1.from), a2, inputs,
                                    lyapunov, options);
 }

@@ -27,7 +27,8 @@ struct PointOrbit {
 };
 
 // The exponents and the true cycle, as the batch tool's analyses compute them.
-inline constexpr AnalysisChoice kPointAnalyses{true, true};
+inline constexpr AnalysisChoice kPointAnalyses =
+    AnalysisChoice::Of({OrbitAnalysisId::Lyapunov, OrbitAnalysisId::Cycles});
 
 // Point `index` of the points a region scan over `state` made with `inputs`. Raises Exception for a
 // point off the grid and what the classifier raises.

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "engine/Equations.h"
+#include "engine/OrbitAnalysis.h"
 #include "engine/Regime.h"
 #include "engine/TrueCycle.h"
 #include "engine/Verdict.h"
+#include "modes/AttractorDiagram.h"
 #include "modes/MultistabilityMap.h"
 #include "modes/RunLimits.h"
+#include "modes/TruePeriodMap.h"
 #include "output/PeriodMapPng.h"
+#include "output/PeriodPalette.h"
 #include "platform/Errors.h"
+#include "platform/Form.h"
+#include "platform/NumberText.h"
 #include "python/Calls.h"
 
 namespace orbitscope {
@@ -44,6 +50,46 @@ void AddTables(py::module_& module) {
     module.attr("VERDICTS") = verdicts;    // by code, as the CSV names them
     module.attr("COLOURS") = colours;      // by code, "#RRGGBB" as the CSV writes them
     module.attr("NO_VERDICT") = kNoVerdictIndex;
+    // The window's texts of the boxes, by the batch tool's options.
+    const FormInputs form = DefaultFormInputs();
+    py::dict boxDefaults;
+    for (const BoxOption& option : kBoxOptions) {
+        boxDefaults[py::str(std::string(option.name))] =
+            form.texts[static_cast<std::size_t>(option.box) - 1];
+    }
+    module.attr("BOX_DEFAULTS") = boxDefaults;
+    py::dict boxMeanings;  // what each holds, as the batch tool's help says it
+    for (const BoxOption& option : kBoxOptions) {
+        boxMeanings[py::str(std::string(option.name))] = std::string(option.meaning);
+    }
+    module.attr("BOX_MEANINGS") = boxMeanings;
+    // The counts the batch tool takes when its options leave them out.
+    const AnalysisChoice analyses;
+    const MultistabilityOptions lattice;
+    const AttractorDiagramOptions diagram;
+    py::dict defaults;
+    defaults["transient"] = analyses.transient;
+    defaults["length"] = analyses.length;
+    defaults["max_period"] = analyses.longestPeriod;
+    defaults["budget"] = analyses.periodBudget;
+    defaults["side"] = lattice.side;
+    defaults["radius"] = FloatToStr(lattice.radius);
+    defaults["columns"] = diagram.columns;
+    defaults["recorded"] = diagram.recorded;
+    defaults["rows"] = diagram.densityRows;
+    module.attr("DEFAULTS") = defaults;
+    // "#RRGGBB" by true-period code, as the period map's PNG colours it; None for a cell not
+    // computed, which the PNG leaves transparent.
+    py::list periodColours;
+    for (int code = 0; code <= 255; ++code) {
+        if (code == kNotComputedCode) {
+            periodColours.append(py::none());
+            continue;
+        }
+        const std::array<char, 7> hex = HexOf(PeriodColour(static_cast<std::uint8_t>(code)));
+        periodColours.append(std::string(hex.begin(), hex.end()));
+    }
+    module.attr("PERIOD_COLOURS") = periodColours;
     // The counts the batch tool's options take, which the package's arguments are held to.
     module.attr("MOST_STEPS") = kMostSteps;
     module.attr("MOST_THREADS") = kMostThreads;

@@ -36,11 +36,13 @@ py::object ExponentOf(const Exponent& exponent, bool diverges) {
     return py::float_(static_cast<double>(exponent.value));
 }
 
-py::dict Orbit(const BoxTexts& texts, int equation, unsigned transient, unsigned length) {
+py::dict Orbit(const BoxTexts& texts, int equation, unsigned transient, unsigned length,
+               unsigned longest, std::uint64_t budget) {
     const FormInputs inputs = FormInputsOf(texts, equation, kParticularSolution);
-    AnalysisChoice choice;
-    choice.lyapunov = true;
-    choice.cycles = true;
+    AnalysisChoice choice = AnalysisChoice::Of(
+        {OrbitAnalysisId::Lyapunov, OrbitAnalysisId::Cycles, OrbitAnalysisId::Regime});
+    choice.longestPeriod = longest;
+    choice.periodBudget = budget;
     choice.transient = transient;
     choice.length = length;
     OrbitMade made = RunReleased([&](const std::atomic<bool>* stop) {
@@ -83,6 +85,11 @@ py::dict Orbit(const BoxTexts& texts, int equation, unsigned transient, unsigned
     }
     result["period"] = period;
     result["multipliers"] = multipliers;
+    const OrbitRegime& regime = *made.analysis.regime;
+    result["regime"] = EntryOf(regime.regime).batchName;
+    result["rotation"] = regime.rotation
+                             ? py::object(py::float_(static_cast<double>(*regime.rotation)))
+                             : py::object(py::none());
     return result;
 }
 
@@ -90,7 +97,7 @@ py::dict Orbit(const BoxTexts& texts, int equation, unsigned transient, unsigned
 
 void AddOrbitCall(py::module_& module) {
     module.def("orbit", &Orbit, py::arg("texts"), py::arg("equation"), py::arg("transient"),
-               py::arg("length"));
+               py::arg("length"), py::arg("max_period"), py::arg("budget"));
 }
 
 }  // namespace orbitscope

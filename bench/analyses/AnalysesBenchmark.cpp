@@ -106,12 +106,11 @@ void BM_LyapunovMap(benchmark::State& state) {
     SetNumericEnvironment();
     ScannedPlane plane(state.range(0));
     AnalysisChoice choice;
-    choice.lyapunov = true;
+    choice.Choose(OrbitAnalysisId::Lyapunov);
     std::size_t cells = 0;
     for (auto _ : state) {
-        cells = AnalyseScanCells({choice, std::nullopt}, plane.scanned, plane.inputs,
-                                 plane.collected.series.raster, 0,
-                                 std::numeric_limits<std::uint64_t>::max(), plane.options)
+        cells = AnalyseScanCells(choice, plane.scanned, plane.inputs, plane.collected.series.raster,
+                                 0, std::numeric_limits<std::uint64_t>::max(), plane.options)
                     .cells.size();
     }
     state.counters["cells"] = static_cast<double>(cells);

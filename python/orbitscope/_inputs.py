@@ -10,8 +10,8 @@ import numbers
 from . import _core
 
 # "--a1" -> "a1"; the boxes with an upper limit ("--a1-to") take a pair (from, to).
-_BOXES = [option[2:] for option in _core.BOX_OPTIONS if not option.endswith("-to")]
-_RANGED = {option[2:-3] for option in _core.BOX_OPTIONS if option.endswith("-to")}
+BOXES = [option[2:] for option in _core.BOX_OPTIONS if not option.endswith("-to")]
+RANGED = [option[2:-3] for option in _core.BOX_OPTIONS if option.endswith("-to")]
 
 
 def text_of(name, value):
@@ -49,7 +49,7 @@ def box_texts(boxes, ranged):
     """The texts by option of the keyword arguments `boxes`; those in `ranged` take pairs."""
     texts = {}
     for name, value in boxes.items():
-        if name not in _BOXES:
+        if name not in BOXES:
             raise TypeError(f"unexpected keyword argument {name!r}")
         if value is None:
             continue
@@ -60,16 +60,6 @@ def box_texts(boxes, ranged):
         else:
             texts["--" + name] = text_of(name, value)
     return texts
-
-
-def grid_texts(boxes):
-    """A grid's boxes: a1 and a2 as (from, to)."""
-    return box_texts(boxes, _RANGED)
-
-
-def point_texts(boxes):
-    """One point's boxes: a1 and a2 as values."""
-    return box_texts(boxes, set())
 
 
 def count_of(name, value, least, most):

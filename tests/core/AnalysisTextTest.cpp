@@ -7,9 +7,10 @@
 namespace orbitscope {
 namespace {
 
-constexpr AnalysisChoice kExponents{true, false};
-constexpr AnalysisChoice kCycles{false, true};
-constexpr AnalysisChoice kBoth{true, true};
+constexpr AnalysisChoice kExponents = AnalysisChoice::Of({OrbitAnalysisId::Lyapunov});
+constexpr AnalysisChoice kCycles = AnalysisChoice::Of({OrbitAnalysisId::Cycles});
+constexpr AnalysisChoice kBoth =
+    AnalysisChoice::Of({OrbitAnalysisId::Lyapunov, OrbitAnalysisId::Cycles});
 
 OrbitAnalysis Exponents(Extended largest, Extended smallest) {
     OrbitAnalysis analysis;

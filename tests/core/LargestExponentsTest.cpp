@@ -41,7 +41,7 @@ FormInputs Plane(int equation, const char* a1From, const char* a1To, const char*
     return inputs;
 }
 
-bool Same(const LargestExponent& a, const LargestExponent& b) {
+bool Same(const OrbitExponent& a, const OrbitExponent& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->minusInfinity == b->minusInfinity && a->value == b->value);
 }
@@ -83,8 +83,7 @@ TEST_P(EveryEquation, CellsAreTheirOwnOrbitsOnAnyThreadCount) {
     FormInputs inputs = GetParam().inputs;
     const ScanGrid grid = GridOfBoxes(inputs);
     const LyapunovOptions lyapunov{200, 800};
-    const std::vector<LargestExponent> one =
-        LargestExponentsOver(grid, inputs, lyapunov, OnThreads(1));
+    const std::vector<OrbitExponent> one = ExponentsOver(grid, inputs, lyapunov, OnThreads(1));
     ASSERT_EQ(one.size(), grid.PointCount());
 
     const int equation = inputs.equation;
@@ -95,8 +94,8 @@ TEST_P(EveryEquation, CellsAreTheirOwnOrbitsOnAnyThreadCount) {
     for (std::uint64_t cell = 0; cell < one.size(); ++cell) {
         const MapParameters map{equation, grid.A1Of(cell), grid.A2Of(cell), coefficient};
         const LyapunovExponents alone = ComputeLyapunov(map, start, lyapunov);
-        const LargestExponent expected =
-            alone.diverges ? LargestExponent{} : LargestExponent{alone.largest};
+        const OrbitExponent expected =
+            alone.diverges ? OrbitExponent{} : OrbitExponent{alone.largest};
         EXPECT_TRUE(Same(one[cell], expected)) << "cell " << cell;
         diverging += !one[cell];
     }
@@ -104,8 +103,8 @@ TEST_P(EveryEquation, CellsAreTheirOwnOrbitsOnAnyThreadCount) {
     EXPECT_LT(diverging, static_cast<int>(one.size()));
 
     for (const int threads : {3, 8}) {
-        const std::vector<LargestExponent> spread =
-            LargestExponentsOver(grid, inputs, lyapunov, OnThreads(threads));
+        const std::vector<OrbitExponent> spread =
+            ExponentsOver(grid, inputs, lyapunov, OnThreads(threads));
         ASSERT_EQ(spread.size(), one.size());
         for (std::size_t cell = 0; cell < one.size(); ++cell)
             EXPECT_TRUE(Same(spread[cell], one[cell])) << threads << " threads, cell " << cell;
@@ -131,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LargestExponents, TestEquationHasTheLogOfItsLargerRoot) {
     const FormInputs inputs = Plane(0, "-1,2", "1,2", "-2,2", "2,2", "0,09");
     const ScanGrid grid = GridOfBoxes(inputs);
-    const std::vector<LargestExponent> largest =
-        LargestExponentsOver(grid, inputs, {}, OnThreads(4));
+    const std::vector<OrbitExponent> largest = ExponentsOver(grid, inputs, {}, OnThreads(4));
     int inside = 0, outside = 0;
     for (std::uint64_t cell = 0; cell < largest.size(); ++cell) {
         const double expected = LnLargerRoot(grid.A1Of(cell), grid.A2Of(cell));
@@ -163,7 +161,7 @@ TEST(LargestExponents, A2LineTakesTheCentresOfEqualParts) {
 TEST(LargestExponents, AlongA2AtTheDiagramsA1) {
     FormInputs inputs = Plane(0, "3", "4", "-0,5", "2", "0,1");
     const std::vector<Extended> a2 = A2Line(-2, 2, 80);
-    const std::vector<LargestExponent> largest =
+    const std::vector<OrbitExponent> largest =
         LargestExponentsAlongA2(a2, inputs, {}, OnThreads(3));
     ASSERT_EQ(largest.size(), a2.size());
     for (std::size_t k = 0; k < a2.size(); ++k) {
@@ -181,8 +179,7 @@ TEST(LargestExponents, AlongA2AtTheDiagramsA1) {
 TEST(LargestExponents, StopRequestEndsWithRunStopped) {
     const FormInputs inputs = Plane(1, "-4", "0", "0", "4", "0,05");
     const std::atomic<bool> stop{true};
-    EXPECT_THROW(LargestExponentsOver(GridOfBoxes(inputs), inputs, {}, StoppedBy(stop, 4)),
-                 RunStopped);
+    EXPECT_THROW(ExponentsOver(GridOfBoxes(inputs), inputs, {}, StoppedBy(stop, 4)), RunStopped);
     const std::vector<Extended> a2 = A2Line(0, 4, 100);
     EXPECT_THROW(LargestExponentsAlongA2(a2, inputs, {}, StoppedBy(stop, 2)), RunStopped);
 }

@@ -55,3 +55,16 @@ def client():
                                   dashboard_address=None) as cluster:
         with distributed.Client(cluster) as connected:
             yield connected
+
+
+def read_palette(path):
+    """A period map's palette, "#RRGGBB" by index."""
+    data = open(path, "rb").read()
+    at = 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"PLTE":
+            body = data[at + 8:at + 8 + length]
+            return ["#%02X%02X%02X" % tuple(body[k:k + 3]) for k in range(0, length, 3)]
+        at += 12 + length
+    raise AssertionError(f"{path}: no palette")

@@ -23,9 +23,11 @@ def same(a, b):
     return (np.isnan(a) and np.isnan(b)) or a == b
 
 
-# A cycle, a limit, a chaotic orbit, and one that diverges: (equation, a1, a2, λ0, λ1).
+# A cycle, a limit, a chaotic orbit, one that diverges and one on an invariant circle, with
+# its rotation number: (equation, a1, a2, λ0, λ1).
 ORBITS = [
     ("test", "-1", "0", "1", "2"),
+    ("test", "-1", "1,3", "0,5", "0,6"),
     ("control1", "-1", "2,5", "0,2", "0,2"),
     ("control1", "-1", "3,9", "0,2", "0,2"),
     ("control2", "0,3", "1,5", "0,5", "0,6"),
@@ -38,8 +40,8 @@ def test_orbit_is_the_batch_tools(tmp_path, equation, a1, a2, lambda0, lambda1):
     boxes = ["--equation", equation, "--a1", a1, "--a2", a2, "--lambda0", lambda0, "--lambda1",
              lambda1]
     results = tmp_path / "orbit.txt"
-    points, _, _ = run_batch("--mode", "orbit", *boxes, "--lyapunov", "--cycles", "--results",
-                             str(results))
+    points, _, _ = run_batch("--mode", "orbit", *boxes, "--lyapunov", "--cycles", "--regime",
+                             "--results", str(results))
     orbit = orbitscope.orbit(equation=equation, a1=a1, a2=a2, lambda0=lambda0, lambda1=lambda1)
     assert orbit.lines == results.read_text(encoding="utf-8").splitlines()
     assert orbit.verdicts == [row["verdict"] for row in rows_of(points)]
@@ -53,7 +55,8 @@ def test_orbit_is_the_batch_tools(tmp_path, equation, a1, a2, lambda0, lambda1):
     # The analyses are the region scan's columns at its one cell, (a1, a2).
     above = [repr(float(x.replace(",", ".")) + 1) for x in (a1, a2)]
     (cell,) = rows_of(run_batch("--mode", "region", *boxes, "--a1-to", above[0], "--a2-to",
-                                above[1], "--step", "10", "--lyapunov", "--cycles")[0])
+                                above[1], "--step", "10", "--lyapunov", "--cycles",
+                                "--regime")[0])
     for name in ("lambda1", "lambda2"):
         assert same(value_of(cell[name]), np.nan if getattr(orbit, name) is None
                     else getattr(orbit, name))
@@ -61,6 +64,8 @@ def test_orbit_is_the_batch_tools(tmp_path, equation, a1, a2, lambda0, lambda1):
     expected = [complex(value_of(cell[f"mu{k}_re"]), value_of(cell[f"mu{k}_im"]))
                 for k in (1, 2)] if cell["period"] else []
     assert orbit.multipliers == expected
+    assert orbit.regime == cell["regime"]
+    assert same(value_of(cell["rotation"]), np.nan if orbit.rotation is None else orbit.rotation)
 
 
 def test_orbit_errors_are_the_batch_tools():

@@ -95,6 +95,13 @@ inline bool PressAndWait(TForm1& form, Qt::Key key) {
     return form.Runs().Running() && ended.wait(120000);
 }
 
+// The same from the menu's action, for a view without a key.
+inline bool TriggerAndWait(TForm1& form, QAction* action) {
+    QSignalSpy ended(&form.Runs(), &RunCarrier::AnalysisEnded);
+    action->trigger();
+    return form.Runs().Running() && ended.wait(120000);
+}
+
 // Drags a zoom rectangle (chart pixels) with the left button towards its lower right corner
 // and waits for the zoom to end.
 inline bool DragZoom(TForm1& form, const QRect& pixels) {

@@ -1,8 +1,8 @@
-// The chart's views of λ1: «Показатель Ляпунова» (L) shades the visible region by λ1 with the
-// values the computation gives for the same grid and hides the verdicts, which come back
-// exactly as they were (its key, Esc and a new picture as every map view: map_views.cpp).
-// «λ(a2)» adds a strip under the bifurcation diagram with λ1 at one a2 per pixel, and taking
-// it away gives the diagram its place back.
+// The chart's maps of the exponents: «Показатель Ляпунова» (L) shades the visible region by λ1,
+// «Показатель Ляпунова λ2» by λ2, each with the values the computation gives for the same grid and
+// hides the verdicts, which come back exactly as they were (its key, Esc and a new picture as every
+// map view: map_views.cpp). «λ(a2)» adds a strip under the bifurcation diagram with λ1 at one a2
+// per pixel, and taking it away gives the diagram its place back.
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -63,10 +63,10 @@ class LyapunovViewsTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CapturedErrors> errors;
 
-    QAction* MapAction() { return form->Explore().Views().Action(ViewId::LyapunovMap); }
+    QAction* MapAction(ViewId id) { return form->Explore().Views().Action(id); }
     QAction* StripAction() { return form->Explore().Views().Action(ViewId::LyapunovStrip); }
-    const ExponentMap& Map() {
-        return form->Explore().Views().Of<LyapunovMapView>(ViewId::LyapunovMap).Map();
+    const ExponentMap& Map(ViewId id) {
+        return form->Explore().Views().Of<LyapunovMapView>(id).Map();
     }
     const ExponentStrip& Strip() {
         return form->Explore().Views().Of<LyapunovStripView>(ViewId::LyapunovStrip).Strip();
@@ -80,21 +80,32 @@ class LyapunovViewsTest : public QObject {
     }
 
     void mapShadesTheViewAndGivesTheVerdictsBack_data() {
+        QTest::addColumn<int>("exponentView");
         QTest::addColumn<int>("equation");
         QTest::addColumn<QStringList>("boxes");  // Edit1 ... Edit11, empty: as they are
         QTest::addColumn<QRect>("zoom");         // empty: the Start's picture
         QTest::addColumn<QString>("shot");
-        QTest::newRow("test equation, default plane")
-            << 0 << QStringList() << QRect() << QStringLiteral("lyapunov-map-test.png");
-        QTest::newRow("control equation 2, zoomed")
-            << 2 << QStringList{"0,5", "0,6", "-1", "0,8", "-2", "", "", "", "0,05", "0", "3"}
-            << QRect(120, 60, 300, 200) << QStringLiteral("lyapunov-map-control2.png");
+        const QStringList control2{"0,5", "0,6", "-1", "0,8", "-2", "", "", "", "0,05", "0", "3"};
+        for (const auto& [id, name] : {std::pair{ViewId::LyapunovMap, "lambda1"},
+                                       std::pair{ViewId::SecondExponentMap, "lambda2"}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, test equation, default plane").arg(name)))
+                << static_cast<int>(id) << 0 << QStringList() << QRect()
+                << QStringLiteral("%1-map-test.png").arg(name);
+            QTest::newRow(qPrintable(QStringLiteral("%1, control equation 2, zoomed").arg(name)))
+                << static_cast<int>(id) << 2 << control2 << QRect(120, 60, 300, 200)
+                << QStringLiteral("%1-map-control2.png").arg(name);
+        }
     }
     void mapShadesTheViewAndGivesTheVerdictsBack() {
+        QFETCH(int, exponentView);
         QFETCH(int, equation);
         QFETCH(QStringList, boxes);
         QFETCH(QRect, zoom);
         QFETCH(QString, shot);
+        const ViewId id = static_cast<ViewId>(exponentView);
+        const ExponentChoice& which =
+            id == ViewId::LyapunovMap ? kLargestExponent : kSmallestExponent;
+        const QString name = QString::fromUtf8(which.name);
         QVERIFY(StartZoomed(*form, equation, boxes, zoom));
         const QImage verdicts = ChartImage(*form);
         const QRect plot = form->Chart1->axisRect()->rect();
@@ -104,17 +115,17 @@ class LyapunovViewsTest : public QObject {
         const std::optional<FormInputs> inputs = view->inputs;
         const QString statusBefore = form->RunStatus->text();
 
-        QVERIFY(PressAndWait(*form, Qt::Key_L));
+        QVERIFY(TriggerAndWait(*form, MapAction(id)));
         QVERIFY2(errors->messages.isEmpty(), qPrintable(errors->messages.join('\n')));
-        QVERIFY(MapAction()->isChecked());
-        const ExponentMap& map = Map();
+        QVERIFY(MapAction(id)->isChecked());
+        const ExponentMap& map = Map(id);
         QVERIFY(map.Shown());
         QVERIFY(!form->Series1->visible());
 
         // Cell for cell the values of the computation over the grid of the visible rectangle.
         const ScanGrid grid = GridOfBoxes(*inputs);
-        const std::vector<LargestExponent> expected =
-            LargestExponentsOver(grid, *inputs, {}, AllThreads());
+        const std::vector<OrbitExponent> expected =
+            ExponentsOver(grid, *inputs, {}, AllThreads(), which);
         QCPColorMapData& values = *map.Map()->data();
         QCPColorMapData& diverging = *map.Diverging()->data();
         const int columns = static_cast<int>(grid.columns.values.size());
@@ -129,7 +140,7 @@ class LyapunovViewsTest : public QObject {
         int finite = 0, diverged = 0;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
-                const LargestExponent& value = expected[static_cast<std::size_t>(r) * columns + c];
+                const OrbitExponent& value = expected[static_cast<std::size_t>(r) * columns + c];
                 QCOMPARE(int(diverging.alpha(c, r)), value ? 0 : 255);
                 if (!value) {
                     ++diverged;
@@ -142,9 +153,11 @@ class LyapunovViewsTest : public QObject {
             }
         }
         QVERIFY(finite > 0 && diverged > 0);
-        QVERIFY2(form->RunStatus->text().contains(
-                     QStringLiteral("расходятся %1 из %2").arg(diverged).arg(expected.size())),
+        QVERIFY2(form->RunStatus->text().contains(name + QStringLiteral(" ")) &&
+                     form->RunStatus->text().contains(
+                         QStringLiteral("расходятся %1 из %2").arg(diverged).arg(expected.size())),
                  qPrintable(form->RunStatus->text()));
+        QVERIFY(map.Scale()->label().startsWith(name + QStringLiteral(" ")));
 
         // The scale stands beside the plot, inside the chart.
         form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
@@ -154,16 +167,16 @@ class LyapunovViewsTest : public QObject {
         QVERIFY(form->Chart1->axisRect()->rect().width() < plot.width());
         QVERIFY(SaveShot(*form, qPrintable(shot)));
 
-        // The readout names λ1 of the cell under the pointer.
+        // The readout names the exponent of the cell under the pointer.
         std::size_t cell = 0;
         while (!expected[cell] || expected[cell]->minusInfinity) ++cell;
         const QString readout = form->Chart().ReadoutAt(PixelOfCell(*form, grid, cell));
-        QVERIFY2(readout.contains(QStringLiteral("λ1 = ") + ExponentText(*expected[cell])),
+        QVERIFY2(readout.contains(name + QStringLiteral(" = ") + ExponentText(*expected[cell])),
                  qPrintable(readout));
 
         // Off: the verdicts exactly as they were.
-        MapAction()->trigger();
-        QVERIFY(!MapAction()->isChecked());
+        MapAction(id)->trigger();
+        QVERIFY(!MapAction(id)->isChecked());
         QVERIFY(!map.Shown());
         QVERIFY(form->Series1->visible());
         QVERIFY(ChartImage(*form) == verdicts);
@@ -191,10 +204,10 @@ class LyapunovViewsTest : public QObject {
         ScanGrid grid;
         grid.columns.values = {0, 1, 2, 3};
         grid.rows.values = {0, 1};
-        std::vector<LargestExponent> largest;
+        std::vector<OrbitExponent> largest;
         for (const double v : values)
             largest.push_back(Exponent{std::isnan(v), std::isnan(v) ? 0 : Extended{v}});
-        ExponentMap map(form->Chart1);
+        ExponentMap map(form->Chart1, kLargestExponent);
         map.Show(grid, largest);
         form->Chart1->xAxis->setRange(-0.5, 3.5);
         form->Chart1->yAxis->setRange(-0.5, 1.5);
@@ -220,7 +233,7 @@ class LyapunovViewsTest : public QObject {
     }
 
     void scaleLeavesOutTheExtremesAndHoldsZero() {
-        std::vector<LargestExponent> values;
+        std::vector<OrbitExponent> values;
         for (int k = -100; k < 100; ++k)
             values.push_back(Exponent{false, static_cast<Extended>(k) / 100});
         values.push_back(Exponent{true, 0});  // −∞ and diverging orbits count for nothing
@@ -228,11 +241,14 @@ class LyapunovViewsTest : public QObject {
         const ExponentSpan middle = MiddleSpan(values);
         QCOMPARE(middle.low, NarrowToDouble(Extended{-98} / 100));
         QCOMPARE(middle.high, NarrowToDouble(Extended{97} / 100));
-        const std::vector<LargestExponent> positive{Exponent{false, 0.25L}, Exponent{false, 0.5L}};
+        const std::vector<OrbitExponent> positive{Exponent{false, 0.25L}, Exponent{false, 0.5L}};
         QCOMPARE(MiddleSpan(positive).low, 0.0);
         QCOMPARE(MiddleSpan(positive).high, 0.5);
         QCOMPARE(MiddleSpan({}).low, -1.0);
-        QCOMPARE(ExponentsSummary(values), QStringLiteral("λ1 −∞ … 0,990; расходятся 1 из 202"));
+        QCOMPARE(ExponentsSummary(values, kLargestExponent),
+                 QStringLiteral("λ1 −∞ … 0,990; расходятся 1 из 202"));
+        QCOMPARE(ExponentsSummary(values, kSmallestExponent),
+                 QStringLiteral("λ2 −∞ … 0,990; расходятся 1 из 202"));
     }
 
     void stripDrawsLambdaAlongA2AndGoes() {
@@ -264,7 +280,7 @@ class LyapunovViewsTest : public QObject {
         // One a2 per pixel of the diagram, each with the computation's λ1; diverging ones are
         // gaps between the curve's pieces.
         const std::vector<Extended> a2 = A2Line(range.lower, range.upper, plot.width());
-        const std::vector<LargestExponent> expected =
+        const std::vector<OrbitExponent> expected =
             LargestExponentsAlongA2(a2, form->Runs().RunInputs(), {}, AllThreads());
         const std::vector<std::pair<double, double>> drawn = PointsOf(strip);
         std::size_t next = 0, gaps = 0;
@@ -321,7 +337,7 @@ class LyapunovViewsTest : public QObject {
             A2Line(range.lower, range.upper, form->Chart1->axisRect()->width());
         const std::vector<std::pair<double, double>> drawn = PointsOf(Strip());
         AnalysisChoice lyapunov;
-        lyapunov.lyapunov = true;
+        lyapunov.Choose(OrbitAnalysisId::Lyapunov);
         OrbitInputs orbit(start);
         std::size_t next = 0;
         for (const Extended at : a2) {

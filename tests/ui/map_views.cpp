@@ -140,17 +140,14 @@ class MapViewsTest : public QObject {
     void aViewColouringTheCellsTakesAnothersPlace() {
         QFETCH(int, first);
         QFETCH(int, second);
-        const auto key = [](int view) {
-            return static_cast<Qt::Key>(kChartViews[static_cast<std::size_t>(view)].key);
-        };
         QVERIFY(StartAndWait(*form));
-        QVERIFY(PressAndWait(*form, key(second)));
+        QVERIFY(TriggerAndWait(*form, Action(second)));
         const QImage alone = ChartImage(*form);
-        QTest::keyClick(form->Button1, key(second));
+        Action(second)->trigger();
         QVERIFY(!Action(second)->isChecked());
 
-        QVERIFY(PressAndWait(*form, key(first)));
-        QVERIFY(PressAndWait(*form, key(second)));
+        QVERIFY(TriggerAndWait(*form, Action(first)));
+        QVERIFY(TriggerAndWait(*form, Action(second)));
         QVERIFY(!Action(first)->isChecked());
         QVERIFY(Action(second)->isChecked());
         QVERIFY(ChartImage(*form) == alone);

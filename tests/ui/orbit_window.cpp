@@ -163,7 +163,7 @@ class OrbitWindowTest : public QObject {
         QVERIFY(StartAndWait(*form));
         const std::vector<PlotPoint> points = PointsOf(*form);
         const auto& entry = kChartViews[static_cast<std::size_t>(view)];
-        QVERIFY(PressAndWait(*form, static_cast<Qt::Key>(entry.key)));
+        QVERIFY(TriggerAndWait(*form, form->Explore().Views().Action(entry.id)));
         QVERIFY(!form->Series1->visible());
         const std::size_t index = points.size() / 3;
         // Off the point's centre by a pixel: the cell holding the place under the pointer.

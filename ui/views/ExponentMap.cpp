@@ -1,5 +1,5 @@
-// The λ1 map in the chart library's terms: two colour maps, one of values and one of diverging
-// cells over it, and the scale in a column of its own between the plot and the legend.
+// The exponent's map in the chart library's terms: two colour maps, one of values and one of
+// diverging cells over it, and the scale in a column of its own between the plot and the legend.
 #include "ui/views/ExponentMap.h"
 
 #include <qcustomplot.h>
@@ -62,9 +62,9 @@ QCPColorGradient Plain(TColor colour) {
 
 }  // namespace
 
-void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> largest) {
+void ExponentMap::Show(const ScanGrid& grid, std::vector<OrbitExponent> values) {
     Hide();
-    values_ = std::move(largest);
+    values_ = std::move(values);
     if (grid.PointCount() == 0) return;
     const int columns = static_cast<int>(grid.columns.values.size());
     const int rows = static_cast<int>(grid.rows.values.size());
@@ -77,7 +77,7 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
     diverging_->data()->fillAlpha(0);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const LargestExponent& value = values_[static_cast<std::size_t>(r) * columns + c];
+            const OrbitExponent& value = values_[static_cast<std::size_t>(r) * columns + c];
             if (!value) {
                 diverging_->data()->setAlpha(c, r, 255);
                 map_->data()->setCell(c, r, 0);
@@ -88,7 +88,8 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<LargestExponent> larges
         }
     }
 
-    QCPColorScale* scale = scale_.Show(QStringLiteral("λ1 (тёмно-серый — орбита расходится)"));
+    QCPColorScale* scale = scale_.Show(QString::fromUtf8(which_.name) +
+                                       QStringLiteral(" (тёмно-серый — орбита расходится)"));
     // The map takes the scale's gradient and range once linked to it.
     map_->setColorScale(scale);
     scale->setGradient(Ramp(-range.lower / range.size()));
@@ -108,9 +109,10 @@ QString ExponentMap::ReadoutAt(double a1, double a2) const {
     if (map_ == nullptr) return {};
     const std::optional<std::size_t> cell = MapCellAt(*map_->data(), a1, a2);
     if (!cell) return {};
-    const LargestExponent& value = values_[*cell];
-    if (!value) return QStringLiteral("λ1: орбита расходится");
-    return QStringLiteral("λ1 = ") + ExponentText(*value);
+    const OrbitExponent& value = values_[*cell];
+    const QString name = QString::fromUtf8(which_.name);
+    if (!value) return name + QStringLiteral(": орбита расходится");
+    return name + QStringLiteral(" = ") + ExponentText(*value);
 }
 
 }  // namespace orbitscope

@@ -33,7 +33,7 @@ Place PlaceOf(QCPLayoutElement* element) {
 
 }  // namespace
 
-void ExponentStrip::Show(std::span<const Extended> a2, std::span<const LargestExponent> largest) {
+void ExponentStrip::Show(std::span<const Extended> a2, std::span<const OrbitExponent> largest) {
     Hide();
     QCPAxisRect* diagram = chart_->axisRect();
     rect_ = new QCPAxisRect(chart_);
@@ -41,7 +41,7 @@ void ExponentStrip::Show(std::span<const Extended> a2, std::span<const LargestEx
     QCPAxis* x = rect_->axis(QCPAxis::atBottom);
     QCPAxis* y = rect_->axis(QCPAxis::atLeft);
     for (QCPAxis* axis : {x, y}) StyleAxis(axis, chart_->font());
-    y->setLabel(QStringLiteral("λ1"));
+    y->setLabel(QString::fromUtf8(kLargestExponent.name));
     y->grid()->setZeroLinePen(QPen(ToQColor(kPanelInk)));
     y->ticker()->setTickCount(3);
     // The diagram and the strip share the diagram's place, so that nothing beside it moves.

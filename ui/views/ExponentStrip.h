@@ -24,7 +24,7 @@ class ExponentStrip {
     ExponentStrip& operator=(const ExponentStrip&) = delete;
 
     // λ1 at each a2 of `a2`, in place of what was shown; the caller redraws.
-    void Show(std::span<const Extended> a2, std::span<const LargestExponent> largest);
+    void Show(std::span<const Extended> a2, std::span<const OrbitExponent> largest);
     // Takes the strip away and gives the diagram its height back.
     void Hide();
     bool Shown() const { return rect_ != nullptr; }

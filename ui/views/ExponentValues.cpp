@@ -1,4 +1,4 @@
-// The percentiles of the finite values, and the Russian texts of λ1.
+// The percentiles of the finite values, and the Russian texts of an exponent.
 #include "ui/views/ExponentValues.h"
 
 #include <QLocale>
@@ -15,9 +15,9 @@ namespace {
 constexpr double kLowShare = 0.01, kHighShare = 0.99;
 
 // The finite values, −∞ left out.
-std::vector<double> FiniteOf(std::span<const LargestExponent> values) {
+std::vector<double> FiniteOf(std::span<const OrbitExponent> values) {
     std::vector<double> finite;
-    for (const LargestExponent& value : values) {
+    for (const OrbitExponent& value : values) {
         if (value && !value->minusInfinity) finite.push_back(NarrowToDouble(value->value));
     }
     return finite;
@@ -31,7 +31,7 @@ double Quantile(std::vector<double>& values, double share) {
 }
 }  // namespace
 
-ExponentSpan MiddleSpan(std::span<const LargestExponent> values) {
+ExponentSpan MiddleSpan(std::span<const OrbitExponent> values) {
     std::vector<double> finite = FiniteOf(values);
     if (finite.empty()) return {};
     return {std::min(Quantile(finite, kLowShare), 0.0),
@@ -45,14 +45,14 @@ QString ExponentText(const Exponent& exponent) {
     return russian.toString(NarrowToDouble(exponent.value), 'f', 3);
 }
 
-QString ExponentsSummary(std::span<const LargestExponent> values) {
-    const LargestExponent* lowest = nullptr;
-    const LargestExponent* highest = nullptr;
+QString ExponentsSummary(std::span<const OrbitExponent> values, const ExponentChoice& which) {
+    const OrbitExponent* lowest = nullptr;
+    const OrbitExponent* highest = nullptr;
     std::size_t diverging = 0;
     const auto below = [](const Exponent& a, const Exponent& b) {
         return a.minusInfinity ? !b.minusInfinity : !b.minusInfinity && a.value < b.value;
     };
-    for (const LargestExponent& value : values) {
+    for (const OrbitExponent& value : values) {
         if (!value) {
             ++diverging;
             continue;
@@ -62,7 +62,9 @@ QString ExponentsSummary(std::span<const LargestExponent> values) {
     }
     QString text;
     if (lowest != nullptr) {
-        text = QStringLiteral("λ1 %1 … %2; ").arg(ExponentText(**lowest), ExponentText(**highest));
+        text = QStringLiteral("%1 %2 … %3; ")
+                   .arg(QString::fromUtf8(which.name), ExponentText(**lowest),
+                        ExponentText(**highest));
     }
     return text + QStringLiteral("расходятся %1 из %2").arg(diverging).arg(values.size());
 }

@@ -26,20 +26,20 @@ const LyapunovOptions kWindowLyapunov{};
 // What the map is drawn from, kept with the picture.
 struct LyapunovMapView::MapResult : ViewResult {
     ScanGrid grid;
-    std::vector<LargestExponent> largest;
+    std::vector<OrbitExponent> values;
 };
 
 namespace {
 
 struct StripResult {
     std::vector<Extended> a2;
-    std::vector<LargestExponent> largest;
+    std::vector<OrbitExponent> largest;
 };
 
 }  // namespace
 
-LyapunovMapView::LyapunovMapView(ViewHost& host)
-    : host_(host), map_(&host.Plot()), line_(host.status) {
+LyapunovMapView::LyapunovMapView(ViewHost& host, const ExponentChoice& which)
+    : host_(host), which_(which), map_(&host.Plot(), which), line_(host.status) {
     host.chart.AddReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
 }
 
@@ -50,9 +50,10 @@ void LyapunovMapView::Compute(Ended ended) {
     auto result = std::make_shared<MapResult>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = view->inputs, result, &which = which_](ComputationState&, const Form&,
+                                                         const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
-            result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
+            result->values = ExponentsOver(result->grid, inputs, kWindowLyapunov, run, which);
         },
         [this, result, ended] {
             Present(result);
@@ -72,8 +73,8 @@ void LyapunovMapView::Restore(std::shared_ptr<const ViewResult> kept) {
 
 void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
     shown_ = result;
-    line_.Show(ExponentsSummary(result->largest));
-    map_.Show(result->grid, result->largest);
+    line_.Show(ExponentsSummary(result->values, which_));
+    map_.Show(result->grid, result->values);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
@@ -104,7 +105,7 @@ void LyapunovStripView::Compute(Ended ended) {
         },
         [this, result, a1, ended] {
             line_.Show(QStringLiteral("a1 %1; ").arg(QString::fromStdString(FloatToStr(a1))) +
-                       ExponentsSummary(result->largest));
+                       ExponentsSummary(result->largest, kLargestExponent));
             strip_.Show(result->a2, result->largest);
             host_.Plot().replot(QCustomPlot::rpQueuedReplot);
             ended(true);

@@ -1,6 +1,7 @@
-// The chart's views of λ1: «Показатель Ляпунова» (L) shades the visible region by λ1 after a
-// region scan, «λ(a2)» draws λ1 along the visible a2 range under the bifurcation diagram, at
-// the diagram's own a1. Each is computed as an analysis of the window on the last run's inputs.
+// The chart's views of the Lyapunov exponents: a map shades the visible region by one exponent
+// after a region scan («Показатель Ляпунова» (L) by λ1, «Показатель Ляпунова λ2» by λ2),
+// «λ(a2)» draws λ1 along the visible a2 range under the bifurcation diagram, at the diagram's
+// own a1. Each is computed as an analysis of the window on the last run's inputs.
 #pragma once
 
 #include "ui/runs/ViewHost.h"
@@ -14,7 +15,7 @@ namespace orbitscope {
 
 class LyapunovMapView : public PictureView {
   public:
-    explicit LyapunovMapView(ViewHost& host);
+    LyapunovMapView(ViewHost& host, const ExponentChoice& which);
 
     const ExponentMap& Map() const { return map_; }
 
@@ -28,6 +29,7 @@ class LyapunovMapView : public PictureView {
     void Present(std::shared_ptr<const MapResult> result);
 
     ViewHost& host_;
+    const ExponentChoice& which_;
     ExponentMap map_;
     ViewStatusLine line_;
     std::shared_ptr<const MapResult> shown_;

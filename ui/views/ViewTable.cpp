@@ -18,6 +18,12 @@ std::unique_ptr<PictureView> Make(ViewHost& host) {
     return std::make_unique<View>(host);
 }
 
+// A map of one exponent: a view per exponent is a row, not a class.
+template <const ExponentChoice& which>
+std::unique_ptr<PictureView> MakeExponentMap(ViewHost& host) {
+    return std::make_unique<LyapunovMapView>(host, which);
+}
+
 // A region scan has drawn cells, whose region the view covers.
 bool ScannedCells(const ViewHost& host) {
     return host.Shows(kSolutionRegion) && host.Series().CellCount() > 0;
@@ -25,15 +31,16 @@ bool ScannedCells(const ViewHost& host) {
 
 }  // namespace
 
-// The views of λ1 and the regimes follow every new picture: a map of a plane is quick at the
-// pixels' scale.
-// The count of attractors costs 15 to 25 times the scan (docs/attractors.md): it is asked
-// for anew. The attractor diagram follows a recompute of the same diagram's view. The true
+// The views of the exponents and the regimes follow every new picture: a map of a plane is quick at
+// the pixels' scale. The count of attractors costs 15 to 25 times the scan (docs/attractors.md): it
+// is asked for anew. The attractor diagram follows a recompute of the same diagram's view. The true
 // periods are searched on the view's grid at the pixels' scale, quick as λ1's map: they follow
 // every new picture, and so do the disagreements with the verdicts of the same grid.
-constexpr std::array<ViewEntry, 7> kChartViews{{
+constexpr std::array<ViewEntry, 8> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
-     Make<LyapunovMapView>, true},
+     MakeExponentMap<kLargestExponent>, true},
+    {ViewId::SecondExponentMap, "Показатель Ляпунова λ2", 0, ScannedCells, kEveryCause,
+     MakeExponentMap<kSmallestExponent>, true},
     {ViewId::LyapunovStrip, "λ(a2)", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
      kEveryCause, Make<LyapunovStripView>},

@@ -15,6 +15,7 @@ namespace orbitscope {
 
 enum class ViewId {
     LyapunovMap,
+    SecondExponentMap,
     LyapunovStrip,
     Multistability,
     AttractorDiagram,
@@ -35,6 +36,6 @@ struct ViewEntry {
 };
 
 // Each entry stands at its ViewId.
-extern const std::array<ViewEntry, 7> kChartViews;
+extern const std::array<ViewEntry, 8> kChartViews;
 
 }  // namespace orbitscope
