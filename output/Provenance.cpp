@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/Equations.h"
+#include "modes/MultistabilityMap.h"
 #include "modes/RunLimits.h"
 #include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
@@ -89,6 +90,25 @@ void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options) {
     texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
 }
 
+void AddExponentOptions(PngTexts& texts, const LyapunovOptions& options) {
+    texts.emplace_back(kPrefix + std::string("transient"), std::to_string(options.transient));
+    texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
+}
+
+void AddScaleText(PngTexts& texts, double from, double to) {
+    std::string text;
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, from).ptr);
+    text += ' ';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, to).ptr);
+    texts.emplace_back(kPrefix + std::string("scale"), text);
+}
+
+void AddLattice(PngTexts& texts, unsigned side, const std::string& radius) {
+    texts.emplace_back(kPrefix + std::string("multistability"), std::to_string(side));
+    texts.emplace_back(kPrefix + std::string("ics-radius"), radius);
+}
+
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
                       const VerdictRaster& raster) {
     return ProvenanceOf(program, inputs, kWorkModes[inputs.workMode].batchName, raster.columns,
@@ -156,10 +176,17 @@ StoredRun StoredRunOf(const PngTexts& texts) {
     if (!GridOfText(grid, run.columns, run.rows)) {
         throw MapFileError("в рисунке испорчена сетка " + Quoted(grid));
     }
+    run.stated = StatedKindOf(texts);
+    const bool exponents = run.stated == MapKind::Lambda1 || run.stated == MapKind::Lambda2;
+    if (exponents) {
+        run.exponents =
+            LyapunovOptions{static_cast<unsigned>(countIn("transient", kSearchRanges[0])),
+                            static_cast<unsigned>(countIn("length", {1, kMostSteps}))};
+    }
     const bool searched = std::any_of(
         std::begin(kSearchKeys), std::end(kSearchKeys),
         [&found](const char* key) { return found.contains(kPrefix + std::string(key)); });
-    if (searched) {
+    if (searched && !exponents) {
         std::uint64_t values[std::size(kSearchKeys)] = {};
         for (std::size_t i = 0; i < std::size(kSearchKeys); ++i) {
             values[i] = countIn(kSearchKeys[i], kSearchRanges[i]);
@@ -167,13 +194,18 @@ StoredRun StoredRunOf(const PngTexts& texts) {
         run.periods = PeriodSearch{static_cast<unsigned>(values[0]),
                                    static_cast<unsigned>(values[1]), values[2]};
     }
-    if (found.contains(kPrefix + std::string("length"))) {
+    if (found.contains(kPrefix + std::string("length")) && !exponents) {
         if (!run.periods) {
             throw MapFileError("в рисунке " + Quoted(kPrefix + std::string("length")) +
                                " без поиска периода");
         }
         run.regimeLength =
             static_cast<unsigned>(countIn("length", {kLeastRegimeLength, kMostSteps}));
+    }
+    if (found.contains(kPrefix + std::string("multistability"))) {
+        run.lattice =
+            StoredLattice{static_cast<unsigned>(countIn("multistability", {1, kMaxLatticeSide})),
+                          text("ics-radius")};
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {
