@@ -16,14 +16,10 @@
 namespace orbitscope {
 namespace {
 
+using testing::OwnPath;
 using testing::Ran;
 using testing::RunBatch;
 using testing::Slurp;
-using testing::TempPath;
-
-std::string OwnPath(const std::string& name) {
-    return TempPath((testing::OwnName() + "-" + name).c_str());
-}
 
 // The map's codes as bytes, grid order.
 std::vector<std::uint8_t> CodesOf(const std::string& path) {
