@@ -151,9 +151,12 @@ NpyArray ParseNpy(const std::string& name, std::string bytes) {
         const std::size_t digits = sides.find_first_not_of("0123456789", at);
         if (digits == at || array.shape.size() == 2) break;
         const std::string side = sides.substr(at, digits - at);
+        // A shape whose cells overflow the count is no array's: the header is refused below.
         if (side.size() > 12) break;
-        array.shape.push_back(std::stoull(side));
-        cells *= array.shape.back();
+        const std::uint64_t extent = std::stoull(side);
+        if (extent != 0 && cells > (UINT64_MAX >> 4) / extent) break;
+        array.shape.push_back(extent);
+        cells *= extent;
         at = digits == std::string::npos ? sides.size() : sides.find_first_not_of(", ", digits);
         if (at == std::string::npos) at = sides.size();
     }
