@@ -179,28 +179,33 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     MapArrays maps;
     std::optional<MapRequest> request;
     std::string verdictHash;
-    bool mapsMade = true;
-    if (!run.StopRequested() && !collected.series.raster.empty()) {
-        request = MapRequestOf(options, state, collected.series.raster.back().EndCell());
-        std::vector<MapKind> kinds;
-        for (std::size_t i = 0; i < MapImageRows().size(); ++i) {
-            if (out.mapImages[i]) kinds.push_back(MapImageRows()[i].kind(options));
+    std::vector<MapKind> kinds;
+    for (std::size_t i = 0; i < MapImageRows().size(); ++i) {
+        if (out.mapImages[i]) kinds.push_back(MapImageRows()[i].kind(options));
+    }
+    for (const BatchMapRow& row : BatchMapRows()) {
+        if (out.data && row.kind != MapKind::Verdicts && row.made(options)) {
+            kinds.push_back(row.kind);
         }
-        for (const BatchMapRow& row : BatchMapRows()) {
-            if (out.data && row.kind != MapKind::Verdicts && row.made(options)) {
-                kinds.push_back(row.kind);
-            }
+    }
+    if ((out.data || !kinds.empty()) && !run.StopRequested() && !collected.series.raster.empty()) {
+        bool made = true;
+        try {
+            request = MapRequestOf(options, state, collected.series.raster.back().EndCell());
+        } catch (const Exception& error) {
+            made = false;
+            fail(error);
         }
         for (const MapKind kind : kinds) {
-            if (run.StopRequested()) break;
+            if (!request || run.StopRequested()) break;
             try {
                 MapOf(kind, *request, run, maps);
             } catch (const Exception& error) {
-                mapsMade = false;
+                made = false;
                 fail(error);
             }
         }
-        if (out.data && mapsMade && !run.StopRequested()) {
+        if (out.data && made && !run.StopRequested()) {
             const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster, run.pool);
             verdictHash = RasterHash(raster);
             maps[static_cast<std::size_t>(MapKind::Verdicts)] = VerdictCodes(raster);
