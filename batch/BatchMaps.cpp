@@ -29,6 +29,33 @@ bool AttractorsMade(const BatchOptions& o) {
     return o.extra.multistability > 0;
 }
 
+void PeriodCounts(PngTexts& texts, const AnalysisChoice& analyses) {
+    AddPeriodSearch(texts, analyses.Periods());
+}
+void RegimeCounts(PngTexts& texts, const AnalysisChoice& analyses) {
+    AddRegimeOptions(texts, analyses.Regimes());
+}
+void ExponentCounts(PngTexts& texts, const AnalysisChoice& analyses) {
+    AddExponentOptions(texts, {analyses.transient, analyses.length});
+}
+
+// A code map's picture: its codes the palette's indices.
+template <auto Write>
+void DrawCodes(std::ostream& out, const MapValues& values, std::uint64_t columns,
+               std::uint64_t rows, PngTexts& texts, WorkerPool* pool) {
+    Write(out, columns, rows, std::get<Codes>(values).data(), texts, pool);
+}
+
+// A real map's picture: its values along its scale, the scale's ends in its texts.
+void DrawScale(std::ostream& out, const MapValues& values, std::uint64_t columns,
+               std::uint64_t rows, PngTexts& texts, WorkerPool* pool) {
+    const std::vector<double>& reals = std::get<std::vector<double>>(values);
+    const MapScale scale = ScaleOf(reals);
+    AddScaleText(texts, scale.from, scale.to);
+    WriteScalePng(out, columns, rows, MapScaleImage(columns, rows, reals, scale).data(), texts,
+                  pool);
+}
+
 MapKind ExponentDrawn(const BatchOptions& o) {
     return o.exponent == 2 ? MapKind::Lambda2 : MapKind::Lambda1;
 }
@@ -72,14 +99,16 @@ std::string AxisBytes(const std::vector<Extended>& values, bool downward) {
 }  // namespace
 
 const std::array<BatchMapRow, kPlaneMapCount>& BatchMapRows() {
+    // Maps written before a map's kind was stated are known by their palette: their files keep
+    // their bytes, and the kinds added since state theirs.
     static const std::array<BatchMapRow, kPlaneMapCount> rows{{
-        {MapKind::Verdicts, Always},
-        {MapKind::TruePeriods, PeriodsMade},
-        {MapKind::Regimes, RegimesMade},
-        {MapKind::Rotation, RegimesMade},
-        {MapKind::Lambda1, ExponentsMade},
-        {MapKind::Lambda2, ExponentsMade},
-        {MapKind::Attractors, AttractorsMade},
+        {MapKind::Verdicts, Always, false, nullptr, nullptr},
+        {MapKind::TruePeriods, PeriodsMade, false, PeriodCounts, DrawCodes<WriteTruePeriodPng>},
+        {MapKind::Regimes, RegimesMade, false, RegimeCounts, DrawCodes<WriteRegimePng>},
+        {MapKind::Rotation, RegimesMade, true, nullptr, nullptr},
+        {MapKind::Lambda1, ExponentsMade, true, ExponentCounts, DrawScale},
+        {MapKind::Lambda2, ExponentsMade, true, ExponentCounts, DrawScale},
+        {MapKind::Attractors, AttractorsMade, true, nullptr, nullptr},
     }};
     return rows;
 }
@@ -132,21 +161,9 @@ PngTexts MapTexts(const BatchOptions& options, std::uint64_t columns, std::uint6
     PngTexts texts =
         ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
                      columns, rows, hash);
-    const AnalysisChoice& a = options.analyses;
-    switch (kind) {
-        case MapKind::TruePeriods:
-            AddPeriodSearch(texts, a.Periods());
-            break;
-        case MapKind::Regimes:
-            AddRegimeOptions(texts, a.Regimes());
-            break;
-        default:
-            // Maps written before their kind was stated are known by their palette: the codes'
-            // files keep their bytes, the new kinds state theirs.
-            texts.emplace_back(kMapKindKey, RowOf(kind).text);
-            AddExponentOptions(texts, {a.transient, a.length});
-            break;
-    }
+    const BatchMapRow& row = BatchMapRows()[static_cast<std::size_t>(kind)];
+    if (row.statesKind) texts.emplace_back(kMapKindKey, RowOf(kind).text);
+    if (row.counts != nullptr) row.counts(texts, options.analyses);
     return texts;
 }
 
@@ -155,17 +172,7 @@ void WriteMapImage(std::ostream& out, MapKind kind, const BatchOptions& options,
     const std::uint64_t columns = grid.columns.values.size();
     const std::uint64_t rows = grid.rows.values.size();
     PngTexts texts = MapTexts(options, columns, rows, kind, MapHash(values, columns, rows));
-    if (kind == MapKind::TruePeriods || kind == MapKind::Regimes) {
-        const Codes& codes = std::get<Codes>(values);
-        (kind == MapKind::Regimes ? WriteRegimePng : WriteTruePeriodPng)(out, columns, rows,
-                                                                         codes.data(), texts, pool);
-        return;
-    }
-    const std::vector<double>& reals = std::get<std::vector<double>>(values);
-    const MapScale scale = ScaleOf(reals);
-    AddScaleText(texts, scale.from, scale.to);
-    WriteScalePng(out, columns, rows, MapScaleImage(columns, rows, reals, scale).data(), texts,
-                  pool);
+    BatchMapRows()[static_cast<std::size_t>(kind)].picture(out, values, columns, rows, texts, pool);
 }
 
 Codes VerdictCodes(const VerdictRaster& raster) {

@@ -21,6 +21,12 @@ namespace orbitscope {
 struct BatchMapRow {
     MapKind kind;
     bool (*made)(const BatchOptions& options);  // whether a run with `options` makes it
+    bool statesKind;                            // its picture's texts say what it is
+    // The counts its picture's texts keep; none for a map without a picture of its own here.
+    void (*counts)(PngTexts& texts, const AnalysisChoice& analyses);
+    // Its picture, the texts given (a scale adds its ends); none as above.
+    void (*picture)(std::ostream& out, const MapValues& values, std::uint64_t columns,
+                    std::uint64_t rows, PngTexts& texts, WorkerPool* pool);
 };
 
 // Rows by kind, as kPlaneMaps.

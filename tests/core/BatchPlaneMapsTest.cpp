@@ -174,13 +174,18 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, PlaneMapFaces, ::testing::ValuesIn(kFaces),
                                     std::to_string(face.index);
                          });
 
-// A map left out of the faces above would go untested: every row has its data file, and every
-// picture option its map.
+// A map left out of the faces above would go untested: every row has its data file and, when
+// it has one, its picture, and every picture option is tried.
 TEST(PlaneMaps, EveryRowHasItsFiles) {
     for (const PlaneMapRow& row : kPlaneMaps) {
         EXPECT_TRUE(std::any_of(std::begin(kFaces), std::end(kFaces), [&](const MapFace& face) {
             return face.kind == row.kind && face.data;
         })) << row.name;
+        if (BatchMapRows()[static_cast<std::size_t>(row.kind)].picture == nullptr) continue;
+        EXPECT_TRUE(
+            std::any_of(std::begin(kFaces), std::end(kFaces),
+                        [&](const MapFace& face) { return face.kind == row.kind && !face.data; }))
+            << row.name << "'s picture";
     }
     for (const MapImageRow& image : MapImageRows()) {
         EXPECT_TRUE(std::any_of(std::begin(kFaces), std::end(kFaces), [&](const MapFace& face) {
