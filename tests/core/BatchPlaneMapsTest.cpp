@@ -283,6 +283,41 @@ INSTANTIATE_TEST_SUITE_P(
                     1, "не совпадает: сетка 7 × 7"}),
     [](const ::testing::TestParamInfo<HostileData>& hostile) { return hostile.param.name; });
 
+// A picture's stated kind is what it is: one no map has, one stated twice, or one its palette
+// cannot be, is no map.
+TEST(PlaneMaps, APictureIsTheKindItStates) {
+    const std::string good = testing::OwnPath("good.png");
+    ASSERT_EQ(testing::RunBatch(std::string(kPlane) + "--lyapunov-image " + good).status, 0);
+    const std::optional<PeriodMap> map = ReadPeriodMapPng(testing::Slurp(good));
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ(map->kind, MapKind::Lambda1);
+    const struct {
+        const char* stated;
+        bool twice;
+        const char* says;
+    } cases[] = {
+        {"lambda3", false, "неизвестная карта \"lambda3\""},
+        {"lambda1", true, "дважды записано \"orbitscope map\""},
+        {"verdicts", false, "палитра из 256 цветов, а у карты вердиктов их 11"},
+    };
+    for (const auto& c : cases) {
+        PngTexts texts = map->texts;
+        for (auto& [key, text] : texts) {
+            if (key == kMapKindKey) text = c.stated;
+        }
+        if (c.twice) texts.emplace_back(kMapKindKey, c.stated);
+        std::ostringstream out;
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(map->raster.cells.data());
+        WriteScalePng(out, map->raster.columns - kScaleGap - kScaleWidth, map->raster.rows, pixels,
+                      texts);
+        const std::string restated = testing::OwnPath("restated.png");
+        Put(restated, out.str());
+        const testing::Ran ran = testing::RunBatch("--replay " + restated);
+        EXPECT_EQ(ran.status, 2) << c.stated;
+        EXPECT_NE(ran.out.find(c.says), std::string::npos) << ran.out;
+    }
+}
+
 TEST(PlaneMaps, ADamagedDataFileIsNoMap) {
     const std::string good = testing::OwnPath("good.npz");
     ASSERT_EQ(testing::RunBatch(std::string(kPlane) + "--data " + good).status, 0);
