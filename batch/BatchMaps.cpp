@@ -63,7 +63,10 @@ MapKind ExponentDrawn(const BatchOptions& o) {
 // The values from the top row down, as NumPy's arrays of a grid have them.
 template <class T>
 std::string TopDownBytes(const T* values, std::uint64_t columns, std::uint64_t rows) {
-    std::string bytes(columns * rows * sizeof(T), '\0');
+    std::string bytes;
+    // Room for the .npy header a data file puts before them, without moving them.
+    bytes.reserve((columns * rows * sizeof(T)) + kNpyHeaderRoom);
+    bytes.resize(columns * rows * sizeof(T));
     const std::size_t line = columns * sizeof(T);
     for (std::uint64_t row = 0; row < rows; ++row) {
         std::memcpy(bytes.data() + ((rows - 1 - row) * line), values + (row * columns), line);

@@ -214,7 +214,7 @@ std::vector<std::string> TextsOf(const NpyArray& array) {
     return texts;
 }
 
-void WriteNpz(std::ostream& out, const std::vector<NpyArray>& arrays) {
+void WriteNpz(std::ostream& out, std::vector<NpyArray> arrays) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -224,13 +224,11 @@ void WriteNpz(std::ostream& out, const std::vector<NpyArray>& arrays) {
     Archive archive(zip_open_from_source(buffer, ZIP_TRUNCATE, &error));
     zip_error_fini(&error);
     if (!archive) throw Exception("Не удалось создать архив .npz");
-    // The entries' bytes live until the archive is closed.
-    std::vector<std::string> files;
-    files.reserve(arrays.size());
-    for (const NpyArray& array : arrays) {
-        files.push_back(HeaderOf(array) + array.data);
+    // Each array becomes its file in place, which lives until the archive is closed.
+    for (NpyArray& array : arrays) {
+        array.data.insert(0, HeaderOf(array));
         zip_source_t* entry =
-            zip_source_buffer(archive.get(), files.back().data(), files.back().size(), 0);
+            zip_source_buffer(archive.get(), array.data.data(), array.data.size(), 0);
         const zip_int64_t index = entry == nullptr
                                       ? -1
                                       : zip_file_add(archive.get(), (array.name + ".npy").c_str(),

@@ -25,6 +25,10 @@ struct NpyArray {
     bool operator==(const NpyArray&) const = default;
 };
 
+// The most bytes a header of WriteNpz's takes: data with this room to spare becomes its file
+// without being moved.
+inline constexpr std::size_t kNpyHeaderRoom = 256;
+
 // Texts as a NumPy array of strings, rows × columns of them in row order. Raises Exception for
 // a text that is not UTF-8.
 NpyArray TextArray(std::string name, const std::vector<std::string>& texts, std::uint64_t rows,
@@ -33,8 +37,9 @@ NpyArray TextArray(std::string name, const std::vector<std::string>& texts, std:
 // The texts of an array of strings, in row order; raises MapFileError when it is none.
 std::vector<std::string> TextsOf(const NpyArray& array);
 
-// Raises Exception when the archive cannot be made.
-void WriteNpz(std::ostream& out, const std::vector<NpyArray>& arrays);
+// Raises Exception when the archive cannot be made. The arrays are taken, so that each becomes
+// its file where it lies.
+void WriteNpz(std::ostream& out, std::vector<NpyArray> arrays);
 
 // The most bytes the array `name`'s data may have, given the arrays read before it.
 using NpyLimit =
