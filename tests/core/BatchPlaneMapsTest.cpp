@@ -318,6 +318,43 @@ TEST(PlaneMaps, APictureIsTheKindItStates) {
     }
 }
 
+// The archive's bytes with the entry `name` claiming `size` bytes inflated, in its local header
+// and in the central directory, its compressed size left as it was.
+std::string ClaimingSize(std::string zip, const std::string& name, std::uint32_t size) {
+    const struct {
+        const char* signature;
+        std::size_t nameLength, name, inflated;
+    } headers[] = {{"PK\x03\x04", 26, 30, 22}, {"PK\x01\x02", 28, 46, 24}};
+    for (const auto& header : headers) {
+        for (std::size_t at = zip.find(header.signature, 0, 4); at != std::string::npos;
+             at = zip.find(header.signature, at + 4, 4)) {
+            const std::size_t length =
+                static_cast<unsigned char>(zip[at + header.nameLength]) |
+                (static_cast<unsigned char>(zip[at + header.nameLength + 1]) << 8);
+            if (zip.compare(at + header.name, length, name) != 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                zip[at + header.inflated + k] = static_cast<char>((size >> (8 * k)) & 0xFF);
+            }
+        }
+    }
+    return zip;
+}
+
+TEST(PlaneMaps, AnArraysClaimIsRefusedBeforeItsMemoryIsTaken) {
+    const std::string good = testing::OwnPath("good.npz");
+    ASSERT_EQ(
+        testing::RunBatch(std::string(kPlane) + "--length 2000 --lyapunov --data " + good).status,
+        0);
+    const std::string claim = testing::OwnPath("claim.npz");
+    Put(claim, ClaimingSize(testing::Slurp(good), "lambda1.npy", 0xFFFFFF00u));
+    const testing::Ran ran = testing::RunBatchWithin(64, "--replay " + claim);
+    EXPECT_EQ(ran.status, 2) << ran.out;
+    EXPECT_NE(ran.out.find("\"lambda1.npy\" в 4294967040 байт, а у такого массива их не больше "
+                           "5562"),
+              std::string::npos)
+        << ran.out;
+}
+
 TEST(PlaneMaps, ADamagedDataFileIsNoMap) {
     const std::string good = testing::OwnPath("good.npz");
     ASSERT_EQ(testing::RunBatch(std::string(kPlane) + "--data " + good).status, 0);
