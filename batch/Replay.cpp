@@ -334,7 +334,7 @@ StoredData StoredDataOf(const std::vector<NpyArray>& texts) {
     for (std::size_t i = 0; i + 1 < provenance.size(); i += 2) {
         pairs.emplace_back(provenance[i], provenance[i + 1]);
     }
-    StoredData data{StoredRunOf(pairs), {}};
+    StoredData data{StoredRunOf(pairs, true), {}};
     for (std::size_t i = 0; i + 1 < sums.size(); i += 2) {
         if (!data.sums.emplace(sums[i], sums[i + 1]).second) {
             throw MapFileError("в sha256 дважды записан " + Quoted(sums[i]));
@@ -475,6 +475,13 @@ int ReplayData(const std::string& path, int threads, const std::atomic<bool>* st
             const std::optional<MapKind> kind = MapKindNamed(arrays[i].name);
             if (kind == MapKind::Attractors && !stored.lattice) {
                 throw ReplayEnd("нет " + Quoted("orbitscope multistability"), kNotAMap);
+            }
+            if ((kind == MapKind::Regimes || kind == MapKind::Rotation) &&
+                options.analyses.length < kLeastRegimeLength) {
+                throw ReplayEnd("режимы с " + Quoted("orbitscope length") + " = " +
+                                    std::to_string(options.analyses.length) + ", а бывает от " +
+                                    std::to_string(kLeastRegimeLength),
+                                kNotAMap);
             }
             if (kind && kind != MapKind::Verdicts) MapOf(*kind, request, setup.run, maps);
         }

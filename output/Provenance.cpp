@@ -129,7 +129,7 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
     return texts;
 }
 
-StoredRun StoredRunOf(const PngTexts& texts) {
+StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
     std::map<std::string, std::string> found;
     for (const auto& [key, text] : texts) {
         if (key.starts_with(kPrefix) && !found.emplace(key, text).second) {
@@ -199,8 +199,8 @@ StoredRun StoredRunOf(const PngTexts& texts) {
             throw MapFileError("в рисунке " + Quoted(kPrefix + std::string("length")) +
                                " без поиска периода");
         }
-        run.regimeLength =
-            static_cast<unsigned>(countIn("length", {kLeastRegimeLength, kMostSteps}));
+        run.regimeLength = static_cast<unsigned>(
+            countIn("length", {dataFile ? 1 : kLeastRegimeLength, kMostSteps}));
     }
     if (found.contains(kPrefix + std::string("multistability"))) {
         run.lattice =

@@ -80,6 +80,8 @@ struct StoredRun {
 // Raises MapFileError when the texts lack an input, the equation, the mode, the grid or the
 // hash, give one twice or in a form the writer does not write, or keep a run of another mode;
 // a search is read when the texts keep one, and must then be whole.
-StoredRun StoredRunOf(const PngTexts& texts);
+// A data file's texts keep the length of whichever analyses it holds: a length below the
+// regime's least is refused only by a replay of its regimes.
+StoredRun StoredRunOf(const PngTexts& texts, bool dataFile = false);
 
 }  // namespace orbitscope

@@ -318,6 +318,32 @@ TEST(PlaneMaps, APictureIsTheKindItStates) {
     }
 }
 
+// A data file keeps one length for all its analyses: the exponents' may be shorter than the
+// regime's least, which only a file holding regimes refuses.
+TEST(PlaneMaps, ExponentsShorterThanARegimeReplay) {
+    const std::string exponents = testing::OwnPath("short.npz");
+    ASSERT_EQ(
+        testing::RunBatch(std::string(kPlane) + "--length 3 --lyapunov --data " + exponents).status,
+        0);
+    EXPECT_EQ(testing::RunBatch("--replay " + exponents).out, "orbitscope-batch: совпадает\n");
+
+    const std::string regimes = testing::OwnPath("regimes.npz");
+    ASSERT_EQ(
+        testing::RunBatch(std::string(kPlane) + "--length 4 --regime --data " + regimes).status, 0);
+    std::vector<NpyArray> arrays = ReadData(regimes);
+    NpyArray& texts = Named(arrays, kProvenanceArray);
+    std::vector<std::string> pairs = TextsOf(texts);
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (pairs[i] == "orbitscope length") pairs[i + 1] = "3";
+    }
+    texts = TextArray(texts.name, pairs, pairs.size() / 2, 2);
+    Put(regimes, NpzBytes(arrays));
+    const testing::Ran ran = testing::RunBatch("--replay " + regimes);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_NE(ran.out.find("режимы с \"orbitscope length\" = 3, а бывает от 4"), std::string::npos)
+        << ran.out;
+}
+
 // The archive's bytes with the entry `name` claiming `size` bytes inflated, in its local header
 // and in the central directory, its compressed size left as it was.
 std::string ClaimingSize(std::string zip, const std::string& name, std::uint32_t size) {
