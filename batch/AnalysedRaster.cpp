@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchMaps.h"
 #include "batch/ErrorLine.h"
 #include "batch/ProgressBar.h"
 #include "modes/CellAnalyses.h"
 #include "modes/GridCells.h"
 #include "modes/WorkModes.h"
 #include "output/AnalysisText.h"
-#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -29,13 +29,7 @@ bool Counted(const BatchOptions& options) {
 
 CellWork WorkOf(const BatchOptions& options) {
     CellWork work{options.analyses, std::nullopt};
-    if (Counted(options)) {
-        MultistabilityOptions lattice;
-        lattice.side = options.extra.multistability;
-        lattice.radius = StrToFloat(options.extra.icsRadius);
-        lattice.attractors.transient = options.analyses.transient;
-        work.count = lattice;
-    }
+    if (Counted(options)) work.count = LatticeOf(options);
     return work;
 }
 

@@ -138,6 +138,19 @@ const std::vector<MapImageRow>& MapImageRows() {
     return rows;
 }
 
+std::vector<MapKind> MapsToMake(const BatchOptions& options) {
+    std::vector<MapKind> kinds;
+    for (const MapImageRow& row : MapImageRows()) {
+        if (options.*row.file) kinds.push_back(row.kind(options));
+    }
+    for (const BatchMapRow& row : BatchMapRows()) {
+        if (options.dataFile && row.kind != MapKind::Verdicts && row.made(options)) {
+            kinds.push_back(row.kind);
+        }
+    }
+    return kinds;
+}
+
 MultistabilityOptions LatticeOf(const BatchOptions& options) {
     MultistabilityOptions lattice;
     lattice.side = options.extra.multistability;

@@ -42,6 +42,10 @@ struct MapImageRow {
 
 const std::vector<MapImageRow>& MapImageRows();
 
+// The maps a run with `options` computes after its scan: those its pictures draw and, with a
+// data file, every map it makes but the verdicts.
+std::vector<MapKind> MapsToMake(const BatchOptions& options);
+
 // The lattice --multistability and --ics-radius give, with the analyses' transient.
 MultistabilityOptions LatticeOf(const BatchOptions& options);
 

@@ -179,15 +179,7 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     MapArrays maps;
     std::optional<MapRequest> request;
     std::string verdictHash;
-    std::vector<MapKind> kinds;
-    for (std::size_t i = 0; i < MapImageRows().size(); ++i) {
-        if (out.mapImages[i]) kinds.push_back(MapImageRows()[i].kind(options));
-    }
-    for (const BatchMapRow& row : BatchMapRows()) {
-        if (out.data && row.kind != MapKind::Verdicts && row.made(options)) {
-            kinds.push_back(row.kind);
-        }
-    }
+    const std::vector<MapKind> kinds = MapsToMake(options);
     if ((out.data || !kinds.empty()) && !run.StopRequested() && !collected.series.raster.empty()) {
         bool made = true;
         try {
