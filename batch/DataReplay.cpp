@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "batch/AnalysisMaps.h"
 #include "batch/BatchMaps.h"
+#include "batch/CodeNames.h"
 #include "batch/ReplayParts.h"
 #include "modes/GridCells.h"
 #include "modes/RunSetup.h"

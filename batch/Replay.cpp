@@ -6,9 +6,9 @@
 #include <iostream>
 #include <optional>
 
-#include "batch/AnalysisMaps.h"
 #include "batch/BatchMaps.h"
 #include "batch/BatchOptions.h"
+#include "batch/CodeNames.h"
 #include "batch/DataReplay.h"
 #include "batch/ErrorLine.h"
 #include "batch/ReplayParts.h"

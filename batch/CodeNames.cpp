@@ -1,4 +1,4 @@
-#include "batch/AnalysisMaps.h"
+#include "batch/CodeNames.h"
 
 #include "engine/Regime.h"
 #include "modes/TruePeriodMap.h"
