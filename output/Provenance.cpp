@@ -130,30 +130,30 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
 }
 
 StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
+    const std::string in = dataFile ? "в файле данных " : "в рисунке ";
     std::map<std::string, std::string> found;
     for (const auto& [key, text] : texts) {
         if (key.starts_with(kPrefix) && !found.emplace(key, text).second) {
-            throw MapFileError("в рисунке дважды записано " + Quoted(key));
+            throw MapFileError(in + "дважды записано " + Quoted(key));
         }
     }
-    const auto text = [&found](const std::string& key) -> const std::string& {
+    const auto text = [&found, &in](const std::string& key) -> const std::string& {
         const auto at = found.find(kPrefix + key);
         if (at == found.end()) {
-            throw MapFileError("в рисунке нет входных данных расчёта: нет " +
-                               Quoted(kPrefix + key));
+            throw MapFileError(in + "нет входных данных расчёта: нет " + Quoted(kPrefix + key));
         }
         return at->second;
     };
     // A count the options would take: what they refuse, a map's text cannot ask for.
-    const auto countIn = [&text](const char* key, CountRange range) {
+    const auto countIn = [&text, &in](const char* key, CountRange range) {
         const std::string& value = text(key);
         std::uint64_t count = 0;
         if (!CountOfText(value, count)) {
-            throw MapFileError("в рисунке испорчено " + Quoted(kPrefix + std::string(key)) + ": " +
+            throw MapFileError(in + "испорчено " + Quoted(kPrefix + std::string(key)) + ": " +
                                Quoted(value));
         }
         if (count < range.least || count > range.most) {
-            throw MapFileError("в рисунке " + Quoted(kPrefix + std::string(key)) + " = " + value +
+            throw MapFileError(in + "" + Quoted(kPrefix + std::string(key)) + " = " + value +
                                ", а бывает от " + std::to_string(range.least) + " до " +
                                Thousands(range.most));
         }
@@ -165,16 +165,16 @@ StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
     }
     const std::string& equation = text("equation");
     const std::optional<int> e = IndexNamed(kEquations, &Equation::batchName, equation);
-    if (!e) throw MapFileError("в рисунке неизвестное уравнение " + Quoted(equation));
+    if (!e) throw MapFileError(in + "неизвестное уравнение " + Quoted(equation));
     const std::string& mode = text("mode");
     if (mode != kWorkModes[kSolutionRegion].batchName) {
-        throw MapFileError("в рисунке не карта перебора области, а режим " + Quoted(mode));
+        throw MapFileError(in + "не карта перебора области, а режим " + Quoted(mode));
     }
     run.inputs.equation = *e;
     run.inputs.workMode = kSolutionRegion;
     const std::string& grid = text("grid");
     if (!GridOfText(grid, run.columns, run.rows)) {
-        throw MapFileError("в рисунке испорчена сетка " + Quoted(grid));
+        throw MapFileError(in + "испорчена сетка " + Quoted(grid));
     }
     run.stated = StatedKindOf(texts);
     const bool exponents = run.stated == MapKind::Lambda1 || run.stated == MapKind::Lambda2;
@@ -196,7 +196,7 @@ StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
     }
     if (found.contains(kPrefix + std::string("length")) && !exponents) {
         if (!run.periods) {
-            throw MapFileError("в рисунке " + Quoted(kPrefix + std::string("length")) +
+            throw MapFileError(in + "" + Quoted(kPrefix + std::string("length")) +
                                " без поиска периода");
         }
         run.regimeLength = static_cast<unsigned>(
@@ -209,7 +209,7 @@ StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {
-        throw MapFileError("в рисунке испорчена сумма SHA-256 " + Quoted(run.hash));
+        throw MapFileError(in + "испорчена сумма SHA-256 " + Quoted(run.hash));
     }
     return run;
 }
