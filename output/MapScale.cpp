@@ -2,8 +2,11 @@
 #include "output/MapScale.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace orbitscope {
 
@@ -18,6 +21,47 @@ constexpr std::size_t kTailShare = 100;
 
 int Mix(int a, int b, double t) {
     return static_cast<int>(std::lround(a + ((b - a) * t)));
+}
+
+// A 3 × 5 glyph a character of a scale's end, its rows from the top, three bits each.
+struct Glyph {
+    char character;
+    std::array<std::uint8_t, kGlyphRows> rows;
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'-', {0, 0, 7, 0, 0}}, {'+', {0, 2, 7, 2, 0}},
+    {'.', {0, 0, 0, 0, 2}}, {'e', {0, 6, 7, 4, 3}},
+};
+
+// An end as three significant digits: "-2.81", "0.534", "1e-05".
+std::string LabelOf(double value) {
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, kLabelDigits)
+            .ptr;
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
+// `label` in the darkest level, its glyphs' lowest row `bottom` rows up the picture, from
+// column `left`.
+void DrawLabel(std::vector<std::uint8_t>& pixels, std::uint64_t width, std::uint64_t left,
+               std::uint64_t bottom, const std::string& label) {
+    for (std::size_t k = 0; k < label.size() && k < kLabelLength; ++k) {
+        const auto glyph = std::find_if(std::begin(kGlyphs), std::end(kGlyphs),
+                                        [&](const Glyph& g) { return g.character == label[k]; });
+        if (glyph == std::end(kGlyphs)) continue;
+        for (std::uint64_t r = 0; r < kGlyphRows; ++r) {
+            // The picture's rows run upward: a glyph's top row is the highest of its five.
+            std::uint8_t* line =
+                pixels.data() + ((bottom + kGlyphRows - 1 - r) * width) + left + (k * kGlyphPitch);
+            for (int c = 0; c < 3; ++c) {
+                if ((glyph->rows[r] >> (2 - c)) & 1u) line[c] = 0;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -60,7 +104,7 @@ TColor ScaleColour(std::uint8_t level) {
 }
 
 std::uint64_t MapScaleImageColumns(std::uint64_t columns) {
-    return columns + kScaleGap + kScaleWidth;
+    return columns + kScaleGap + kScaleWidth + kLabelGap + (kLabelLength * kGlyphPitch);
 }
 
 std::vector<std::uint8_t> MapScaleImage(std::uint64_t columns, std::uint64_t rows,
@@ -75,8 +119,14 @@ std::vector<std::uint8_t> MapScaleImage(std::uint64_t columns, std::uint64_t row
         // The strip's lowest row is the least level, its top row the greatest.
         const auto level = static_cast<std::uint8_t>(
             rows == 1 ? kTopLevel / 2 : (row * kTopLevel + (rows - 1) / 2) / (rows - 1));
-        std::fill(line + columns + kScaleGap, line + width, level);
+        std::fill(line + columns + kScaleGap, line + columns + kScaleGap + kScaleWidth, level);
     }
+    // The scale's ends written beside its top and its bottom, where the rows leave room.
+    const std::uint64_t left = columns + kScaleGap + kScaleWidth + kLabelGap;
+    if (rows >= kGlyphRows) {
+        DrawLabel(pixels, width, left, rows - kGlyphRows, LabelOf(scale.to));
+    }
+    if (rows >= (2 * kGlyphRows) + 1) DrawLabel(pixels, width, left, 0, LabelOf(scale.from));
     return pixels;
 }
 

@@ -1,6 +1,7 @@
 // A real-valued map drawn along a scale: each value a level from 0 (the scale's lower end) to
 // 254 (its upper end), 255 where there is none, and the picture the map with its scale
-// beside it: the cells, a transparent gap, and a strip of the levels from the bottom up.
+// beside it: the cells, a transparent gap, a strip of the levels from the bottom up, and the
+// scale's ends to three digits beside the strip's top and bottom in the darkest level.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,11 @@ inline constexpr std::uint8_t kTopLevel = 254;
 inline constexpr std::uint8_t kNoLevel = 255;
 inline constexpr std::uint64_t kScaleGap = 2;     // columns between the map and its scale
 inline constexpr std::uint64_t kScaleWidth = 12;  // the scale's columns
+inline constexpr std::uint64_t kLabelGap = 2;     // columns between the scale and its ends
+inline constexpr std::uint64_t kGlyphRows = 5;    // a character of an end: 3 × 5 pixels
+inline constexpr std::uint64_t kGlyphPitch = 4;
+inline constexpr std::uint64_t kLabelLength = 9;  // "-1.23e-05"
+inline constexpr int kLabelDigits = 3;
 
 // The scale's ends: the finite values' least and greatest but for a hundredth of them at either
 // end, drawn at the end they pass; -inf is drawn as the least level. Both 0 without a value.

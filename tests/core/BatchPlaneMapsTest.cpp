@@ -115,7 +115,7 @@ std::string PictureEdited(const std::string& png, MapKind kind) {
             WriteRegimePng(out, columns, rows, cells, map->texts);
             break;
         default:
-            WriteScalePng(out, columns - kScaleGap - kScaleWidth, rows, cells, map->texts);
+            WriteScalePng(out, columns - MapScaleImageColumns(0), rows, cells, map->texts);
             break;
     }
     return out.str();
@@ -308,7 +308,7 @@ TEST(PlaneMaps, APictureIsTheKindItStates) {
         if (c.twice) texts.emplace_back(kMapKindKey, c.stated);
         std::ostringstream out;
         const auto* pixels = reinterpret_cast<const std::uint8_t*>(map->raster.cells.data());
-        WriteScalePng(out, map->raster.columns - kScaleGap - kScaleWidth, map->raster.rows, pixels,
+        WriteScalePng(out, map->raster.columns - MapScaleImageColumns(0), map->raster.rows, pixels,
                       texts);
         const std::string restated = testing::OwnPath("restated.png");
         Put(restated, out.str());
