@@ -262,11 +262,11 @@ void WriteNpz(std::ostream& out, std::vector<NpyArray> arrays) {
     zip_source_close(buffer);
 }
 
-std::vector<NpyArray> ReadNpz(const std::string& path, const NpyLimit& limit,
-                              const std::atomic<bool>* stopRequested) {
-    int code = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!archive) Damaged("не архив zip или он испорчен");
+namespace {
+
+// The arrays of an open archive, in its order, each entry's size checked first.
+std::vector<NpyArray> ArraysOf(const Archive& archive, const NpyLimit& limit,
+                               const std::atomic<bool>* stopRequested) {
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     if (entries <= 0 || entries > kMostEntries)
         Damaged("в нём " + std::to_string(entries) + " файлов");
@@ -308,6 +308,31 @@ std::vector<NpyArray> ReadNpz(const std::string& path, const NpyLimit& limit,
         arrays.push_back(ParseNpy(name, std::move(bytes)));
     }
     return arrays;
+}
+
+}  // namespace
+
+std::vector<NpyArray> ReadNpz(const std::string& path, const NpyLimit& limit,
+                              const std::atomic<bool>* stopRequested) {
+    int code = 0;
+    const Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive) Damaged("не архив zip или он испорчен");
+    return ArraysOf(archive, limit, stopRequested);
+}
+
+std::vector<NpyArray> ReadNpzBytes(const std::string& bytes, const NpyLimit& limit) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    const Archive archive(source == nullptr
+                              ? nullptr
+                              : zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        Damaged("не архив zip или он испорчен");
+    }
+    return ArraysOf(archive, limit, nullptr);
 }
 
 }  // namespace orbitscope

@@ -51,4 +51,7 @@ using NpyLimit =
 std::vector<NpyArray> ReadNpz(const std::string& path, const NpyLimit& limit,
                               const std::atomic<bool>* stopRequested = nullptr);
 
+// The same over bytes in memory.
+std::vector<NpyArray> ReadNpzBytes(const std::string& bytes, const NpyLimit& limit);
+
 }  // namespace orbitscope
