@@ -1,9 +1,11 @@
 // The rows of the batch tool's options and the readers of their values.
 #include "batch/BatchOptionTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
+#include "batch/BatchMaps.h"
 #include "batch/BatchOptions.h"
 #include "engine/Equations.h"
 #include "modes/AttractorDiagram.h"
@@ -102,6 +104,16 @@ void SetSize(BatchOptions& options, std::string_view option, const std::string& 
     }
     options.extra.imageWidth = width;
     options.extra.imageHeight = height;
+}
+
+// --data: its arrays as the maps' table names them.
+std::string DataHelp() {
+    std::string names;
+    for (const PlaneMapRow& map : kPlaneMaps)
+        names += (names.empty() ? "" : ", ") + std::string(map.name);
+    return "записать карты расчёта в файл NumPy .npz (numpy.load) — те из\n" + names +
+           ",\nчто посчитаны, с a1 и a2 (строка 0 — наибольшее a2); в provenance —\nвходные "
+           "данные, в sha256 — SHA-256 каждого массива";
 }
 
 constexpr ModeSet kAnalysed = ModeBit(kSolutionRegion) | ModeBit(kParticularSolution);
@@ -300,25 +312,6 @@ std::vector<OptionRow> MakeRows() {
          HelpSection::Output,
          "шагов после --transient, за которые орбита должна замкнуться в цикл\n(по умолчанию " +
              std::to_string(analyses.periodBudget) + "; 0 — только 2 x N шагов)"},
-        {"--period-image",
-         {},
-         TakesText{[](BatchOptions& o, const std::string& path) { o.periodImageFile = path; }},
-         "ФАЙЛ",
-         ModeBit(kSolutionRegion),
-         HelpSection::Output,
-         "записать карту истинных периодов области в PNG: пиксель на клетку,\n"
-         "индекс палитры — период p, 0 — ограниченная орбита без периода,\n254 — "
-         "расходящаяся, 255 (прозрачный) — клетка не посчитана; в тексте\nрисунка — входные "
-         "данные, поиск периода и SHA-256 карты"},
-        {"--regime-image",
-         {},
-         TakesText{[](BatchOptions& o, const std::string& path) { o.regimeImageFile = path; }},
-         "ФАЙЛ",
-         ModeBit(kSolutionRegion),
-         HelpSection::Output,
-         "записать карту режимов области в PNG: индекс палитры — режим (0 цикл,\n1 "
-         "квазипериодический, 2 хаос, 3 расходится, 4 не определён),\n5 (прозрачный) — клетка "
-         "не посчитана; в тексте — как у --period-image\nи --length"},
         {"--image",
          {},
          TakesText{[](BatchOptions& o, const std::string& path) { o.imageFile = path; }},
@@ -334,8 +327,8 @@ std::vector<OptionRow> MakeRows() {
          "ФАЙЛ",
          kEveryMode,
          HelpSection::Output,
-         "повторить расчёт карты из PNG (можно добавить --threads) и сравнить:\nкод 0 и "
-         "«совпадает», 1 — карта другая или правленая, 2 — файл не такая карта или не читается",
+         "повторить расчёт карты из PNG или .npz (можно добавить --threads)\nи сравнить: код 0 и "
+         "«совпадает», 1 — карта другая или правленая,\n2 — файл не такая карта или не читается",
          true},
         {"--help",
          "-h",
@@ -352,6 +345,35 @@ std::vector<OptionRow> MakeRows() {
          HelpSection::Output,
          "показать версию и выйти"},
     };
+    // The maps' pictures, each from its row of the maps' table, before --image.
+    const auto image = std::find_if(others.begin(), others.end(),
+                                    [](const OptionRow& row) { return row.name == "--image"; });
+    std::vector<OptionRow> maps;
+    for (const MapImageRow& map : MapImageRows()) {
+        maps.push_back({map.option,
+                        {},
+                        TakesFile{map.file},
+                        "ФАЙЛ",
+                        ModeBit(kSolutionRegion),
+                        HelpSection::Output,
+                        map.help});
+    }
+    maps.push_back(
+        {"--exponent",
+         {},
+         TakesCount{1, 2, [](BatchOptions& o, unsigned n) { o.exponent = n; }},
+         "N",
+         ModeBit(kSolutionRegion),
+         HelpSection::Output,
+         "показатель, который рисует --lyapunov-image: 1 — λ1, 2 — λ2 (по\nумолчанию 1)"});
+    maps.push_back({"--data",
+                    {},
+                    TakesText{[](BatchOptions& o, const std::string& path) { o.dataFile = path; }},
+                    "ФАЙЛ",
+                    ModeBit(kSolutionRegion),
+                    HelpSection::Output,
+                    DataHelp()});
+    others.insert(image, maps.begin(), maps.end());
     rows.insert(rows.end(), others.begin(), others.end());
     return rows;
 }
@@ -398,6 +420,8 @@ void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string&
         options.inputs.Text(box->box) = value;
     } else if (const auto* text = std::get_if<TakesText>(&row.value)) {
         text->set(options, value);
+    } else if (const auto* file = std::get_if<TakesFile>(&row.value)) {
+        options.*(file->file) = value;
     } else if (const auto* count = std::get_if<TakesCount>(&row.value)) {
         count->set(options, CountOf(row.name, value, count->least, count->most));
     } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ struct TakesBox {
 struct TakesText {
     void (*set)(BatchOptions& options, const std::string& value);
 };
+// A path kept where the row says: a map's picture names its field in the maps' table.
+struct TakesFile {
+    std::optional<std::string> BatchOptions::*file;
+};
 struct TakesCount {
     unsigned least;
     unsigned most;
@@ -66,7 +71,8 @@ struct TakesCount {
 struct TakesParsed {
     void (*set)(BatchOptions& options, std::string_view option, const std::string& value);
 };
-using OptionValue = std::variant<TakesNothing, TakesBox, TakesText, TakesCount, TakesParsed>;
+using OptionValue =
+    std::variant<TakesNothing, TakesBox, TakesText, TakesFile, TakesCount, TakesParsed>;
 
 // Where the help lists an option.
 enum class HelpSection { Boxes, Selectors, ModeOptions, Output };

@@ -8,7 +8,9 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "batch/BatchMaps.h"
 #include "batch/BatchOptionTable.h"
 #include "engine/Regime.h"
 #include "platform/MessageText.h"
@@ -40,11 +42,15 @@ void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow
     const bool periodsRead = analyses.Has(OrbitAnalysisId::Cycles) ||
                              analyses.Has(OrbitAnalysisId::Regime) || options.periodImageFile ||
                              options.regimeImageFile || curves;
-    const bool lengthRead = read || options.regimeImageFile.has_value();
-    const bool transientRead = read || periodsRead || analyses.Any();
+    const bool exponentsDrawn = options.lyapunovImageFile.has_value();
+    const bool lengthRead = read || options.regimeImageFile || exponentsDrawn;
+    const bool transientRead = read || periodsRead || exponentsDrawn || analyses.Any();
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !lengthRead)) {
         throw UsageError("--transient и --length задают анализ: нужен --lyapunov или --cycles");
+    }
+    if (given.contains(OptionNamed("--exponent")) && !exponentsDrawn) {
+        throw UsageError("--exponent выбирает показатель --lyapunov-image: нужен и он");
     }
     // The regime's two stretches need a step each.
     if ((analyses.Has(OrbitAnalysisId::Regime) || options.regimeImageFile) &&
@@ -119,18 +125,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // Every output is a file of its own.
 void RequireOutputsApart(const BatchOptions& options) {
-    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-        {"--image", &options.imageFile},
-        {"--period-image", &options.periodImageFile},
-        {"--regime-image", &options.regimeImageFile},
-        {"--points", &options.pointsFile},
-        {"--results", &options.resultsFile}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+    std::vector<std::pair<std::string_view, const std::optional<std::string>*>> outputs{
+        {"--image", &options.imageFile}};
+    for (const MapImageRow& map : MapImageRows())
+        outputs.emplace_back(map.option, &(options.*map.file));
+    outputs.insert(outputs.end(), {{"--data", &options.dataFile},
+                                   {"--points", &options.pointsFile},
+                                   {"--results", &options.resultsFile}});
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const std::optional<std::string>& first = *outputs[i].second;
             const std::optional<std::string>& second = *outputs[j].second;
             if (!first || !second || !SameFile(*first, *second)) continue;
-            throw UsageError(std::string(outputs[i].first) + " и " + outputs[j].first +
+            throw UsageError(std::string(outputs[i].first) + " и " + std::string(outputs[j].first) +
                              " называют один и тот же файл " + Quoted(*second));
         }
     }

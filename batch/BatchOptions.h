@@ -15,13 +15,16 @@ namespace orbitscope {
 
 struct BatchOptions {
     FormInputs inputs = DefaultFormInputs();
-    std::optional<std::string> pointsFile;       // standard output when absent
-    std::optional<std::string> resultsFile;      // not written when absent
-    std::optional<std::string> imageFile;        // the region scan's period map, a PNG
-    std::optional<std::string> periodImageFile;  // the region scan's true-period map, a PNG
-    std::optional<std::string> regimeImageFile;  // the region scan's regime map, a PNG
-    std::optional<std::string> replayFile;       // a period map whose run is made again
-    int threads = 0;                             // 0: the hardware's count
+    std::optional<std::string> pointsFile;         // standard output when absent
+    std::optional<std::string> resultsFile;        // not written when absent
+    std::optional<std::string> imageFile;          // the region scan's period map, a PNG
+    std::optional<std::string> periodImageFile;    // the region scan's true-period map, a PNG
+    std::optional<std::string> regimeImageFile;    // the region scan's regime map, a PNG
+    std::optional<std::string> lyapunovImageFile;  // λ1 or λ2 (--exponent) with its scale, a PNG
+    unsigned exponent = 1;                         // the exponent --lyapunov-image draws
+    std::optional<std::string> dataFile;           // every map the run made, a NumPy .npz
+    std::optional<std::string> replayFile;         // a period map whose run is made again
+    int threads = 0;                               // 0: the hardware's count
     AnalysisChoice analyses;   // added to the region scan's CSV or the orbit's list
     bool lengthGiven = false;  // --length, which the attractor diagram reads too
     bool exactAxes = false;    // the region's CSV gives a1 and a2 as computed

@@ -1,11 +1,12 @@
 #include "batch/BatchRun.h"
 
+#include <deque>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "batch/AnalysedRaster.h"
-#include "batch/AnalysisMaps.h"
+#include "batch/BatchMaps.h"
 #include "batch/ErrorLine.h"
 #include "batch/OutputFile.h"
 #include "batch/ProgressBar.h"
@@ -32,16 +33,8 @@ struct Outputs {
     std::optional<OutputFile> points;  // none with a period map and no --points
     std::optional<OutputFile> results;
     std::optional<OutputFile> image;
-    std::optional<OutputFile> periodImage;
-    std::optional<OutputFile> regimeImage;
-};
-
-// The maps of an analysis a run writes, each with its file: a code a cell.
-struct AnalysisMapOutput {
-    MapKind kind;
-    const std::optional<std::string>& path;
-    std::optional<OutputFile>& file;
-    std::optional<CodeMap> map;  // none until made
+    std::deque<std::optional<OutputFile>> mapImages;  // by the rows of MapImageRows
+    std::optional<OutputFile> data;
 };
 
 // Writes one output and puts it in place; a failure is reported and costs no other output.
@@ -117,12 +110,16 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
     const std::optional<ExtraColumns> columns = AnalysisColumnsOf(options);
     Outputs out;
     try {
-        const bool map = options.imageFile || options.periodImageFile || options.regimeImageFile;
+        bool map = options.imageFile || options.dataFile;
+        for (const MapImageRow& row : MapImageRows()) map = map || options.*row.file;
         if (!map || options.pointsFile) out.points.emplace(options.pointsFile);
         if (options.resultsFile) out.results.emplace(*options.resultsFile);
         if (options.imageFile) out.image.emplace(*options.imageFile);
-        if (options.periodImageFile) out.periodImage.emplace(*options.periodImageFile);
-        if (options.regimeImageFile) out.regimeImage.emplace(*options.regimeImageFile);
+        for (const MapImageRow& row : MapImageRows()) {
+            out.mapImages.emplace_back();
+            if (options.*row.file) out.mapImages.back().emplace(*(options.*row.file));
+        }
+        if (options.dataFile) out.data.emplace(*options.dataFile);
         if (out.points) {
             WritePointsCsvHeader(out.points->Stream(), columns ? &*columns : nullptr);
             out.points->Flush();
@@ -177,17 +174,33 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
             fail(error);
         }
     }
-    // The maps of analyses cover the cells the scan reached, also after an error.
-    AnalysisMapOutput maps[] = {
-        {MapKind::TruePeriods, options.periodImageFile, out.periodImage, {}},
-        {MapKind::Regimes, options.regimeImageFile, out.regimeImage, {}}};
-    for (AnalysisMapOutput& output : maps) {
-        if (!output.path || run.StopRequested() || collected.series.raster.empty()) continue;
+    // The maps cover the cells the scan reached, also after an error; a data file has every
+    // map the run makes.
+    MapArrays maps;
+    std::optional<MapRequest> request;
+    std::string verdictHash;
+    const std::vector<MapKind> kinds = MapsToMake(options);
+    if ((out.data || !kinds.empty()) && !run.StopRequested() && !collected.series.raster.empty()) {
+        bool made = true;
         try {
-            output.map = AnalysisMapOf(output.kind, options.inputs, options.analyses.Regimes(),
-                                       state, collected.series.raster, run);
+            request = MapRequestOf(options, state, collected.series.raster.back().EndCell());
         } catch (const Exception& error) {
+            made = false;
             fail(error);
+        }
+        for (const MapKind kind : kinds) {
+            if (!request || run.StopRequested()) break;
+            try {
+                MapOf(kind, *request, run, maps);
+            } catch (const Exception& error) {
+                made = false;
+                fail(error);
+            }
+        }
+        if (out.data && made && !run.StopRequested()) {
+            const VerdictRaster raster = RasterOf(state.sweep, collected.series.raster, run.pool);
+            verdictHash = RasterHash(raster);
+            maps[static_cast<std::size_t>(MapKind::Verdicts)] = VerdictCodes(raster);
         }
     }
     bar.reset();
@@ -203,12 +216,21 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
                           }) &&
                   written;
     }
-    for (AnalysisMapOutput& output : maps) {
-        if (!output.map) continue;
-        written = Written(output.file,
+    for (std::size_t i = 0; i < MapImageRows().size(); ++i) {
+        const MapKind kind = MapImageRows()[i].kind(options);
+        const std::optional<MapValues>& values = maps[static_cast<std::size_t>(kind)];
+        if (!values) continue;
+        written =
+            Written(out.mapImages[i],
+                    [&](std::ostream& stream) {
+                        WriteMapImage(stream, kind, options, *values, request->grid, run.pool);
+                    }) &&
+            written;
+    }
+    if (maps[static_cast<std::size_t>(MapKind::Verdicts)]) {
+        written = Written(out.data,
                           [&](std::ostream& stream) {
-                              WriteAnalysisMap(stream, output.kind, options.inputs,
-                                               options.analyses.Regimes(), *output.map, run.pool);
+                              WriteDataFile(stream, options, request->grid, maps, verdictHash);
                           }) &&
                   written;
     }

@@ -1,21 +1,24 @@
 #include "batch/Replay.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <new>
 #include <optional>
 
-#include "batch/AnalysisMaps.h"
+#include "batch/BatchMaps.h"
 #include "batch/BatchOptions.h"
+#include "batch/CodeNames.h"
+#include "batch/DataReplay.h"
 #include "batch/ErrorLine.h"
+#include "batch/ReplayParts.h"
 #include "engine/Verdict.h"
 #include "modes/GridCells.h"
 #include "modes/RunSetup.h"
-#include "modes/RunningSum.h"
 #include "modes/StartCommand.h"
 #include "modes/TruePeriodMap.h"
 #include "modes/VerdictRaster.h"
+#include "output/MapScale.h"
 #include "output/Provenance.h"
 #include "output/RasterDigest.h"
 #include "platform/Collected.h"
@@ -26,85 +29,13 @@ namespace orbitscope {
 
 namespace {
 
-constexpr int kDiffers = 1;
-constexpr int kNotAMap = 2;
-
-// A work mode outside the table: Start converts the boxes and runs nothing.
-constexpr int kConvertOnly = -1;
-static_assert(!IsWorkMode(kConvertOnly));
-
-constexpr const char* kEdited = "карта в файле не совпадает со своей суммой";
-
-int Say(std::ostream& out, const std::string& text, int status) {
-    out << "orbitscope-batch: " << text << '\n';
-    return status;
-}
-
-// A replay ended by what the file holds, with what it says and its status.
-class ReplayEnd : public Exception {
-  public:
-    ReplayEnd(const std::string& message, int status) : Exception(message), status_(status) {}
-    int Status() const { return status_; }
-
-  private:
-    int status_;
-};
-
-std::string SizeText(std::uint64_t columns, std::uint64_t rows) {
-    return std::to_string(columns) + " × " + std::to_string(rows);
-}
-
-std::string GridDifference(std::uint64_t columns, std::uint64_t rows, std::uint64_t imageColumns,
-                           std::uint64_t imageRows) {
-    return "сетка " + SizeText(columns, rows) + ", а в рисунке " +
-           SizeText(imageColumns, imageRows);
-}
-
-// The stored text an error came from, with the option it stands for: "orbitscope Edit4"
-// (--a11).
-std::string StoredBoxPart(const Exception& error) {
-    const std::optional<Box> box = error.FromBox();
-    if (!box) return {};
-    return Quoted(BoxKey(*box)) + " (" + std::string(OptionOf(*box)) + "): ";
-}
-
-// A run that ended in error: one a stored box's text raised means the file keeps no inputs of a
-// run (status 2), and its message names the file and the text.
-int RunFailed(const std::string& path, const Exception& error) {
-    if (error.FromBox()) {
-        return Say(std::cerr,
-                   "в рисунке " + Quoted(path) + " " + StoredBoxPart(error) + error.what(),
-                   kNotAMap);
-    }
-    return Say(std::cerr, error.what(), kDiffers);
-}
-
-// The size of the grid that the stored inputs give, as the scan finds it before its first
-// orbit. Raises what converting the boxes and the scan's guards raise.
-std::pair<std::uint64_t, std::uint64_t> GridSizeOf(const FormInputs& inputs) {
-    FormInputs converted = inputs;
-    converted.workMode = kConvertOnly;
-    ComputationState state;
-    CollectedRun collected;
-    RunStart(state, collected.FormOf(converted));
-    const SweepValues& sweep = state.sweep;
-    RequirePositiveStep(sweep.Step);
-    const SweepCount columns = CountSweep(sweep.A1From, sweep.A1To, sweep.Step);
-    const SweepCount rows = CountSweep(sweep.A2From, sweep.A2To, sweep.Step);
-    RequireWithinCap(Times(rows.values, columns.values), kMaxScanCells);
-    return {columns.values.value, rows.values.value};
-}
-
 std::string KindName(MapKind kind) {
-    switch (kind) {
-        case MapKind::Verdicts:
-            return "вердиктов";
-        case MapKind::TruePeriods:
-            return "истинных периодов";
-        case MapKind::Regimes:
-            return "режимов";
-    }
-    return {};
+    return std::string(RowOf(kind).title);
+}
+
+// The columns of a map's picture: a real map has its scale beside it.
+std::uint64_t ImageColumns(MapKind kind, std::uint64_t columns) {
+    return RowOf(kind).value == MapValue::Real ? MapScaleImageColumns(columns) : columns;
 }
 
 // The run a map's texts keep, taken only when the image has the grid they keep and their
@@ -115,23 +46,12 @@ StoredRun AcceptedRun(const PeriodMapHead& head) {
         throw MapFileError("палитра рисунка — карты " + KindName(head.kind) +
                            ", а его текст — карты " + KindName(stored.Kind()));
     }
-    if (head.columns != stored.columns || head.rows != stored.rows) {
+    if (head.columns != ImageColumns(head.kind, stored.columns) || head.rows != stored.rows) {
         throw ReplayEnd(std::string(kEdited) + ": рисунок " + SizeText(head.columns, head.rows) +
                             ", а в его тексте сетка " + SizeText(stored.columns, stored.rows),
                         kDiffers);
     }
-    std::pair<std::uint64_t, std::uint64_t> size;
-    try {
-        size = GridSizeOf(stored.inputs);
-    } catch (const Exception& error) {
-        throw ReplayEnd("входные данные не задают перебор: " + StoredBoxPart(error) + error.what(),
-                        kNotAMap);
-    }
-    if (size != std::pair(stored.columns, stored.rows)) {
-        throw ReplayEnd(
-            "не совпадает: " + GridDifference(size.first, size.second, head.columns, head.rows),
-            kDiffers);
-    }
+    RequireStoredGrid(stored, stored.columns, stored.rows);
     return stored;
 }
 
@@ -151,11 +71,6 @@ ReadMap ReadStoredMap(const std::string& path, const std::atomic<bool>* stopRequ
         file, [&read](const PeriodMapHead& head) { read.stored = AcceptedRun(head); },
         stopRequested);
     return read;
-}
-
-std::string VerdictName(std::int8_t code) {
-    if (code == VerdictRaster::kNone) return "нет вердикта";
-    return "«" + std::string(InfoOf(static_cast<Verdict>(code)).text) + "»";
 }
 
 // The cells a run made again, a byte each: verdict codes or true-period codes.
@@ -188,24 +103,56 @@ const auto kVerdictNamed = [](std::uint8_t code) {
     return VerdictName(static_cast<std::int8_t>(code));
 };
 
-// A map of an analysis made again: the scan, then the analysis over the cells it reached.
+// Where a real map's picture made again and the file's part: a cell's level of the scale.
+std::string FirstLevelDifference(const std::vector<std::uint8_t>& made, const VerdictRaster& image,
+                                 const ScanGrid& grid, std::uint64_t columns) {
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.cells.data());
+    const std::uint64_t width = image.columns;
+    const auto name = [](std::uint8_t level) {
+        return level == kNoLevel ? std::string("нет значения") : "уровень " + std::to_string(level);
+    };
+    for (std::uint64_t i = 0; i < grid.PointCount(); ++i) {
+        const std::uint64_t column = i % columns, row = i / columns;
+        const std::uint64_t at = (row * width) + column;
+        if (made[at] == pixels[at]) continue;
+        return "первая другая клетка — столбец " + std::to_string(column + 1) + ", строка " +
+               std::to_string(row + 1) + " снизу (a1 = " + FloatToStr(grid.A1Of(i)) +
+               ", a2 = " + FloatToStr(grid.A2Of(i)) + "): в рисунке " + name(pixels[at]) +
+               ", а расчёт даёт " + name(made[at]);
+    }
+    return "цвета клеток те же, но отличаются значения";
+}
+
+// A map of an analysis made again: the scan, then the analysis over the cells it reached. A real
+// map's values are compared by their hash, and its picture against the one they make.
 int ReplayAnalysisMap(const StoredRun& stored, const VerdictRaster& image, RunSetup& setup) {
     RunStart(setup.state, Form{stored.inputs, setup.collected.memo, setup.collected.series},
              setup.run);
     const MapKind kind = stored.Kind();
-    const RegimeOptions options =
-        kind == MapKind::Regimes ? stored.Regimes()
-                                 : RegimeOptions{stored.periods->transient, 2,
-                                                 stored.periods->longest, stored.periods->budget};
-    const CodeMap made = AnalysisMapOf(kind, stored.inputs, options, setup.state,
-                                       setup.collected.series.raster, setup.run);
-    if (Sha256Hex(made.codes.data(), made.codes.size()) == stored.hash) {
-        return Say(std::cout, "совпадает", 0);
+    const BatchOptions options = OptionsOf(stored);
+    const std::span<const RasterPiece> raster = setup.collected.series.raster;
+    const MapRequest request =
+        MapRequestOf(options, setup.state, raster.empty() ? 0 : raster.back().EndCell());
+    MapArrays maps;
+    const MapValues& made = MapOf(kind, request, setup.run, maps);
+    const std::uint64_t columns = request.grid.columns.values.size();
+    const std::uint64_t rows = request.grid.rows.values.size();
+    const bool same = MapHash(made, columns, rows) == stored.hash;
+    if (const Codes* codes = std::get_if<Codes>(&made)) {
+        if (same) return Say(std::cout, "совпадает", 0);
+        const auto name = [kind](std::uint8_t code) { return CodeName(kind, code); };
+        return Say(std::cout,
+                   "не совпадает: " +
+                       FirstDifference({columns, rows, codes->data()}, image, request.grid, name),
+                   kDiffers);
     }
-    const auto name = [kind](std::uint8_t code) { return CodeName(kind, code); };
+    const std::vector<double>& values = std::get<std::vector<double>>(made);
+    const std::vector<std::uint8_t> pixels = MapScaleImage(columns, rows, values, ScaleOf(values));
+    const bool drawn = pixels.size() == image.cells.size() &&
+                       std::memcmp(pixels.data(), image.cells.data(), pixels.size()) == 0;
+    if (same) return drawn ? Say(std::cout, "совпадает", 0) : Say(std::cout, kEdited, kDiffers);
     return Say(std::cout,
-               "не совпадает: " + FirstDifference({made.columns, made.rows, made.codes.data()},
-                                                  image, GridOf(setup.state.sweep), name),
+               "не совпадает: " + FirstLevelDifference(pixels, image, request.grid, columns),
                kDiffers);
 }
 
@@ -213,23 +160,17 @@ int ReplayAnalysisMap(const StoredRun& stored, const VerdictRaster& image, RunSe
 
 int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool>* stopRequested) {
     const std::string& path = *options.replayFile;
+    if (IsDataFile(path)) return ReplayData(path, threads, stopRequested);
     ReadMap read;
-    try {
-        read = ReadStoredMap(path, stopRequested);
-    } catch (const ReplayEnd& end) {
-        if (end.Status() == kDiffers) return Say(std::cout, end.what(), kDiffers);
-        return Say(std::cerr, "в рисунке " + Quoted(path) + " " + end.what(), end.Status());
-    } catch (const MapFileError& error) {
-        return Say(std::cerr, Quoted(path) + " — " + error.what(), kNotAMap);
-    } catch (const std::bad_alloc&) {
-        return Say(std::cerr, Quoted(path) + " — " + kOutOfMemory + " для карты", kDiffers);
-    } catch (const RunStopped& error) {
-        return Say(std::cerr, error.what(), kDiffers);
-    }
+    const std::optional<int> refused =
+        Refused(path, "в рисунке", [&] { read = ReadStoredMap(path, stopRequested); });
+    if (refused) return *refused;
     const VerdictRaster& image = read.map.raster;
     const StoredRun& stored = read.stored;
+    // A real map's hash is of its values, which only the run gives again.
     try {
-        if (RasterHash(image, stopRequested) != stored.hash)
+        if (RowOf(stored.Kind()).value != MapValue::Real &&
+            RasterHash(image, stopRequested) != stored.hash)
             return Say(std::cout, kEdited, kDiffers);
     } catch (const RunStopped& error) {
         return Say(std::cerr, error.what(), kDiffers);
@@ -238,9 +179,11 @@ int ReplayBatch(const BatchOptions& options, int threads, const std::atomic<bool
     // The new raster's hash is taken as the scan hands its pieces over; the raster is gathered
     // only to find where it differs, so a map that is made again holds two copies, not three.
     RunSetup setup(stored.inputs, threads, stopRequested);
-    if (stored.periods) {
+    if (stored.Kind() != MapKind::Verdicts) {
         try {
             return ReplayAnalysisMap(stored, image, setup);
+        } catch (const ReplayEnd& end) {
+            return Say(std::cerr, "в рисунке " + Quoted(path) + " " + end.what(), end.Status());
         } catch (const Exception& error) {
             return RunFailed(path, error);
         }

@@ -15,9 +15,11 @@
 #include "engine/Regime.h"
 #include "engine/Verdict.h"
 #include "modes/RunningSum.h"
+#include "output/MapScale.h"
 #include "output/PeriodPalette.h"
 #include "output/PngImageData.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 namespace orbitscope {
 
@@ -40,6 +42,12 @@ int PaletteSizeOf(MapKind kind) {
             return kPeriodPaletteSize;
         case MapKind::Regimes:
             return kRegimePaletteSize;
+        case MapKind::Rotation:
+        case MapKind::Lambda1:
+        case MapKind::Lambda2:
+            return kPeriodPaletteSize;
+        case MapKind::Attractors:
+            break;
     }
     return 0;
 }
@@ -426,10 +434,28 @@ void WriteRegimePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows
         [](int code) { return kRegimes[static_cast<std::size_t>(code)].colour; }, texts, pool);
 }
 
+void WriteScalePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                   const std::uint8_t* pixels, const PngTexts& texts, WorkerPool* pool) {
+    WriteCodes(
+        out, MapScaleImageColumns(columns), rows, pixels, kPeriodPaletteSize,
+        [](int level) { return ScaleColour(static_cast<std::uint8_t>(level)); }, texts, pool);
+}
+
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                   const std::vector<std::uint8_t>& levels, const PngTexts& texts,
                   WorkerPool* pool) {
     WritePng(out, columns, rows, levels.data(), nullptr, nullptr, 0, texts, pool);
+}
+
+std::optional<MapKind> StatedKindOf(const PngTexts& texts) {
+    std::optional<MapKind> kind;
+    for (const auto& [key, text] : texts) {
+        if (key != kMapKindKey) continue;
+        if (kind) throw MapFileError("в рисунке дважды записано " + Quoted(std::string(key)));
+        kind = MapKindOfText(text);
+        if (!kind) throw MapFileError("в рисунке неизвестная карта " + Quoted(text));
+    }
+    return kind;
 }
 
 PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
@@ -465,8 +491,14 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
     int entries = 0;
     png_get_PLTE(png, reader.info(), &palette, &entries);
     PeriodMap map;
-    map.kind = KindOfPalette(entries);
     map.texts = TextsOf(png, reader.info());
+    const std::optional<MapKind> stated = StatedKindOf(map.texts);
+    map.kind = stated ? *stated : KindOfPalette(entries);
+    if (stated && PaletteSizeOf(*stated) != entries) {
+        throw MapFileError("в рисунке палитра из " + std::to_string(entries) +
+                           " цветов, а у карты " + std::string(RowOf(*stated).title) + " их " +
+                           std::to_string(PaletteSizeOf(*stated)));
+    }
     accept({width, height, map.kind, map.texts});
 
     // Deflated rows take a little more than the rows at worst; twice that leaves room for
@@ -485,7 +517,7 @@ PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,
         const std::size_t count = std::size_t{end - first} * width;
         if (map.kind == MapKind::TruePeriods) {
             CheckPeriodCodes(rowsRead, count);
-        } else {
+        } else if (RowOf(map.kind).value != MapValue::Real) {
             IndicesToCodes(rowsRead, count, PaletteSizeOf(map.kind));
         }
         first = end;

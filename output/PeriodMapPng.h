@@ -10,10 +10,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Verdict.h"
+#include "modes/PlaneMaps.h"
 #include "modes/TruePeriodMap.h"
 #include "modes/VerdictRaster.h"
 #include "output/RasterDigest.h"
@@ -43,14 +45,19 @@ void WriteTruePeriodPng(std::ostream& out, std::uint64_t columns, std::uint64_t 
 void WriteRegimePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                     const std::uint8_t* codes, const PngTexts& texts, WorkerPool* pool = nullptr);
 
+// A real-valued map (output/MapScale.h): `pixels` the image MapScaleImage makes, its indices
+// levels of the scale, 255 transparent.
+void WriteScalePng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
+                   const std::uint8_t* pixels, const PngTexts& texts, WorkerPool* pool = nullptr);
+
 // A grey image, `levels` row by row upward (0 black, 255 white), with the same text chunks.
 void WriteGreyPng(std::ostream& out, std::uint64_t columns, std::uint64_t rows,
                   const std::vector<std::uint8_t>& levels, const PngTexts& texts,
                   WorkerPool* pool = nullptr);
 
-// What a map's pixels are, as its palette tells: 11 entries for verdicts, 256 for true periods,
-// 6 for regimes.
-enum class MapKind { Verdicts, TruePeriods, Regimes };
+// The text by which a map's file states its kind: "orbitscope map" = "lambda1". Maps written
+// before it was kept lack it and are known by their palette.
+inline constexpr std::string_view kMapKindKey = "orbitscope map";
 
 struct PeriodMap {
     MapKind kind = MapKind::Verdicts;
@@ -77,10 +84,15 @@ struct PeriodMapHead {
 // been read to its end when texts follow the image data; raises to refuse it.
 using AcceptHead = std::function<void(const PeriodMapHead&)>;
 
+// The kind `texts` state, or none when they state none. Raises MapFileError for a kind stated
+// twice or one that is no map's.
+std::optional<MapKind> StatedKindOf(const PngTexts& texts);
+
 // Reads a period map from `in`: its head, then, once `accept` has taken it, the rows one by one
 // straight into the raster, so that reading takes a byte a cell of the size accepted, its pages
 // taken as the rows arrive, and a row of libpng's. Raises MapFileError for a file that is not an
-// 8-bit palette PNG of either kind, has more cells than a scan may have, a pixel whose index is
+// 8-bit palette PNG of a map's kind (the kind its texts state, or else the one its palette's size
+// gives), has more cells than a scan may have, a pixel whose index is
 // no code of its kind, or is damaged, cut short or unreadable; RunStopped once
 // `stopRequested` is set.
 PeriodMap ReadPeriodMap(std::istream& in, const AcceptHead& accept,

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/Equations.h"
+#include "modes/MultistabilityMap.h"
 #include "modes/RunLimits.h"
 #include "modes/RunningSum.h"
 #include "modes/WorkModes.h"
@@ -89,6 +90,25 @@ void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options) {
     texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
 }
 
+void AddExponentOptions(PngTexts& texts, const LyapunovOptions& options) {
+    texts.emplace_back(kPrefix + std::string("transient"), std::to_string(options.transient));
+    texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
+}
+
+void AddScaleText(PngTexts& texts, double from, double to) {
+    std::string text;
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, from).ptr);
+    text += ' ';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, to).ptr);
+    texts.emplace_back(kPrefix + std::string("scale"), text);
+}
+
+void AddLattice(PngTexts& texts, unsigned side, const std::string& radius) {
+    texts.emplace_back(kPrefix + std::string("multistability"), std::to_string(side));
+    texts.emplace_back(kPrefix + std::string("ics-radius"), radius);
+}
+
 PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs,
                       const VerdictRaster& raster) {
     return ProvenanceOf(program, inputs, kWorkModes[inputs.workMode].batchName, raster.columns,
@@ -109,31 +129,31 @@ PngTexts ProvenanceOf(std::string_view program, const FormInputs& inputs, std::s
     return texts;
 }
 
-StoredRun StoredRunOf(const PngTexts& texts) {
+StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
+    const std::string in = dataFile ? "в файле данных " : "в рисунке ";
     std::map<std::string, std::string> found;
     for (const auto& [key, text] : texts) {
         if (key.starts_with(kPrefix) && !found.emplace(key, text).second) {
-            throw MapFileError("в рисунке дважды записано " + Quoted(key));
+            throw MapFileError(in + "дважды записано " + Quoted(key));
         }
     }
-    const auto text = [&found](const std::string& key) -> const std::string& {
+    const auto text = [&found, &in](const std::string& key) -> const std::string& {
         const auto at = found.find(kPrefix + key);
         if (at == found.end()) {
-            throw MapFileError("в рисунке нет входных данных расчёта: нет " +
-                               Quoted(kPrefix + key));
+            throw MapFileError(in + "нет входных данных расчёта: нет " + Quoted(kPrefix + key));
         }
         return at->second;
     };
     // A count the options would take: what they refuse, a map's text cannot ask for.
-    const auto countIn = [&text](const char* key, CountRange range) {
+    const auto countIn = [&text, &in](const char* key, CountRange range) {
         const std::string& value = text(key);
         std::uint64_t count = 0;
         if (!CountOfText(value, count)) {
-            throw MapFileError("в рисунке испорчено " + Quoted(kPrefix + std::string(key)) + ": " +
+            throw MapFileError(in + "испорчено " + Quoted(kPrefix + std::string(key)) + ": " +
                                Quoted(value));
         }
         if (count < range.least || count > range.most) {
-            throw MapFileError("в рисунке " + Quoted(kPrefix + std::string(key)) + " = " + value +
+            throw MapFileError(in + "" + Quoted(kPrefix + std::string(key)) + " = " + value +
                                ", а бывает от " + std::to_string(range.least) + " до " +
                                Thousands(range.most));
         }
@@ -145,21 +165,28 @@ StoredRun StoredRunOf(const PngTexts& texts) {
     }
     const std::string& equation = text("equation");
     const std::optional<int> e = IndexNamed(kEquations, &Equation::batchName, equation);
-    if (!e) throw MapFileError("в рисунке неизвестное уравнение " + Quoted(equation));
+    if (!e) throw MapFileError(in + "неизвестное уравнение " + Quoted(equation));
     const std::string& mode = text("mode");
     if (mode != kWorkModes[kSolutionRegion].batchName) {
-        throw MapFileError("в рисунке не карта перебора области, а режим " + Quoted(mode));
+        throw MapFileError(in + "не карта перебора области, а режим " + Quoted(mode));
     }
     run.inputs.equation = *e;
     run.inputs.workMode = kSolutionRegion;
     const std::string& grid = text("grid");
     if (!GridOfText(grid, run.columns, run.rows)) {
-        throw MapFileError("в рисунке испорчена сетка " + Quoted(grid));
+        throw MapFileError(in + "испорчена сетка " + Quoted(grid));
+    }
+    run.stated = StatedKindOf(texts);
+    const bool exponents = run.stated == MapKind::Lambda1 || run.stated == MapKind::Lambda2;
+    if (exponents) {
+        run.exponents =
+            LyapunovOptions{static_cast<unsigned>(countIn("transient", kSearchRanges[0])),
+                            static_cast<unsigned>(countIn("length", {1, kMostSteps}))};
     }
     const bool searched = std::any_of(
         std::begin(kSearchKeys), std::end(kSearchKeys),
         [&found](const char* key) { return found.contains(kPrefix + std::string(key)); });
-    if (searched) {
+    if (searched && !exponents) {
         std::uint64_t values[std::size(kSearchKeys)] = {};
         for (std::size_t i = 0; i < std::size(kSearchKeys); ++i) {
             values[i] = countIn(kSearchKeys[i], kSearchRanges[i]);
@@ -167,17 +194,22 @@ StoredRun StoredRunOf(const PngTexts& texts) {
         run.periods = PeriodSearch{static_cast<unsigned>(values[0]),
                                    static_cast<unsigned>(values[1]), values[2]};
     }
-    if (found.contains(kPrefix + std::string("length"))) {
+    if (found.contains(kPrefix + std::string("length")) && !exponents) {
         if (!run.periods) {
-            throw MapFileError("в рисунке " + Quoted(kPrefix + std::string("length")) +
+            throw MapFileError(in + "" + Quoted(kPrefix + std::string("length")) +
                                " без поиска периода");
         }
-        run.regimeLength =
-            static_cast<unsigned>(countIn("length", {kLeastRegimeLength, kMostSteps}));
+        run.regimeLength = static_cast<unsigned>(
+            countIn("length", {dataFile ? 1 : kLeastRegimeLength, kMostSteps}));
+    }
+    if (found.contains(kPrefix + std::string("multistability"))) {
+        run.lattice =
+            StoredLattice{static_cast<unsigned>(countIn("multistability", {1, kMaxLatticeSide})),
+                          text("ics-radius")};
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {
-        throw MapFileError("в рисунке испорчена сумма SHA-256 " + Quoted(run.hash));
+        throw MapFileError(in + "испорчена сумма SHA-256 " + Quoted(run.hash));
     }
     return run;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Lyapunov.h"
 #include "engine/Regime.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Form.h"
@@ -37,14 +38,34 @@ void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search);
 // A regime map's texts add its search and the length of its two stretches.
 void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options);
 
+// A map of Lyapunov exponents' texts add the orbits' transient and length.
+void AddExponentOptions(PngTexts& texts, const LyapunovOptions& options);
+
+// A real map's texts add its scale's ends, each the shortest text that reads back to its double.
+void AddScaleText(PngTexts& texts, double from, double to);
+
+// A data file's texts add the lattice of the attractor count: its side and its radius as given.
+void AddLattice(PngTexts& texts, unsigned side, const std::string& radius);
+
+// The lattice a data file's texts keep.
+struct StoredLattice {
+    unsigned side = 0;
+    std::string radius;
+};
+
 // The region scan a period map's texts keep, and what it made.
 struct StoredRun {
     FormInputs inputs;
-    std::optional<PeriodSearch> periods;   // a true-period or regime map's search
-    std::optional<unsigned> regimeLength;  // a regime map's stretches
+    std::optional<MapKind> stated;             // the kind the texts state, when they do
+    std::optional<PeriodSearch> periods;       // a true-period or regime map's search
+    std::optional<unsigned> regimeLength;      // a regime map's stretches
+    std::optional<LyapunovOptions> exponents;  // a map of exponents' orbits
+    std::optional<StoredLattice> lattice;      // a data file's attractor count
 
-    // The kind of map the texts keep.
+    // The kind of map the texts keep: the one they state, or else the one their counts give, as
+    // maps were known before they stated it.
     MapKind Kind() const {
+        if (stated) return *stated;
         if (!periods) return MapKind::Verdicts;
         return regimeLength ? MapKind::Regimes : MapKind::TruePeriods;
     }
@@ -59,6 +80,8 @@ struct StoredRun {
 // Raises MapFileError when the texts lack an input, the equation, the mode, the grid or the
 // hash, give one twice or in a form the writer does not write, or keep a run of another mode;
 // a search is read when the texts keep one, and must then be whole.
-StoredRun StoredRunOf(const PngTexts& texts);
+// A data file's texts keep the length of whichever analyses it holds: a length below the
+// regime's least is refused only by a replay of its regimes.
+StoredRun StoredRunOf(const PngTexts& texts, bool dataFile = false);
 
 }  // namespace orbitscope

@@ -1,6 +1,6 @@
 // What the batch tool does after a 10,000 x 10,000 scan with --image: gathering the raster
 // from its pieces, hashing it (on one thread: SHA-256 does not spread) and encoding the period
-// map.
+// map; and the same cells written as a data file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "../PatchedRaster.h"
 #include "modes/VerdictRaster.h"
+#include "output/NpzFile.h"
 #include "output/PeriodMapPng.h"
 
 namespace {
@@ -55,6 +56,21 @@ void BM_EncodePeriodMap(benchmark::State& bench) {
     bench.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
+// The same cells as --data keeps them: one stored .npy array in a zip, its header and the
+// archive's copy made in memory before the bytes go out.
+void BM_WriteDataFile(benchmark::State& bench) {
+    const auto* cells = reinterpret_cast<const char*>(Raster().cells.data());
+    const std::vector<NpyArray> arrays{
+        {"verdict", "|u1", {Raster().rows, Raster().columns}, {cells, Raster().cells.size()}}};
+    std::size_t bytes = 0;
+    for (auto _ : bench) {
+        std::ostringstream out;
+        WriteNpz(out, arrays);
+        bytes = out.view().size();
+    }
+    bench.counters["npz_bytes"] = static_cast<double>(bytes);
+}
+
 void OneThreadAndAll(benchmark::internal::Benchmark* bench) {
     bench->ArgName("threads")->Arg(1)->Arg(
         static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
@@ -63,6 +79,7 @@ void OneThreadAndAll(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_GatherRaster)->Apply(OneThreadAndAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HashRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodePeriodMap)->Apply(OneThreadAndAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteDataFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

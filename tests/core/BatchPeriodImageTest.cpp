@@ -16,14 +16,10 @@
 namespace orbitscope {
 namespace {
 
+using testing::OwnPath;
 using testing::Ran;
 using testing::RunBatch;
 using testing::Slurp;
-using testing::TempPath;
-
-std::string OwnPath(const std::string& name) {
-    return TempPath((testing::OwnName() + "-" + name).c_str());
-}
 
 // The map's codes as bytes, grid order.
 std::vector<std::uint8_t> CodesOf(const std::string& path) {
@@ -382,6 +378,10 @@ TEST(BatchPeriodImage, OptionsAreRefusedWhereTheyMeanNothing) {
         {"--mode curves --from-a1 ноль --from-a2 0", "--from-a1: ожидается число"},
         {"--from-a1 0", "--from-a1: только для вида работы curves"},
         {"--mode curves --from-a1 0 --from-a2 0 --lyapunov", "--lyapunov: только для видов"},
+        {"--exponent 2 --lyapunov", "--exponent выбирает показатель --lyapunov-image"},
+        {"--exponent 3 --lyapunov-image " + image, "--exponent: ожидается целое число от 1 до 2"},
+        {"--lyapunov-image " + image + " --data " + image, "--lyapunov-image и --data"},
+        {"--mode orbit --data " + image, "--data: только для вида работы region"},
     };
     for (const auto& [arguments, says] : cases) {
         const Ran ran = RunBatch(arguments);

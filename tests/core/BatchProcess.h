@@ -67,4 +67,9 @@ inline std::string OwnName() {
     return name;
 }
 
+// A file of the running test's own: `name` after the test's.
+inline std::string OwnPath(const std::string& name) {
+    return TempPath((OwnName() + "-" + name).c_str());
+}
+
 }  // namespace orbitscope::testing

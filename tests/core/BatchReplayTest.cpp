@@ -32,6 +32,7 @@ using testing::BeforeImageData;
 using testing::Capture;
 using testing::Chunk;
 using testing::Encoded;
+using testing::OwnPath;
 using testing::Ran;
 using testing::Resized;
 using testing::RunBatch;
@@ -49,10 +50,6 @@ PeriodMap MapOf(const std::string& path) {
     const std::optional<PeriodMap> map = ReadPeriodMapPng(Slurp(path));
     EXPECT_TRUE(map.has_value()) << path;
     return map.value_or(PeriodMap{});
-}
-
-std::string OwnPath(const std::string& name) {
-    return TempPath((testing::OwnName() + "-" + name).c_str());
 }
 
 // The tool's own map of the default scan at step 0,5: 20 × 20 cells.

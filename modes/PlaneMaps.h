@@ -1,0 +1,84 @@
+// The plane maps, one row each: what a run can compute over a region scan's grid, how its
+// values are kept (a code with a palette, a real with a scale, a count), the name of its CSV
+// column and of its array in a data file, and the text by which a file states what it holds.
+// The batch tool's map options, writers and replay are derived from the rows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "modes/PlaneMapCells.h"
+
+namespace orbitscope {
+
+enum class MapKind { Verdicts, TruePeriods, Regimes, Rotation, Lambda1, Lambda2, Attractors };
+
+enum class MapValue {
+    Code,   // a byte a cell, a colour of a palette each
+    Real,   // a float64 a cell, NaN where there is none, drawn along a scale
+    Count,  // a whole number a cell
+};
+
+struct PlaneMapRow {
+    MapKind kind;
+    std::string_view name;   // its CSV column and its array in a data file
+    std::string_view text;   // the kind a file states: "orbitscope map" = "true-periods"
+    std::string_view title;  // "карта истинных периодов", in messages
+    MapValue value;
+    // Fills its array and those made with it; none for the verdicts, which the scan makes.
+    void (*compute)(const MapRequest&, const RunOptions&, MapArrays&);
+};
+
+inline constexpr std::array<PlaneMapRow, kPlaneMapCount> kPlaneMaps{{
+    {MapKind::Verdicts, "verdict", "verdicts", "вердиктов", MapValue::Code, nullptr},
+    {MapKind::TruePeriods, "period", "true-periods", "истинных периодов", MapValue::Code,
+     ComputeTruePeriods},
+    {MapKind::Regimes, "regime", "regimes", "режимов", MapValue::Code, ComputeRegimes},
+    {MapKind::Rotation, "rotation", "rotation", "чисел вращения", MapValue::Real, ComputeRegimes},
+    {MapKind::Lambda1, "lambda1", "lambda1", "показателя Ляпунова λ1", MapValue::Real,
+     ComputeExponents},
+    {MapKind::Lambda2, "lambda2", "lambda2", "показателя Ляпунова λ2", MapValue::Real,
+     ComputeExponents},
+    {MapKind::Attractors, "attractors", "attractors", "числа аттракторов", MapValue::Count,
+     ComputeAttractors},
+}};
+
+constexpr bool RowsInKindOrder() {
+    for (std::size_t i = 0; i < kPlaneMaps.size(); ++i) {
+        if (static_cast<std::size_t>(kPlaneMaps[i].kind) != i) return false;
+    }
+    return true;
+}
+static_assert(RowsInKindOrder(), "a map's row is found by its kind");
+
+constexpr const PlaneMapRow& RowOf(MapKind kind) {
+    return kPlaneMaps[static_cast<std::size_t>(kind)];
+}
+
+// The map a file's stated kind names, or none.
+constexpr std::optional<MapKind> MapKindOfText(std::string_view text) {
+    for (const PlaneMapRow& row : kPlaneMaps) {
+        if (row.text == text) return row.kind;
+    }
+    return std::nullopt;
+}
+
+// The array of `kind` in `arrays`, computed with those made with it unless it is there.
+inline const MapValues& MapOf(MapKind kind, const MapRequest& request, const RunOptions& run,
+                              MapArrays& arrays) {
+    std::optional<MapValues>& values = arrays[static_cast<std::size_t>(kind)];
+    if (!values) RowOf(kind).compute(request, run, arrays);
+    return *values;
+}
+
+// The map whose array is named `name`, or none.
+constexpr std::optional<MapKind> MapKindNamed(std::string_view name) {
+    for (const PlaneMapRow& row : kPlaneMaps) {
+        if (row.name == name) return row.kind;
+    }
+    return std::nullopt;
+}
+
+}  // namespace orbitscope
