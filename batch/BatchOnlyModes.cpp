@@ -54,7 +54,8 @@ CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) 
     OrbitInputs orbit(in);
     const StopScope stop(run.stopRequested);
     return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
-                                  options.analyses.Periods(), run.onProgress);
+                                  options.analyses.Periods(), run.onProgress,
+                                  options.extra.curveBranches);
 }
 
 }  // namespace
@@ -107,7 +108,9 @@ int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
         } else if (*options.extra.mode == BatchOnlyMode::Curves) {
             const CurvesOfCycle curves = ComputeCurves(options, run);
             bar.reset();
-            if (points) WriteCurvesCsv(points->Stream(), curves);
+            const CurveBranches& branches = options.extra.curveBranches;
+            const bool normalForms = branches.cascadeTo > 0 || branches.tonguesTo > 0;
+            if (points) WriteCurvesCsv(points->Stream(), curves, normalForms);
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

@@ -1,5 +1,7 @@
 // The bifurcation curves as CSV: curve,kind,period,a1,a2, a row per point in order along each
-// curve, then its special points as rows of their own kinds.
+// curve, then its special points as rows of their own kinds. With `normalForms` the columns
+// coefficient,criticality follow (criticality empty on a special point's row) and the special
+// points found from the normal forms and the branches are written too.
 #pragma once
 
 #include <ostream>
@@ -8,6 +10,6 @@
 
 namespace orbitscope {
 
-void WriteCurvesCsv(std::ostream& out, const CurvesOfCycle& curves);
+void WriteCurvesCsv(std::ostream& out, const CurvesOfCycle& curves, bool normalForms = false);
 
 }  // namespace orbitscope
