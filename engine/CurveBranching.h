@@ -170,11 +170,15 @@ void AddTongue(const MapParameters& map, const PlaneRectangle& rectangle, const 
     const unsigned tonguePeriod = q * period;
     const Tracer<k> tracer(map, tonguePeriod, rectangle, CurveKind::Fold, true);
     const Extended diagonal = DiagonalOf(rectangle);
-    std::vector<OnCurve> found;
+    const auto distanceTo = [&](PlanePoint p) {
+        return Length({p.a1 - root.at.a1, p.a2 - root.at.a2});
+    };
+    std::vector<OnCurve> tried;  // each fold point met, a tongue's or another fold's
+    int tongues = 0;
     for (const Extended fraction : {3e-2L, 1e-2L, 3e-3L}) {
         const Extended distance = fraction * diagonal;
         PlanePoint across = Normal(root.tangent);
-        for (int side = 0; side < 2 && found.size() < 2; ++side, across = Minus(across)) {
+        for (int side = 0; side < 2 && tongues < 2; ++side, across = Minus(across)) {
             const PlanePoint a = Along(root.at, across, distance);
             MapPoint centre = root.z;
             const std::optional<Round> base = CycleAt<k>(WithA(map, a), centre, period);
@@ -184,39 +188,43 @@ void AddTongue(const MapParameters& map, const PlaneRectangle& rectangle, const 
             const Extended radius = std::sqrt(-alpha / l1);
             const ComplexVector v = EigenvectorOf(base->product, RotationOf(base->product));
             constexpr int kPhases = 32;
-            for (int j = 0; j < kPhases && found.size() < 2; ++j) {
+            for (int j = 0; j < kPhases && tongues < 2; ++j) {
                 const Extended phase = 2 * std::numbers::pi_v<Extended> * j / (kPhases * q);
                 const Complex w = std::polar(radius, phase);
                 const MapPoint z{centre.current + (2 * (w * v[0]).real()),
                                  centre.previous + (2 * (w * v[1]).real())};
                 const std::optional<OnCurve> fold = tracer.Correct(a, z, {across, {0, 0}, a, z});
-                if (!fold || !Inside(rectangle, fold->at)) continue;
-                const Extended away = Length({fold->at.a1 - root.at.a1, fold->at.a2 - root.at.a2});
-                if (away > 4 * distance) continue;
+                if (!fold || !Inside(rectangle, fold->at) || distanceTo(fold->at) > 4 * distance) {
+                    continue;
+                }
                 bool same = false;
-                for (const OnCurve& other : found) {
+                for (const OnCurve& other : tried) {
                     same = same || Length({fold->at.a1 - other.at.a1, fold->at.a2 - other.at.a2}) <=
                                        distance * 1e-9L;
                 }
-                if (!same) found.push_back(*fold);
+                if (same || Known(out, CurveKind::Fold, tonguePeriod, fold->at, diagonal / 1e6L)) {
+                    continue;
+                }
+                tried.push_back(*fold);
+                TracedCurve traced = FollowBothWays(tracer, map, tonguePeriod, *fold);
+                // A tongue's boundary runs into the resonance; another fold of a q-fold cycle
+                // that passes near it does not end there.
+                BifurcationCurve& curve = traced.curve;
+                const bool atFront =
+                    distanceTo(curve.points.front()) <= distanceTo(curve.points.back());
+                if (distanceTo(atFront ? curve.points.front() : curve.points.back()) >
+                    distance / 4) {
+                    continue;
+                }
+                const NormalForm form = atFront ? curve.forms.front() : curve.forms.back();
+                curve.points.insert(atFront ? curve.points.begin() : curve.points.end(), root.at);
+                curve.forms.insert(atFront ? curve.forms.begin() : curve.forms.end(), form);
+                curve.special.push_back({SpecialKind::TongueRoot, root.at, form.coefficient});
+                out.push_back(std::move(traced));
+                ++tongues;
             }
         }
-        if (found.size() == 2) break;
-    }
-    for (const OnCurve& first : found) {
-        if (Known(out, CurveKind::Fold, tonguePeriod, first.at, diagonal / 1e6L)) continue;
-        TracedCurve traced = FollowBothWays(tracer, map, tonguePeriod, first);
-        // The tongue is rooted at the resonance: its curve begins there.
-        BifurcationCurve& curve = traced.curve;
-        const auto distanceTo = [&](PlanePoint p) {
-            return Length({p.a1 - root.at.a1, p.a2 - root.at.a2});
-        };
-        const bool atFront = distanceTo(curve.points.front()) <= distanceTo(curve.points.back());
-        const NormalForm form = atFront ? curve.forms.front() : curve.forms.back();
-        curve.points.insert(atFront ? curve.points.begin() : curve.points.end(), root.at);
-        curve.forms.insert(atFront ? curve.forms.begin() : curve.forms.end(), form);
-        curve.special.push_back({SpecialKind::TongueRoot, root.at, form.coefficient});
-        out.push_back(std::move(traced));
+        if (tongues == 2) break;
     }
 }
 
