@@ -77,10 +77,10 @@ Round Around(const MapParameters& map, MapPoint z, unsigned p) {
 template <int k>
 std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) {
     try {
-        std::optional<Round> round =
-            CloseCycle<Round>(z, [&](MapPoint from) { return Around<k>(map, from, p); });
-        if (round && LeastPeriod<k>(map, z, p) < p) return std::nullopt;
-        return round;
+        // Newton's method needs only the plain round, whose end, product and size are formed as
+        // the full one's are: the derivatives are carried once, from the point it closes at.
+        if (!CloseCycle<k>(map, z, p) || LeastPeriod<k>(map, z, p) < p) return std::nullopt;
+        return Around<k>(map, z, p);
     } catch (const FloatingPointError&) {
         return std::nullopt;
     }

@@ -106,6 +106,9 @@ void ComposeStep(CycleJet& jet, const Slopes& s, const Sensitivities& q,
     const Extended t3[2][2][2] = {
         {{t.byCurrent3, t.byCurrent2Previous}, {t.byCurrent2Previous, t.byCurrentPrevious2}},
         {{t.byCurrent2Previous, t.byCurrentPrevious2}, {t.byCurrentPrevious2, t.byPrevious3}}};
+    // A quadratic F, as every equation of the table is, adds no term of its own third order.
+    const bool cubicF = t.byCurrent3 != 0 || t.byCurrent2Previous != 0 ||
+                        t.byCurrentPrevious2 != 0 || t.byPrevious3 != 0;
     jet.constantDeterminant = jet.constantDeterminant && h[0][1] == 0 && h[1][1] == 0 &&
                               t.byCurrent2Previous == 0 && t.byCurrentPrevious2 == 0 &&
                               t.byPrevious3 == 0;
@@ -127,7 +130,7 @@ void ComposeStep(CycleJet& jet, const Slopes& s, const Sensitivities& q,
                     for (int v = 0; v < 2; ++v) {
                         cubic += h[u][v] * (((b[u][j][l] * a[v][n]) + (b[u][j][n] * a[v][l])) +
                                             (b[u][l][n] * a[v][j]));
-                        for (int w = 0; w < 2; ++w) {
+                        for (int w = 0; w < 2 && cubicF; ++w) {
                             cubic += ((t3[u][v][w] * a[u][j]) * a[v][l]) * a[w][n];
                         }
                     }
