@@ -40,7 +40,8 @@ from ._inputs import (box_texts, count_of, equation_index, grid_texts, pair_of, 
 __all__ = [
     "COLOURS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD", "NO_VERDICT",
     "PERIOD_BUDGET", "REGIMES", "VERDICTS", "ConvertError", "Error", "FloatingPointError",
-    "RunRefusedError", "Scan", "Orbit", "GridMap", "attractor_diagram", "basins", "lyapunov",
+    "RunRefusedError", "Scan", "Orbit", "GridMap", "Curve", "attractor_diagram", "basins",
+    "curves", "lyapunov",
     "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",
     "dask_multistability", "dask_periods", "dask_regimes",
 ]
@@ -63,6 +64,12 @@ class Orbit(SimpleNamespace):
 class AttractorDiagram(SimpleNamespace):
     """The attractor diagram along a segment: p, a1, a2, diverges and x by column, the density
     (rows from the greatest x), min_x, max_x."""
+
+
+class Curve(SimpleNamespace):
+    """A bifurcation curve: kind (fold, flip, neimark-sacker), period, a1, a2, coefficient (the
+    normal form's, at each point) and criticality (supercritical, subcritical or degenerate, at
+    each point), special (dicts of kind, a1, a2, coefficient)."""
 
 
 class Basins(SimpleNamespace):
@@ -194,6 +201,22 @@ def basins(*, lambda0, lambda1, equation=0, threads=None, **boxes):
     made = _core.basins(texts, index, ends["lambda0"], ends["lambda1"], threads_of(threads))
     return Basins(equation=EQUATIONS[index], inputs=dict(boxes, lambda0=lambda0, lambda1=lambda1),
                   **made)
+
+
+def curves(*, at, equation=0, cascade=0, tongues=0, transient=1000, max_period=LONGEST_PERIOD,
+           budget=PERIOD_BUDGET, **boxes):
+    """The bifurcation curves of the stable cycle at at = (a1, a2) within the rectangle a1 =
+    (from, to) by a2 = (from, to), as orbitscope-batch --mode curves traces them; with
+    cascade = P the period-doubling cascade up to period P, with tongues = Q the Arnold
+    tongues of the resonances p:q, 5 <= q <= Q (0: none). A list of Curve."""
+    index = equation_index(equation)
+    from_a1, from_a2 = pair_of("at", at)
+    made = _core.curves(
+        grid_texts(boxes), index, text_of("at[0]", from_a1), text_of("at[1]", from_a2),
+        count_of("cascade", cascade, 0, _core.MOST_BRANCH_PERIOD),
+        count_of("tongues", tongues, 0, _core.MOST_BRANCH_PERIOD),
+        steps_of("transient", transient), period_of(max_period), steps_of("budget", budget))
+    return [Curve(**curve) for curve in made]
 
 
 def __getattr__(name):
