@@ -108,9 +108,7 @@ int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
         } else if (*options.extra.mode == BatchOnlyMode::Curves) {
             const CurvesOfCycle curves = ComputeCurves(options, run);
             bar.reset();
-            const CurveBranches& branches = options.extra.curveBranches;
-            const bool normalForms = branches.cascadeTo > 0 || branches.tonguesTo > 0;
-            if (points) WriteCurvesCsv(points->Stream(), curves, normalForms);
+            if (points) WriteCurvesCsv(points->Stream(), curves);
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

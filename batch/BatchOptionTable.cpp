@@ -193,7 +193,7 @@ std::vector<OptionRow> MakeRows() {
          HelpSection::ModeOptions,
          "и каскад удвоений периода от каждой кривой удвоения, пока период\nне больше P (до " +
              std::to_string(kMostBranchPeriod) +
-             "); с ним и с --tongues в CSV столбцы coefficient,criticality"},
+             "); с ним или с --tongues в CSV ещё столбцы\ncoefficient,criticality"},
         {"--tongues",
          {},
          TakesCount{1, kMostBranchPeriod,

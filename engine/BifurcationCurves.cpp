@@ -28,6 +28,7 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
     }
     CurvesOfCycle result;
     result.period = cycle->period;
+    result.branches = branches;
     // The cycle's point as (x(n), x(n-1)): its first x after its last.
     const MapPoint origin{cycle->points.front(), cycle->points.back()};
     const Extended diagonal =

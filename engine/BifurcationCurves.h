@@ -114,11 +114,6 @@ struct PlaneRectangle {
     Extended a2From = 0, a2To = 0;
 };
 
-struct CurvesOfCycle {
-    unsigned period = 0;
-    std::vector<BifurcationCurve> curves;
-};
-
 // What is traced beyond the cycle's own curves: from each flip curve the doubled cycle's and so
 // on while the period stays within `cascadeTo`; from each Neimark–Sacker curve the tongues of
 // its resonances p:q, 5 <= q <= `tonguesTo`. 0: none.
@@ -128,6 +123,12 @@ struct CurveBranches {
 };
 
 inline constexpr unsigned kMostBranchPeriod = 250;
+
+struct CurvesOfCycle {
+    unsigned period = 0;
+    std::vector<BifurcationCurve> curves;
+    CurveBranches branches;  // asked for with them
+};
 
 // From the stable cycle the orbit from `start` settles on at `from` (`search` finds it), each
 // boundary of its stability region met along rays from `from` is followed both ways within

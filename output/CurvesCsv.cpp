@@ -31,7 +31,9 @@ void PutRow(std::ostream& out, std::size_t curve, std::string_view kind, unsigne
 
 }  // namespace
 
-void WriteCurvesCsv(std::ostream& out, const CurvesOfCycle& curves, bool normalForms) {
+void WriteCurvesCsv(std::ostream& out, const CurvesOfCycle& curves) {
+    // Without a branch the file is as it was before the normal forms.
+    const bool normalForms = curves.branches.cascadeTo > 0 || curves.branches.tonguesTo > 0;
     out << (normalForms ? "curve,kind,period,a1,a2,coefficient,criticality\n"
                         : "curve,kind,period,a1,a2\n");
     for (std::size_t i = 0; i < curves.curves.size(); ++i) {
