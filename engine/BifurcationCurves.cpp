@@ -99,6 +99,8 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
         traced.push_back(FollowBothWays(*tracer, map, result.period, *first));
         seeds.push_back(*first);
     }
+    // The rays are walked; the branches' work, when asked for, follows.
+    if (raysDone) raysDone(kRays, kRays);
     const std::size_t own = traced.size();
     for (std::size_t i = 0; i < own; ++i) {
         const CurveKind kind = traced[i].curve.kind;
@@ -112,7 +114,6 @@ CurvesOfCycle TraceCurves(const MapParameters& map, MapPoint start, PlanePoint f
         }
     }
     for (TracedCurve& curve : traced) result.curves.push_back(std::move(curve.curve));
-    if (raysDone) raysDone(kRays, kRays);
     return result;
 }
 

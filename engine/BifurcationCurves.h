@@ -134,7 +134,8 @@ struct CurvesOfCycle {
 // boundary of its stability region met along rays from `from` is followed both ways within
 // `rectangle`, a point at most the rectangle's diagonal / 1000 from the next. Raises
 // RunRefusedError when there is no stable cycle at `from` or `from` lies outside the rectangle,
-// RunStopped on a stop. `raysDone`, when given, hears of each ray walked and its curve followed.
+// RunStopped on a stop. `raysDone`, when given, hears of each ray walked and its curve followed,
+// the last before the branches are traced.
 CurvesOfCycle TraceBifurcationCurves(
     const MapParameters& map, MapPoint start, PlanePoint from, const PlaneRectangle& rectangle,
     const PeriodSearch& search,

@@ -189,6 +189,7 @@ void AddTongue(const MapParameters& map, const PlaneRectangle& rectangle, const 
             const ComplexVector v = EigenvectorOf(base->product, RotationOf(base->product));
             constexpr int kPhases = 32;
             for (int j = 0; j < kPhases && tongues < 2; ++j) {
+                PollStop();
                 const Extended phase = 2 * std::numbers::pi_v<Extended> * j / (kPhases * q);
                 const Complex w = std::polar(radius, phase);
                 const MapPoint z{centre.current + (2 * (w * v[0]).real()),
@@ -238,9 +239,11 @@ void AddTongues(const MapParameters& map, const PlaneRectangle& rectangle, const
     const std::vector<OnCurve>& points = curve.points;
     for (unsigned q = 5; q <= upTo && q * period <= kMostBranchPeriod; ++q) {
         for (unsigned p = 1; 2 * p < q; ++p) {
+            PollStop();
             if (std::gcd(p, q) != 1) continue;
             const Extended trace = 2 * std::cos(2 * std::numbers::pi_v<Extended> * p / q);
             for (std::size_t i = 1; i < points.size(); ++i) {
+                PollStopAt(i);
                 const Extended t0 = Tracer<k>::Trace(points[i - 1]) - trace;
                 const Extended t1 = Tracer<k>::Trace(points[i]) - trace;
                 if (t0 == 0 || (t1 != 0 && (t0 < 0) == (t1 < 0))) continue;

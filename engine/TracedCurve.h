@@ -105,7 +105,10 @@ std::vector<NormalForm> FormsOf(const MapParameters& map, CurveKind kind, unsign
     forms.reserve(points.size());
     std::array<Extended, 2> orientation{1, 0};
     for (const OnCurve& on : points) {
+        PollStopAt(forms.size());
         NormalForm form;
+        // Where the eigenvectors cannot be formed (an exact resonance divides by zero) no
+        // coefficient decides the kind: the point is degenerate, and the curve goes on.
         try {
             const CycleJet jet = JetAround<k>(WithA(map, on.at), on.z, period);
             if (kind == CurveKind::Fold) {

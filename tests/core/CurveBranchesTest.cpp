@@ -4,7 +4,9 @@
 // degenerate Neimark–Sacker line.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <numeric>
@@ -12,6 +14,7 @@
 
 #include "ThrowsWith.h"
 #include "engine/BifurcationCurves.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 namespace {
@@ -159,6 +162,20 @@ TEST(CurveBranches, AreaPreservingNeimarkSackerLineIsDegenerate) {
         }
     }
     EXPECT_TRUE(seen);
+}
+
+// The tongues of every q up to 250 are far too long to wait for: a stop asked for once the rays
+// are walked ends the branches' search.
+TEST(CurveBranches, AStopEndsTheBranches) {
+    std::atomic<bool> stop{false};
+    const StopScope scope(&stop);
+    const auto raysDone = [&stop](std::uint64_t done, std::uint64_t total) {
+        if (done == total) stop = true;
+    };
+    EXPECT_THROW(
+        TraceBifurcationCurves({kControl3, 0, 0, 1}, {-0.9L, -1}, {1.5L, 0.5L}, {-1, 7, -2, 2},
+                               Search(), raysDone, {kMostBranchPeriod, kMostBranchPeriod}),
+        RunStopped);
 }
 
 TEST(CurveBranches, RefuseBranchesPastTheLongestPeriod) {
