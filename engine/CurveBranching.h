@@ -85,11 +85,11 @@ template <int k>
 void AddCascade(const MapParameters& map, const PlaneRectangle& rectangle, OnCurve seed,
                 unsigned period, unsigned upTo, std::vector<TracedCurve>& out) {
     const Extended diagonal = DiagonalOf(rectangle);
-    // The cascade's steps shrink some 4.67 times each: the march keeps a fraction of the last.
-    Extended gap = diagonal / 62;
+    // The march's step: the curves' longest at first, then a sixteenth of the last level's
+    // distance, as the cascade's levels draw closer some 4,67 times each.
+    Extended step = diagonal / 1000;
     while (period <= upTo / 2) {
         const unsigned doubled = 2 * period;
-        const Extended step = std::min(diagonal / 1000, gap / 16);
         PlanePoint across = Normal(seed.tangent);
         MapPoint w = seed.z;
         const std::optional<Round> past =
@@ -121,7 +121,8 @@ void AddCascade(const MapParameters& map, const PlaneRectangle& rectangle, OnCur
             out.push_back(FollowBothWays(tracer, map, doubled, *first));
         }
         if (crossing->kind != CurveKind::Flip) return;
-        gap = Length({first->at.a1 - seed.at.a1, first->at.a2 - seed.at.a2});
+        step = std::min(diagonal / 1000,
+                        Length({first->at.a1 - seed.at.a1, first->at.a2 - seed.at.a2}) / 16);
         seed = *first;
         period = doubled;
     }

@@ -53,6 +53,7 @@ void SignChanges(SpecialKind kind, const std::vector<OnCurve>& points,
         // A value that changes sign through a pole (a coefficient where its formula divides by
         // a vanishing determinant) grows towards the change instead of shrinking.
         std::optional<Extended> outer;
+        // The points either side of the pair, where there are (i − 2 wraps past the end at i = 1).
         for (const std::size_t j : {i - 2, i + 1}) {
             const std::optional<Extended> v = j < points.size() ? value(j) : std::nullopt;
             if (v) outer = std::min(outer.value_or(std::fabs(*v)), std::fabs(*v));
