@@ -296,6 +296,22 @@ class BifurcationCurvesTest : public QObject {
                          ->name();
         }
         QVERIFY2(named.contains(QStringLiteral("бифуркация мягкая")), qPrintable(named.join("; ")));
+
+        // Saved as --cascade writes them, with the normal forms' columns.
+        QTemporaryDir here;
+        const QString csv = here.filePath(QStringLiteral("cascade.csv"));
+        {
+            ChosenFile chosen(csv, 0);
+            form->Explore().SaveCurvesAction()->trigger();
+        }
+        QCOMPARE(errors->messages, QStringList());
+        std::ostringstream expected;
+        WriteCurvesCsv(expected, direct);
+        QFile saved(csv);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.startsWith("curve,kind,period,a1,a2,coefficient,criticality\n"));
+        QCOMPARE(bytes, QByteArray::fromStdString(expected.str()));
     }
 
     // After F5 the entry traces from the recomputed cell, within the zoomed view.
