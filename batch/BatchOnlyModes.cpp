@@ -54,7 +54,8 @@ CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) 
     OrbitInputs orbit(in);
     const StopScope stop(run.stopRequested);
     return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
-                                  options.analyses.Periods(), run.onProgress);
+                                  options.analyses.Periods(), run.onProgress,
+                                  options.extra.curveBranches);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
 
 namespace orbitscope {
@@ -38,6 +39,7 @@ struct BatchOnlyOptions {
     std::optional<std::string> lambda0To, lambda1To;  // the basins' rectangle
     std::string icsRadius = "1";                      // --ics-radius R, as given
     std::optional<std::string> fromA1, fromA2;        // the curves' cycle, as given
+    CurveBranches curveBranches;                      // --cascade P, --tongues Q
 };
 
 // The attractor diagram's columns, steps and density rows as the options give them.

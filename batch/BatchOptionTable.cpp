@@ -7,6 +7,7 @@
 
 #include "batch/BatchMaps.h"
 #include "batch/BatchOptions.h"
+#include "engine/BifurcationCurves.h"
 #include "engine/Equations.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/MultistabilityMap.h"
@@ -195,6 +196,24 @@ std::vector<OptionRow> MakeRows() {
          ModeBit(BatchOnlyMode::Curves),
          HelpSection::ModeOptions,
          "a2 этой точки"},
+        {"--cascade",
+         {},
+         TakesCount{1, kMostBranchPeriod,
+                    [](BatchOptions& o, unsigned n) { o.extra.curveBranches.cascadeTo = n; }},
+         "P",
+         ModeBit(BatchOnlyMode::Curves),
+         HelpSection::ModeOptions,
+         "и каскад удвоений периода от каждой кривой удвоения, пока период\nне больше P (до " +
+             std::to_string(kMostBranchPeriod) +
+             "); с ним или с --tongues в CSV ещё столбцы\ncoefficient,criticality"},
+        {"--tongues",
+         {},
+         TakesCount{1, kMostBranchPeriod,
+                    [](BatchOptions& o, unsigned n) { o.extra.curveBranches.tonguesTo = n; }},
+         "Q",
+         ModeBit(BatchOnlyMode::Curves),
+         HelpSection::ModeOptions,
+         "и языки Арнольда резонансов p:q, 5 <= q <= Q, на каждой кривой\nНеймарка — Сакера"},
         {EntryOf(OrbitAnalysisId::Attractors).flag,
          {},
          TakesCount{1, kMaxLatticeSide,

@@ -45,6 +45,17 @@ struct Sensitivities {
 using SensitivitiesOfF = Sensitivities (*)(Extended A1, Extended A2, Extended coefficient,
                                            Extended previous, Extended current);
 
+// F's third derivatives by x(n) and x(n-1); its second ones are the slopes' own derivatives in
+// Sensitivities. Together they give the normal forms of a cycle's bifurcations.
+struct ThirdDerivatives {
+    Extended byCurrent3;          // d3F / dx(n)^3
+    Extended byCurrent2Previous;  // d3F / dx(n)^2 dx(n-1)
+    Extended byCurrentPrevious2;  // d3F / dx(n) dx(n-1)^2
+    Extended byPrevious3;         // d3F / dx(n-1)^3
+};
+using ThirdDerivativesOfF = ThirdDerivatives (*)(Extended A1, Extended A2, Extended coefficient,
+                                                 Extended previous, Extended current);
+
 // Each formula alone; the table's `next` checks its value. A loop that evaluates ahead and
 // checks the values it narrows itself uses the formula, and evaluates again with the check
 // wherever a narrowed value is not finite.
@@ -101,6 +112,12 @@ inline Sensitivities ControlEquation3Sensitivities(Extended, Extended, Extended 
     return {previous, current, {0, 0}, {0, 2 * a22}, {0, 1}, {1, 0}};
 }
 
+// Every equation of the table is at most quadratic in x(n) and x(n-1).
+inline ThirdDerivatives QuadraticThirdDerivatives(Extended, Extended, Extended, Extended,
+                                                  Extended) {
+    return {0, 0, 0, 0};
+}
+
 // A formula whose value must be finite.
 template <NextIterate kFormula>
 Extended CheckedNext(Extended A1, Extended A2, Extended coefficient, Extended previous,
@@ -116,19 +133,20 @@ struct Equation {
     NextIterate formula;                // may give an infinity or NaN
     SlopesOfF slopes;
     SensitivitiesOfF sensitivities;
+    ThirdDerivativesOfF thirdDerivatives;
     NextIterate next;  // the formula, checked
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
     {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
-     TestEquationSensitivities, CheckedNext<TestEquation>},
+     TestEquationSensitivities, QuadraticThirdDerivatives, CheckedNext<TestEquation>},
     {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
-     ControlEquation1Sensitivities, CheckedNext<ControlEquation1>},
+     ControlEquation1Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation1>},
     {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
-     ControlEquation2Sensitivities, CheckedNext<ControlEquation2>},
+     ControlEquation2Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation2>},
     {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
-     ControlEquation3Sensitivities, CheckedNext<ControlEquation3>},
+     ControlEquation3Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation3>},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());

@@ -43,6 +43,11 @@ Sensitivities SensitivitiesAt(const MapParameters& m, MapPoint z) {
     return kEquations[k].sensitivities(m.A1, m.A2, m.coefficient, z.previous, z.current);
 }
 
+template <int k>
+ThirdDerivatives ThirdDerivativesAt(const MapParameters& m, MapPoint z) {
+    return kEquations[k].thirdDerivatives(m.A1, m.A2, m.coefficient, z.previous, z.current);
+}
+
 // The bound past which an orbit counts as diverging, as for the verdicts.
 inline bool Escaped(MapPoint z) {
     return !(std::fabs(z.current) <= Extended{kDivergenceBound});

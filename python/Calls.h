@@ -12,5 +12,6 @@ void AddOrbitCall(pybind11::module_& module);     // the particular solution and
 void AddGridAnalyses(pybind11::module_& module);  // λ1, λ2 and the multistability count
 void AddPeriodCalls(pybind11::module_& module);   // the true periods and the regimes
 void AddSegmentCalls(pybind11::module_& module);  // the attractor diagram and the basins
+void AddCurveCalls(pybind11::module_& module);    // the bifurcation curves and their branches
 
 }  // namespace orbitscope

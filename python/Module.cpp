@@ -133,4 +133,5 @@ PYBIND11_MODULE(_core, module) {
     AddGridAnalyses(module);
     AddPeriodCalls(module);
     AddSegmentCalls(module);
+    AddCurveCalls(module);
 }

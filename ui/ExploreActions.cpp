@@ -40,6 +40,15 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     curves_ = new QAction(QStringLiteral("Кривые бифуркаций"), window);
     connect(curves_, &QAction::triggered, this,
             [this] { Guarded([this] { chartCurves_->Trace(MenuPlanePoint()); }); });
+    const auto branchAction = [this, window](const char* text, ChartCurves::Branch branch) {
+        auto* action = new QAction(QString::fromUtf8(text), window);
+        connect(action, &QAction::triggered, this, [this, branch] {
+            Guarded([this, branch] { chartCurves_->AskAndTrace(MenuPlanePoint(), branch); });
+        });
+        return action;
+    };
+    cascade_ = branchAction("Кривые бифуркаций: каскад…", ChartCurves::Branch::Cascade);
+    tongues_ = branchAction("Кривые бифуркаций: языки Арнольда…", ChartCurves::Branch::Tongues);
     saveCurves_ = new QAction(QStringLiteral("Сохранить кривые…"), window);
     connect(saveCurves_, &QAction::triggered, this, &ExploreActions::SaveCurves);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
@@ -112,6 +121,8 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(orbit_);
         menu_->addAction(basins_);
         menu_->addAction(curves_);
+        menu_->addAction(cascade_);
+        menu_->addAction(tongues_);
         menu_->addSeparator();
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
@@ -140,7 +151,9 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     orbit_->setEnabled(menuOrbitPoint_ >= 0);
     basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
-    curves_->setEnabled(chartCurves_->Allowed(chartPixel));
+    for (QAction* action : {curves_, cascade_, tongues_}) {
+        action->setEnabled(chartCurves_->Allowed(chartPixel));
+    }
     saveCurves_->setVisible(chartCurves_->Plot().Shown().has_value());
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());

@@ -34,6 +34,9 @@ class ExploreActions : public QObject {
     QAction* OrbitAction() const { return orbit_; }
     QAction* BasinsAction() const { return basins_; }
     QAction* CurvesAction() const { return curves_; }
+    // «Кривые бифуркаций: каскад…» and «…: языки Арнольда…», which ask for the branches' limit.
+    QAction* CascadeAction() const { return cascade_; }
+    QAction* TonguesAction() const { return tongues_; }
     // «Сохранить кривые…», in the menu while curves are drawn.
     QAction* SaveCurvesAction() const { return saveCurves_; }
     QAction* SavePictureAction() const { return savePicture_; }
@@ -93,6 +96,8 @@ class ExploreActions : public QObject {
     QAction* orbit_;
     QAction* basins_;
     QAction* curves_;
+    QAction* cascade_;
+    QAction* tongues_;
     QAction* saveCurves_;
     QAction* savePicture_;
     QAction* savePoints_;

@@ -70,6 +70,33 @@ void BM_BifurcationCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_BifurcationCurves)->Unit(benchmark::kMillisecond);
 
+// The branches on one thread. Argument 0: the logistic cascade (control equation 1) from its
+// fixed point at (-1; 2,8) over [-1,5; -0,5] x [2,5; 3,6] up to period 64; 1: the Arnold tongues
+// of control equation 3 (a22 = 1) up to q = 12 from its fixed point's Neimark–Sacker line, from
+// (1,5; 0,5) over [-1; 7] x [-2; 2]; 2: that plane with the cascade to 64 asked too (its flip is
+// hard: no cascade follows).
+void BM_CurveBranches(benchmark::State& state) {
+    SetNumericEnvironment();
+    const bool logistic = state.range(0) == 0;
+    const MapParameters map = logistic ? MapParameters{1, 0, 0, 0} : MapParameters{3, 0, 0, 1};
+    const MapPoint start = logistic ? MapPoint{0.6L, 0.5L} : MapPoint{-0.9L, -1};
+    const PlanePoint from = logistic ? PlanePoint{-1, 2.8L} : PlanePoint{1.5L, 0.5L};
+    const PlaneRectangle rectangle =
+        logistic ? PlaneRectangle{-1.5L, -0.5L, 2.5L, 3.6L} : PlaneRectangle{-1, 7, -2, 2};
+    const CurveBranches branches{state.range(0) == 1 ? 0u : 64u, logistic ? 0u : 12u};
+    std::size_t curves = 0, points = 0;
+    for (auto _ : state) {
+        const CurvesOfCycle found = TraceBifurcationCurves(
+            map, start, from, rectangle, AnalysisChoice{}.Periods(), nullptr, branches);
+        curves = found.curves.size();
+        points = 0;
+        for (const BifurcationCurve& curve : found.curves) points += curve.points.size();
+    }
+    state.counters["curves"] = static_cast<double>(curves);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_CurveBranches)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_TrueCycle(benchmark::State& state) {
     SetNumericEnvironment();
     const MapParameters map = Logistic(static_cast<double>(state.range(0)) / 1000);

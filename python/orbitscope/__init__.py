@@ -16,8 +16,8 @@ PERIOD_COLOURS (by true-period code; NO_PERIOD, DIVERGES), DEFAULTS (the counts'
 BOX_DEFAULTS (the boxes' texts).
 """
 
-from ._calls import (AttractorDiagram, Basins, GridMap, Orbit, Scan, attractor_diagram, basins,
-                     lyapunov, multistability, orbit, periods, regimes, scan)
+from ._calls import (AttractorDiagram, Basins, Curve, GridMap, Orbit, Scan, attractor_diagram,
+                     basins, curves, lyapunov, multistability, orbit, periods, regimes, scan)
 from ._core import (BOX_DEFAULTS, COLOURS, DEFAULTS, DIVERGES, EQUATIONS, LONGEST_PERIOD,
                     NO_PERIOD, NO_VERDICT, PERIOD_BUDGET, PERIOD_COLOURS, REGIMES, VERDICTS,
                     ConvertError, Error, FloatingPointError, RunRefusedError, __version__)
@@ -25,10 +25,10 @@ from ._core import (BOX_DEFAULTS, COLOURS, DEFAULTS, DIVERGES, EQUATIONS, LONGES
 __all__ = [
     "BOX_DEFAULTS", "COLOURS", "DEFAULTS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD",
     "NO_VERDICT", "PERIOD_BUDGET", "PERIOD_COLOURS", "REGIMES", "VERDICTS", "ConvertError",
-    "Error", "FloatingPointError", "RunRefusedError", "AttractorDiagram", "Basins", "GridMap",
-    "Orbit", "Scan", "attractor_diagram", "basins", "lyapunov", "multistability", "orbit",
-    "periods", "regimes", "scan", "dask_scan", "dask_lyapunov", "dask_multistability",
-    "dask_periods", "dask_regimes",
+    "Error", "FloatingPointError", "RunRefusedError", "AttractorDiagram", "Basins", "Curve",
+    "GridMap", "Orbit", "Scan", "attractor_diagram", "basins", "curves", "lyapunov",
+    "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",
+    "dask_multistability", "dask_periods", "dask_regimes",
 ]
 
 

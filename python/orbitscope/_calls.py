@@ -36,6 +36,12 @@ class AttractorDiagram(SimpleNamespace):
     (rows from the greatest x), min_x, max_x."""
 
 
+class Curve(SimpleNamespace):
+    """A bifurcation curve: kind (fold, flip, neimark-sacker), period, a1, a2, coefficient (the
+    normal form's, at each point) and criticality (supercritical, subcritical or degenerate, at
+    each point), special (dicts of kind, a1, a2, coefficient)."""
+
+
 class Basins(SimpleNamespace):
     """The basins of the start values: verdicts and attractor (rows from the greatest lambda1),
     attractors, lambda0, lambda1."""
@@ -389,3 +395,34 @@ basins = make_call(
   attractors: each label's attractor (period, smallest, largest, stable)
   lambda0, lambda1: the cells' middle values""",
     _basins)
+
+
+def _curves(values, texts, given):
+    from_a1, from_a2 = pair_of("at", values["at"])
+    made = _core.curves(texts, values["equation"], text_of("at[0]", from_a1),
+                        text_of("at[1]", from_a2), values["cascade"], values["tongues"],
+                        values["transient"], values["max_period"], values["budget"])
+    return [Curve(**curve) for curve in made]
+
+
+curves = make_call(
+    "curves",
+    "The bifurcation curves of the stable cycle at at = (a1, a2) within the rectangle a1 = "
+    "(from, to) by a2 = (from, to), as orbitscope-batch --mode curves traces them.",
+    [Argument("at", lambda v: v, "the point whose cycle is followed, a pair (a1, a2)",
+              inspect.Parameter.empty),
+     EQUATION,
+     Argument("cascade", lambda v: count_of("cascade", v, 0, _core.MOST_BRANCH_PERIOD),
+              "the period-doubling cascade from each flip curve up to this period, 0 to "
+              f"{_core.MOST_BRANCH_PERIOD} (0: none)", 0),
+     Argument("tongues", lambda v: count_of("tongues", v, 0, _core.MOST_BRANCH_PERIOD),
+              "the Arnold tongues of the resonances p:q, 5 <= q <= tongues, on each "
+              f"Neimark-Sacker curve, 0 to {_core.MOST_BRANCH_PERIOD} (0: none)", 0),
+     _transient(), _max_period(), _budget(), *box_arguments(RANGED)],
+    """Returns a list of Curve, in the CSV's order, each with:
+  kind, period: the bifurcation and the cycle's period
+  a1, a2: the curve's points
+  coefficient, criticality: the normal form's coefficient at each point and whether the
+    bifurcation is supercritical, subcritical or degenerate there
+  special: the special points, dicts of kind, a1, a2, coefficient""",
+    _curves)

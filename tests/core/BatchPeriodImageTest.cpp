@@ -364,6 +364,39 @@ TEST(BatchCurves, WritesEachCurveAndItsSpecialPoints) {
     EXPECT_EQ(rows["resonance-1:4"], 1u);
 }
 
+// The logistic cascade from the batch tool: the doubled cycles' curves after the cycle's own,
+// each row with its coefficient and criticality; the cycle's own rows as they are without it.
+TEST(BatchCurves, CascadeAddsTheDoubledCyclesWithTheirNormalForms) {
+    const std::string plane =
+        "--mode curves --equation control1 --a1 -1,5 --a1-to -0,5 --a2 2,5 --a2-to 3,6 "
+        "--from-a1 -1 --from-a2 2,8";
+    const Ran plain = RunBatch(plane);
+    const Ran cascade = RunBatch(plane + " --cascade 8");
+    ASSERT_EQ(plain.status, 0) << plain.out.substr(0, 400);
+    ASSERT_EQ(cascade.status, 0) << cascade.out.substr(0, 400);
+    std::stringstream withForms(cascade.out), without(plain.out);
+    std::string line, other;
+    std::getline(withForms, line);
+    std::getline(without, other);
+    EXPECT_EQ(line, "curve,kind,period,a1,a2,coefficient,criticality");
+    std::map<std::string, std::size_t> periods;
+    for (; std::getline(withForms, line);) {
+        const std::vector<std::string> fields = Split(line);
+        ASSERT_EQ(fields.size(), 7u) << line;
+        ++periods[fields[2]];
+        ASSERT_EQ(fields[1], "flip") << line;
+        EXPECT_EQ(fields[6], "supercritical") << line;
+        EXPECT_GT(std::stod(fields[5]), 0) << line;
+        if (fields[2] == "1") {
+            ASSERT_TRUE(std::getline(without, other));
+            EXPECT_EQ(line.substr(0, other.size() + 1), other + ",") << line;
+        }
+    }
+    EXPECT_FALSE(std::getline(without, other)) << other;
+    EXPECT_EQ(periods.size(), 4u);
+    for (const char* period : {"1", "2", "4", "8"}) EXPECT_GT(periods[period], 1000u) << period;
+}
+
 TEST(BatchPeriodImage, OptionsAreRefusedWhereTheyMeanNothing) {
     const std::string image = OwnPath("refused.png");
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -382,6 +415,11 @@ TEST(BatchPeriodImage, OptionsAreRefusedWhereTheyMeanNothing) {
         {"--exponent 3 --lyapunov-image " + image, "--exponent: ожидается целое число от 1 до 2"},
         {"--lyapunov-image " + image + " --data " + image, "--lyapunov-image и --data"},
         {"--mode orbit --data " + image, "--data: только для вида работы region"},
+        {"--mode curves --from-a1 0 --from-a2 0 --cascade 251",
+         "--cascade: ожидается целое число от 1 до 250"},
+        {"--mode curves --from-a1 0 --from-a2 0 --tongues 0",
+         "--tongues: ожидается целое число от 1 до 250"},
+        {"--tongues 12", "--tongues: только для вида работы curves"},
     };
     for (const auto& [arguments, says] : cases) {
         const Ran ran = RunBatch(arguments);

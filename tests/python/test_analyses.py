@@ -223,3 +223,36 @@ def test_a_count_that_is_no_whole_number_is_a_type_error():
         orbitscope.regimes(transient=1.5, **PLANE)
     with pytest.raises(TypeError, match="^max_period: a whole number"):
         orbitscope.periods(max_period=True, **PLANE)
+
+def test_curves_are_the_batch_tools_with_their_branches():
+    # The logistic cascade to period 8 and the tongues of control equation 3 up to q = 6.
+    for equation, rectangle, at, starts, branch in [
+        ("control1", ("-1,5", "-0,5", "2,5", "3,6"), ("-1", "2,8"), ("0,5", "0,6"),
+         ("--cascade", "8")),
+        ("control3", ("-1", "7", "-2", "2"), ("1,5", "0,5"), ("-1", "-0,9"), ("--tongues", "6")),
+    ]:
+        out, _, _ = run_batch(
+            "--mode", "curves", "--equation", equation, "--a1", rectangle[0], "--a1-to",
+            rectangle[1], "--a2", rectangle[2], "--a2-to", rectangle[3], "--from-a1", at[0],
+            "--from-a2", at[1], "--lambda0", starts[0], "--lambda1", starts[1],
+            "--a22", "1", *branch)
+        rows = rows_of(out)
+        found = orbitscope.curves(
+            equation=equation, at=at, a1=rectangle[:2], a2=rectangle[2:], lambda0=starts[0],
+            lambda1=starts[1], a22=1, **{branch[0][2:]: int(branch[1])})
+        assert len(found) == len({row["curve"] for row in rows})
+        for number, curve in enumerate(found, 1):
+            mine = [row for row in rows if row["curve"] == str(number)]
+            points = [row for row in mine if row["criticality"]]
+            special = [row for row in mine if not row["criticality"]]
+            assert {row["kind"] for row in points} == {curve.kind}
+            assert all(int(row["period"]) == curve.period for row in mine)
+            assert [row["criticality"] for row in points] == curve.criticality
+            for name in ("a1", "a2", "coefficient"):
+                np.testing.assert_allclose(getattr(curve, name),
+                                           [float(row[name]) for row in points], rtol=1e-15)
+            assert [s["kind"] for s in curve.special] == [row["kind"] for row in special]
+    branches = {(curve.kind, curve.period) for curve in found}
+    assert ("fold", 5) in branches and ("fold", 6) in branches
+    with pytest.raises(ValueError, match="cascade: from 0 to 250"):
+        orbitscope.curves(at=(0, 0), cascade=251)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -65,14 +66,16 @@ class BifurcationCurvesTest : public QObject {
         return PlanePoint{cell.a1, cell.a2};
     }
 
-    // Opens the menu at `pixel`; the entry «Кривые бифуркаций» when it is there and enabled.
-    QAction* OfferedAt(QPoint pixel) {
+    // Opens the menu at `pixel`; the entry «Кривые бифуркаций» (or `which`) when it is there and
+    // enabled.
+    QAction* OfferedAt(QPoint pixel,
+                       QAction* (ExploreActions::*which)() const = &ExploreActions::CurvesAction) {
         QTest::mouseClick(form->Chart1, Qt::RightButton, {}, pixel);
         QMenu* menu = form->Explore().Menu();
         if (menu == nullptr || !QTest::qWaitFor([menu] { return menu->isVisible(); })) {
             return nullptr;
         }
-        QAction* action = form->Explore().CurvesAction();
+        QAction* action = (form->Explore().*which)();
         const bool offered = menu->actions().contains(action) && action->isEnabled();
         // Closed with Esc; the offscreen platform leaves the window to be activated again.
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -110,18 +113,28 @@ class BifurcationCurvesTest : public QObject {
     // points of all.
     void CheckDrawn(const CurvesOfCycle& direct) {
         QVERIFY(Drawn().Shown().has_value());
-        const std::vector<QCPCurve*>& lines = Drawn().Lines();
+        const std::vector<std::vector<QCPCurve*>>& lines = Drawn().Lines();
         QCOMPARE(lines.size(), direct.curves.size());
         std::vector<PlanePoint> special;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const BifurcationCurve& curve = direct.curves[i];
-            const QCPCurveDataContainer& data = *lines[i]->data();
-            QCOMPARE(static_cast<std::size_t>(data.size()), curve.points.size());
-            auto drawn = data.constBegin();
-            for (const PlanePoint& at : curve.points) {
-                QCOMPARE(drawn->key, static_cast<double>(at.a1));
-                QCOMPARE(drawn->value, static_cast<double>(at.a2));
-                ++drawn;
+            // The runs end to end, each from the last point of the one before.
+            std::vector<std::pair<double, double>> drawn;
+            for (const QCPCurve* run : lines[i]) {
+                auto point = run->data()->constBegin();
+                if (!drawn.empty()) {
+                    QCOMPARE(point->key, drawn.back().first);
+                    QCOMPARE(point->value, drawn.back().second);
+                    ++point;
+                }
+                for (; point != run->data()->constEnd(); ++point) {
+                    drawn.emplace_back(point->key, point->value);
+                }
+            }
+            QCOMPARE(drawn.size(), curve.points.size());
+            for (std::size_t j = 0; j < drawn.size(); ++j) {
+                QCOMPARE(drawn[j].first, static_cast<double>(curve.points[j].a1));
+                QCOMPARE(drawn[j].second, static_cast<double>(curve.points[j].a2));
             }
             for (const SpecialPoint& point : curve.special) special.push_back(point.at);
         }
@@ -197,18 +210,20 @@ class BifurcationCurvesTest : public QObject {
             const QString name = Text(kCurveKinds[static_cast<std::size_t>(curve.kind)].name);
             if (!expected.contains(name)) expected << name;
         }
-        expected << QStringLiteral("особые точки");
+        expected << QStringLiteral("бифуркация вырожденная") << QStringLiteral("особые точки");
         for (int i = 0; i < key.itemCount(); ++i) {
             named << static_cast<QCPPlottableLegendItem*>(key.item(i))->plottable()->name();
         }
         QCOMPARE(named, expected);
-        // Kinds differ by colour and by dash.
-        const std::vector<QCPCurve*>& lines = Drawn().Lines();
+        // Kinds differ by colour; the test equation is linear, every coefficient 0: each line
+        // is dotted, degenerate.
+        const std::vector<std::vector<QCPCurve*>>& lines = Drawn().Lines();
         for (std::size_t i = 0; i < lines.size(); ++i) {
+            QCOMPARE(lines[i].size(), std::size_t{1});
+            QCOMPARE(lines[i][0]->pen().style(), Qt::DotLine);
             for (std::size_t j = 0; j < i; ++j) {
                 if (direct->curves[i].kind == direct->curves[j].kind) continue;
-                QVERIFY(lines[i]->pen().color() != lines[j]->pen().color());
-                QVERIFY(lines[i]->pen().style() != lines[j]->pen().style());
+                QVERIFY(lines[i][0]->pen().color() != lines[j][0]->pen().color());
             }
         }
 
@@ -226,6 +241,9 @@ class BifurcationCurvesTest : public QObject {
                     tip.startsWith(Text(kSpecialKinds[static_cast<std::size_t>(point.kind)].name) +
                                    QStringLiteral(": a1 = ")),
                     qPrintable(tip));
+                QVERIFY2(tip.endsWith(QStringLiteral(" 0")) &&
+                             tip.contains(QStringLiteral("; коэффициент ")),
+                         qPrintable(tip));
                 ++tips;
             }
         }
@@ -234,6 +252,66 @@ class BifurcationCurvesTest : public QObject {
         QVERIFY(Drawn().ToolTipAt(PixelOf(kStableA1, kStableA2)).isEmpty());
         form->Chart1->replot();
         SaveArtifact(*form, QStringLiteral("bifurcation-curves.png"));
+    }
+
+    // «Кривые бифуркаций: каскад…» over the logistic map (control equation 1, a1 = −r, a2 = r
+    // rescaled) asks for the longest period and draws what the computation traces with it:
+    // the flips of the periods 1 to 8, solid, every doubling soft, with the key saying so.
+    void drawsTheCascadeItAskedFor() {
+        Select(form->Group1(), 1);
+        SetBoxes(*form, {"0,6", "0,5", "-1,5", "", "2,5", "", "", "", "0,05", "-0,5", "3,6"});
+        QVERIFY(StartAndWait(*form));
+        const QPoint pixel = PixelOf(-1, 2.8);
+        const std::optional<PlanePoint> cell = CellAt(pixel);
+        QVERIFY(cell);
+        QAction* action = OfferedAt(pixel, &ExploreActions::CascadeAction);
+        QVERIFY(action != nullptr);
+        QSignalSpy ended(&Curves(), &ChartCurves::Ended);
+        action->trigger();
+        auto* dialog = qobject_cast<QInputDialog*>(Curves().Asking());
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->intValue(), 64);
+        dialog->setIntValue(8);
+        dialog->accept();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(errors->messages, QStringList());
+        OrbitInputs orbit(form->Runs().RunInputs());
+        const CurvesOfCycle direct =
+            TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), *cell, Visible(),
+                                   AnalysisChoice{}.Periods(), nullptr, {8, 0});
+        CheckDrawn(direct);
+        std::vector<unsigned> periods;
+        for (std::size_t i = 0; i < direct.curves.size(); ++i) {
+            QCOMPARE(direct.curves[i].kind, CurveKind::Flip);
+            periods.push_back(direct.curves[i].period);
+            for (const QCPCurve* run : Drawn().Lines()[i]) {
+                QCOMPARE(run->pen().style(), Qt::SolidLine);
+            }
+        }
+        QCOMPARE(periods, (std::vector<unsigned>{1, 2, 4, 8}));
+        QStringList named;
+        for (int i = 0; i < Drawn().Key()->itemCount(); ++i) {
+            named << static_cast<QCPPlottableLegendItem*>(Drawn().Key()->item(i))
+                         ->plottable()
+                         ->name();
+        }
+        QVERIFY2(named.contains(QStringLiteral("бифуркация мягкая")), qPrintable(named.join("; ")));
+
+        // Saved as --cascade writes them, with the normal forms' columns.
+        QTemporaryDir here;
+        const QString csv = here.filePath(QStringLiteral("cascade.csv"));
+        {
+            ChosenFile chosen(csv, 0);
+            form->Explore().SaveCurvesAction()->trigger();
+        }
+        QCOMPARE(errors->messages, QStringList());
+        std::ostringstream expected;
+        WriteCurvesCsv(expected, direct);
+        QFile saved(csv);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.startsWith("curve,kind,period,a1,a2,coefficient,criticality\n"));
+        QCOMPARE(bytes, QByteArray::fromStdString(expected.str()));
     }
 
     // After F5 the entry traces from the recomputed cell, within the zoomed view.
@@ -250,10 +328,10 @@ class BifurcationCurvesTest : public QObject {
     void stayThroughZoomsAndPans() {
         const std::optional<CurvesOfCycle> direct = TraceFromStableCell();
         QVERIFY(direct);
-        const double before = Drawn().Lines().front()->coordsToPixels(0.5, 0.5).x();
+        const double before = Drawn().Lines().front().front()->coordsToPixels(0.5, 0.5).x();
         QVERIFY(DragZoom(*form, QRect(PixelOf(-1.2, 1.2), PixelOf(0.5, -0.5))));
         CheckDrawn(*direct);
-        QVERIFY(Drawn().Lines().front()->coordsToPixels(0.5, 0.5).x() != before);
+        QVERIFY(Drawn().Lines().front().front()->coordsToPixels(0.5, 0.5).x() != before);
         Pan(QPoint(60, -40));
         CheckDrawn(*direct);
     }
@@ -330,7 +408,10 @@ class BifurcationCurvesTest : public QObject {
         const QImage picture(png);
         QVERIFY(!picture.isNull());
         const double scale = static_cast<double>(picture.width()) / form->Chart1->width();
-        for (const QCPCurve* line : Drawn().Lines()) {
+        std::vector<const QCPCurve*> all;
+        for (const std::vector<QCPCurve*>& runs : Drawn().Lines())
+            all.insert(all.end(), runs.begin(), runs.end());
+        for (const QCPCurve* line : all) {
             const QRgb colour = line->pen().color().rgb();
             int found = 0;
             for (auto point = line->data()->constBegin(); point != line->data()->constEnd();

@@ -206,12 +206,15 @@ class MapWindowTest : public QObject {
         form->Explore().Curves().Trace({-0.3L, 0.5L});  // the fixed point's stability triangle
         QVERIFY(ended.wait(60000));
         QVERIFY(chart.Shown().has_value());
-        const std::vector<QCPCurve*>& lines = map->Curves().Lines();
+        const std::vector<std::vector<QCPCurve*>>& lines = map->Curves().Lines();
         QVERIFY(!lines.empty());
         QCOMPARE(lines.size(), chart.Lines().size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            QCOMPARE(lines[i]->data()->size(), chart.Lines()[i]->data()->size());
-            QCOMPARE(lines[i]->pen(), chart.Lines()[i]->pen());
+            QCOMPARE(lines[i].size(), chart.Lines()[i].size());
+            for (std::size_t j = 0; j < lines[i].size(); ++j) {
+                QCOMPARE(lines[i][j]->data()->size(), chart.Lines()[i][j]->data()->size());
+                QCOMPARE(lines[i][j]->pen(), chart.Lines()[i][j]->pen());
+            }
         }
         QCustomPlot& plot = *map->Chart().Plot();
         plot.replot(QCustomPlot::rpImmediateRefresh);

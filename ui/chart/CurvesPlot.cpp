@@ -5,8 +5,10 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/NumberText.h"
@@ -19,14 +21,13 @@ namespace {
 struct CurveStyle {
     CurveKind kind;
     QRgb colour;
-    Qt::PenStyle dash;
 };
 
-// Colours the verdicts do not use, each with a dash of its own, so that kinds differ in grey too.
+// Colours the verdicts do not use.
 constexpr std::array<CurveStyle, 3> kCurveStyles{{
-    {CurveKind::Fold, 0xFF40FF, Qt::SolidLine},
-    {CurveKind::Flip, 0xFF9900, Qt::DashLine},
-    {CurveKind::NeimarkSacker, 0xA080FF, Qt::DashDotLine},
+    {CurveKind::Fold, 0xFF40FF},
+    {CurveKind::Flip, 0xFF9900},
+    {CurveKind::NeimarkSacker, 0xA080FF},
 }};
 static_assert(kCurveStyles.size() == kCurveKinds.size());
 
@@ -37,6 +38,15 @@ constexpr bool InKindOrder() {
     return true;
 }
 static_assert(InKindOrder(), "a kind's style stands where its entry does");
+
+// A curve is solid where its bifurcation is soft, dashed where hard, dotted where degenerate.
+constexpr std::array<Qt::PenStyle, 3> kCriticalityDashes{Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+static_assert(kCriticalityDashes.size() == kCriticalities.size());
+constexpr QRgb kKeyDashColour = 0x404040;
+
+// The normal form's coefficient of each kind, as a tooltip names it.
+constexpr std::array<std::string_view, 3> kCoefficientNames{"a", "c", "l1"};
+static_assert(kCoefficientNames.size() == kCurveKinds.size());
 
 constexpr double kLineWidth = 2.5;
 // Beneath each line, outermost first: a light edge and a dark one, so that one of them stands
@@ -91,31 +101,53 @@ QCPCurve* CurvesPlot::NewCurve(const QPen& pen) {
 void CurvesPlot::Show(CurvesOfCycle curves) {
     Clear();
     std::array<bool, kCurveKinds.size()> named{};
+    std::array<bool, kCriticalities.size()> dashed{};
     for (const BifurcationCurve& curve : curves.curves) {
         const std::size_t kind = static_cast<std::size_t>(curve.kind);
-        const CurveStyle& style = kCurveStyles[kind];
-        QPen pen(QColor(style.colour), kLineWidth, style.dash, Qt::FlatCap, Qt::RoundJoin);
-        std::vector<QCPCurve*> edges;
-        for (const Edge& edge : kEdges) {
-            edges.push_back(NewCurve(
-                QPen(QColor(edge.colour), edge.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)));
+        std::vector<QCPCurve*>& runs = lines_.emplace_back();
+        // A line for each run of points of one criticality, up to the next run's first point so
+        // that the curve stays whole.
+        const auto criticalityAt = [&curve](std::size_t i) {
+            return i < curve.forms.size() ? curve.forms[i].criticality : Criticality::Degenerate;
+        };
+        for (std::size_t from = 0; from < curve.points.size();) {
+            const Criticality criticality = criticalityAt(from);
+            std::size_t to = from + 1;
+            while (to < curve.points.size() && criticalityAt(to) == criticality) ++to;
+            const std::size_t last = std::min(to, curve.points.size() - 1);
+            std::vector<QCPCurve*> edges;
+            for (const Edge& edge : kEdges) {
+                edges.push_back(NewCurve(QPen(QColor(edge.colour), edge.width, Qt::SolidLine,
+                                              Qt::RoundCap, Qt::RoundJoin)));
+            }
+            const std::size_t dash = static_cast<std::size_t>(criticality);
+            QCPCurve* line = NewCurve(QPen(QColor(kCurveStyles[kind].colour), kLineWidth,
+                                           kCriticalityDashes[dash], Qt::FlatCap, Qt::RoundJoin));
+            QVector<double> a1, a2;
+            for (std::size_t i = from; i <= last; ++i) {
+                a1 << static_cast<double>(curve.points[i].a1);
+                a2 << static_cast<double>(curve.points[i].a2);
+            }
+            line->setData(a1, a2);
+            for (QCPCurve* edge : edges) edge->setData(line->data());
+            if (!std::exchange(named[kind], true)) {
+                line->setName(Text(kCurveKinds[kind].name));
+                line->addToLegend(key_);
+            }
+            dashed[dash] = true;
+            runs.push_back(line);
+            edges_.insert(edges_.end(), edges.begin(), edges.end());
+            from = to;
         }
-        QCPCurve* line = NewCurve(pen);
-        QVector<double> a1, a2;
-        a1.reserve(static_cast<qsizetype>(curve.points.size()));
-        a2.reserve(static_cast<qsizetype>(curve.points.size()));
-        for (const PlanePoint& at : curve.points) {
-            a1 << static_cast<double>(at.a1);
-            a2 << static_cast<double>(at.a2);
-        }
-        line->setData(a1, a2);
-        for (QCPCurve* edge : edges) edge->setData(line->data());
-        if (!std::exchange(named[kind], true)) {
-            line->setName(Text(kCurveKinds[kind].name));
-            line->addToLegend(key_);
-        }
-        lines_.push_back(line);
-        edges_.insert(edges_.end(), edges.begin(), edges.end());
+    }
+    // The dashes' meaning, by samples of no points, after the kinds.
+    for (std::size_t dash = 0; dash < dashed.size(); ++dash) {
+        if (!dashed[dash]) continue;
+        QCPCurve* sample = NewCurve(QPen(QColor(kKeyDashColour), kLineWidth,
+                                         kCriticalityDashes[dash], Qt::FlatCap, Qt::RoundJoin));
+        sample->setName(QStringLiteral("бифуркация ") + Text(kCriticalities[dash].name));
+        sample->addToLegend(key_);
+        samples_.push_back(sample);
     }
     specials_ = NewCurve(Qt::NoPen);
     specials_->setLineStyle(QCPCurve::lsNone);
@@ -144,7 +176,11 @@ void CurvesPlot::Clear() {
     key_->clearItems();
     key_->setVisible(false);
     TakeFromKeyColumn(chart_, keyPlace_);
-    for (std::vector<QCPCurve*>* curves : {&lines_, &edges_}) {
+    for (const std::vector<QCPCurve*>& runs : lines_) {
+        for (QCPCurve* line : runs) chart_->removePlottable(line);
+    }
+    lines_.clear();
+    for (std::vector<QCPCurve*>* curves : {&edges_, &samples_}) {
         for (QCPCurve* curve : *curves) chart_->removePlottable(curve);
         curves->clear();
     }
@@ -157,6 +193,7 @@ void CurvesPlot::Clear() {
 QString CurvesPlot::ToolTipAt(QPoint pixel) const {
     if (!shown_ || !chart_->axisRect()->rect().contains(pixel)) return {};
     const SpecialPoint* nearest = nullptr;
+    CurveKind on = CurveKind::Fold;
     double nearestDistance = kToolTipRadius;
     for (const BifurcationCurve& curve : shown_->curves) {
         for (const SpecialPoint& special : curve.special) {
@@ -167,14 +204,17 @@ QString CurvesPlot::ToolTipAt(QPoint pixel) const {
             if (const double distance = std::hypot(dx, dy); distance <= nearestDistance) {
                 nearest = &special;
                 nearestDistance = distance;
+                on = curve.kind;
             }
         }
     }
     if (nearest == nullptr) return {};
-    return QStringLiteral("%1: a1 = %2; a2 = %3")
+    return QStringLiteral("%1: a1 = %2; a2 = %3; коэффициент %4 %5")
         .arg(Text(kSpecialKinds[static_cast<std::size_t>(nearest->kind)].name),
              QString::fromStdString(FloatToStr(nearest->at.a1)),
-             QString::fromStdString(FloatToStr(nearest->at.a2)));
+             QString::fromStdString(FloatToStr(nearest->at.a2)),
+             Text(kCoefficientNames[static_cast<std::size_t>(on)]),
+             QString::fromStdString(FloatToStr(nearest->coefficient)));
 }
 
 bool CurvesPlot::eventFilter(QObject* watched, QEvent* event) {

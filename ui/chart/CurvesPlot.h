@@ -1,7 +1,8 @@
 // The bifurcation curves of a cycle drawn over the chart in plot coordinates, so that they stay
-// through zooms and pans: a line per curve in its kind's colour and dash over a light and a dark
-// edge that keeps it legible on any colour beneath, the special points as ringed dots whose tooltip
-// names them, and a key beside the plot naming the kinds drawn.
+// through zooms and pans: each curve in its kind's colour, solid where its bifurcation is soft,
+// dashed where hard and dotted where degenerate, over a light and a dark edge that keeps it
+// legible on any colour beneath; the special points as ringed dots whose tooltip names them and
+// the coefficient there; and a key beside the plot naming the kinds and the dashes drawn.
 #pragma once
 
 #include <QObject>
@@ -31,8 +32,9 @@ class CurvesPlot : public QObject {
     // What is drawn, none when nothing is.
     const std::optional<CurvesOfCycle>& Shown() const { return shown_; }
 
-    // A line per curve, in the curves' order, and the special points of all.
-    const std::vector<QCPCurve*>& Lines() const { return lines_; }
+    // A curve's lines, a run of one criticality each, in the curves' order; the special points
+    // of all.
+    const std::vector<std::vector<QCPCurve*>>& Lines() const { return lines_; }
     QCPCurve* Specials() const { return specials_; }
     QCPLegend* Key() const { return key_; }
     // The name and place of the special point within a few pixels of `pixel`; empty for none.
@@ -51,8 +53,9 @@ class CurvesPlot : public QObject {
     QCustomPlot* chart_;
     QCPLegend* key_;
     QCPLayoutGrid* keyPlace_;  // the key and the space below it
-    std::vector<QCPCurve*> lines_;
-    std::vector<QCPCurve*> edges_;  // beneath the lines
+    std::vector<std::vector<QCPCurve*>> lines_;
+    std::vector<QCPCurve*> edges_;    // beneath the lines
+    std::vector<QCPCurve*> samples_;  // the key's dashes
     QCPCurve* specials_ = nullptr;
     std::optional<CurvesOfCycle> shown_;
 };

@@ -1,7 +1,9 @@
 #include "ui/tools/ChartCurves.h"
 
+#include <QInputDialog>
 #include <QLabel>
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -33,16 +35,54 @@ bool ChartCurves::Allowed(QPoint chartPixel) const {
     return host_.ShowsScannedPoints() && host_.Plot().axisRect()->rect().contains(chartPixel);
 }
 
-void ChartCurves::Trace(PlanePoint from) {
+namespace {
+
+struct BranchChoice {
+    ChartCurves::Branch branch;
+    const char* title;
+    const char* label;
+    int least;
+    int byDefault;
+    unsigned CurveBranches::*limit;
+};
+
+constexpr std::array<BranchChoice, 2> kBranchChoices{{
+    {ChartCurves::Branch::Cascade, "Каскад удвоений периода", "До периода:", 2, 64,
+     &CurveBranches::cascadeTo},
+    {ChartCurves::Branch::Tongues, "Языки Арнольда", "Резонансы p:q до q =", 5, 12,
+     &CurveBranches::tonguesTo},
+}};
+
+}  // namespace
+
+void ChartCurves::AskAndTrace(PlanePoint from, Branch branch) {
+    const BranchChoice& choice = kBranchChoices[static_cast<std::size_t>(branch)];
+    auto* dialog = new QInputDialog(&host_.window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QString::fromUtf8(choice.title));
+    dialog->setLabelText(QString::fromUtf8(choice.label));
+    dialog->setInputMode(QInputDialog::IntInput);
+    dialog->setIntRange(choice.least, static_cast<int>(kMostBranchPeriod));
+    dialog->setIntValue(choice.byDefault);
+    connect(dialog, &QInputDialog::intValueSelected, this, [this, from, &choice](int value) {
+        CurveBranches branches;
+        branches.*choice.limit = static_cast<unsigned>(value);
+        Trace(from, branches);
+    });
+    asking_ = dialog;
+    dialog->open();
+}
+
+void ChartCurves::Trace(PlanePoint from, CurveBranches branches) {
     plot_->Clear();
     const Source source = Shown();
     auto traced = std::make_shared<CurvesOfCycle>();
     const auto ended = [this] { emit Ended(); };
     host_.runs.StartAnalysis(
-        [traced, from, source](ComputationState&, const Form&, const RunOptions& run) {
+        [traced, from, source, branches](ComputationState&, const Form&, const RunOptions& run) {
             const StopScope stop(run.stopRequested);
             *traced = TraceBifurcationCurves(source.map, source.start, from, source.region,
-                                             kWindowPeriods, run.onProgress);
+                                             kWindowPeriods, run.onProgress, branches);
         },
         [this, traced, source, ended] {
             std::size_t special = 0;

@@ -2,11 +2,14 @@
 // region the chart shows with the picture's inputs as an analysis of the window (progress, Stop
 // and Esc, errors reported) and drawn over the map. They stay through zooms and pans, and while
 // a new picture is of the same map and start within the region they were traced in (F5, a
-// recompute after zooming in, the history); any other picture takes them away.
+// recompute after zooming in, the history); any other picture takes them away. «каскад» and
+// «языки Арнольда» ask for the longest period or the largest q and trace the branches too.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 #include "engine/BifurcationCurves.h"
 #include "ui/runs/ViewHost.h"
@@ -22,8 +25,15 @@ class ChartCurves : public QObject {
 
     // Whether curves can be traced from the point under `chartPixel` now.
     bool Allowed(QPoint chartPixel) const;
-    // Traces the curves from `from`, in place of any drawn.
-    void Trace(PlanePoint from);
+    // Traces the curves from `from`, in place of any drawn, with `branches`.
+    void Trace(PlanePoint from, CurveBranches branches = {});
+
+    // The branches the menu offers: the cascade up to a period, the tongues up to a q.
+    enum class Branch { Cascade, Tongues };
+    // Asks for the branch's limit in a dialog, then traces from `from` with it.
+    void AskAndTrace(PlanePoint from, Branch branch);
+    // The dialog while it asks, else none.
+    QWidget* Asking() const { return asking_.data(); }
     CurvesPlot& Plot() const { return *plot_; }
 
   signals:
@@ -46,6 +56,7 @@ class ChartCurves : public QObject {
 
     ViewHost host_;
     CurvesPlot* plot_;
+    QPointer<QWidget> asking_;
     Source traced_;  // of the curves drawn
 };
 

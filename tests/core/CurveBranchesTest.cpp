@@ -1,0 +1,187 @@
+// The curves' normal forms and branches against closed forms: the logistic period-doubling
+// cascade and its Feigenbaum ratio, the soft flip of the logistic map, control equation 3's
+// Neimark–Sacker line with its resonances and their tongues, and the area-preserving map's
+// degenerate Neimark–Sacker line.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <numeric>
+#include <vector>
+
+#include "ThrowsWith.h"
+#include "engine/BifurcationCurves.h"
+#include "platform/StopPoll.h"
+
+namespace orbitscope {
+namespace {
+
+constexpr int kControl1 = 1, kControl2 = 2, kControl3 = 3;
+
+PeriodSearch Search() {
+    return {1000, kLongestTruePeriod, kDefaultPeriodBudget};
+}
+
+// The logistic map x -> r x (1 − x) is control equation 1 at a1 = −r, a2 = r, and every a1 < 0
+// is the same map scaled: its cycles double on the lines a2 = r_n whatever a1.
+CurvesOfCycle LogisticCascade(unsigned upTo) {
+    return TraceBifurcationCurves({kControl1, 0, 0, 0}, {0.6L, 0.5L}, {-1, 2.8L},
+                                  {-1.5L, -0.5L, 2.5L, 3.6L}, Search(), nullptr, {upTo, 0});
+}
+
+TEST(CurveBranches, LogisticCascadeDoublesOnItsKnownLinesAtFeigenbaumsRate) {
+    const CurvesOfCycle found = LogisticCascade(64);
+    std::map<unsigned, const BifurcationCurve*> flips;
+    for (const BifurcationCurve& curve : found.curves) {
+        ASSERT_EQ(curve.kind, CurveKind::Flip);
+        EXPECT_TRUE(flips.emplace(curve.period, &curve).second) << curve.period;
+    }
+    ASSERT_EQ(flips.size(), 7u);
+    const std::map<unsigned, Extended> known{
+        {1, 3}, {2, 1 + std::sqrt(6.0L)}, {4, 3.5440903595519228536L}, {8, 3.5644072660954325977L}};
+    std::vector<Extended> r;
+    for (const auto& [period, curve] : flips) {
+        ASSERT_EQ(period, 1u << r.size());
+        // Every point on the line, end to end along a1.
+        const Extended line = curve->points.front().a2;
+        EXPECT_EQ(curve->points.front().a1, -1.5L);
+        EXPECT_EQ(curve->points.back().a1, -0.5L);
+        for (const PlanePoint& p : curve->points)
+            ASSERT_LE(std::fabs(p.a2 - line), 1e-12L) << period;
+        if (known.count(period)) {
+            EXPECT_LE(std::fabs((line) - (known.at(period))), 1e-12L) << period;
+        }
+        // A soft doubling: the stable doubled cycle is what the cascade followed.
+        for (const NormalForm& form : curve->forms) {
+            ASSERT_EQ(form.criticality, Criticality::Supercritical) << period;
+        }
+        r.push_back(line);
+    }
+    std::vector<Extended> ratios;
+    for (std::size_t i = 2; i < r.size(); ++i) {
+        ratios.push_back((r[i - 1] - r[i - 2]) / (r[i] - r[i - 1]));
+    }
+    const Extended feigenbaum = 4.669201609102990671853L;
+    for (std::size_t i = 1; i < ratios.size(); ++i) {
+        EXPECT_LT(std::fabs(ratios[i] - feigenbaum), std::fabs(ratios[0] - feigenbaum));
+    }
+    EXPECT_LE(std::fabs((ratios.back()) - (feigenbaum)), 2e-3L);
+}
+
+// The fixed point's doubling, in closed form at every point of its line: with f'' = 2 a1 the
+// cubic coefficient is f''² / 8 = a1² / 2 (see the normal forms' own test).
+TEST(CurveBranches, LogisticFlipIsSoftWithItsClosedFormCoefficient) {
+    const CurvesOfCycle found = LogisticCascade(1);
+    ASSERT_EQ(found.curves.size(), 1u);
+    const BifurcationCurve& flip = found.curves[0];
+    ASSERT_EQ(flip.forms.size(), flip.points.size());
+    for (std::size_t i = 0; i < flip.points.size(); ++i) {
+        const Extended a1 = flip.points[i].a1;
+        ASSERT_LE(std::fabs(flip.forms[i].coefficient - a1 * a1 / 2), 1e-12L)
+            << static_cast<double>(a1);
+        ASSERT_EQ(flip.forms[i].criticality, Criticality::Supercritical);
+    }
+}
+
+// Control equation 3 at a22 = 1 about x* = 1 − a1 − a2: trace a2, determinant a1 + 2a2 − 2, so
+// the Neimark–Sacker line a1 + 2a2 = 3 with its p:q resonances at a2 = 2 cos(2πp/q).
+CurvesOfCycle Control3Tongues(unsigned upTo) {
+    return TraceBifurcationCurves({kControl3, 0, 0, 1}, {-0.9L, -1}, {1.5L, 0.5L}, {-1, 7, -2, 2},
+                                  Search(), nullptr, {0, upTo});
+}
+
+TEST(CurveBranches, TonguesStartAtTheirResonancesOnTheNeimarkSackerLine) {
+    constexpr unsigned kUpTo = 7;
+    const CurvesOfCycle found = Control3Tongues(kUpTo);
+    const PlaneRectangle rectangle{-1, 7, -2, 2};
+    const Extended diagonal = std::hypot(8.0L, 4.0L);
+    std::map<std::pair<unsigned, long>, int> tongues;  // (q, p) -> its fold curves
+    for (const BifurcationCurve& curve : found.curves) {
+        if (curve.kind == CurveKind::NeimarkSacker && curve.period == 1) {
+            for (const PlanePoint& p : curve.points) {
+                ASSERT_LE(std::fabs((p.a1 + (2 * p.a2)) - (3)), 1e-12L);
+            }
+            for (const NormalForm& form : curve.forms) {
+                EXPECT_NE(form.criticality, Criticality::Degenerate);
+            }
+        }
+        if (curve.period == 1) continue;
+        ASSERT_EQ(curve.kind, CurveKind::Fold);
+        const unsigned q = curve.period;
+        ASSERT_GE(q, 5u);
+        ASSERT_LE(q, kUpTo);
+        std::vector<const SpecialPoint*> roots;
+        for (const SpecialPoint& s : curve.special) {
+            if (s.kind == SpecialKind::TongueRoot) roots.push_back(&s);
+        }
+        ASSERT_EQ(roots.size(), 1u);
+        const PlanePoint root = roots[0]->at;
+        // On the line, at a2 = 2 cos(2πp/q) for a p prime to q.
+        EXPECT_LE(std::fabs((root.a1 + (2 * root.a2)) - (3)), 1e-12L);
+        const Extended turns = std::acos(root.a2 / 2) / (2 * std::numbers::pi_v<Extended>);
+        const long p = std::lround(turns * q);
+        EXPECT_LE(std::fabs(turns * q - p), 1e-9L);
+        EXPECT_EQ(std::gcd(static_cast<unsigned>(p), q), 1u);
+        // The curve begins there, and the fold it traced comes up close to it.
+        const bool atFront =
+            curve.points.front().a1 == root.a1 && curve.points.front().a2 == root.a2;
+        const bool atBack = curve.points.back().a1 == root.a1 && curve.points.back().a2 == root.a2;
+        ASSERT_TRUE(atFront || atBack);
+        const PlanePoint next = atFront ? curve.points[1] : curve.points[curve.points.size() - 2];
+        EXPECT_LT(std::hypot(next.a1 - root.a1, next.a2 - root.a2), diagonal / 100);
+        for (const PlanePoint& at : curve.points) {
+            ASSERT_TRUE(at.a1 >= rectangle.a1From && at.a1 <= rectangle.a1To &&
+                        at.a2 >= rectangle.a2From && at.a2 <= rectangle.a2To);
+        }
+        ++tongues[{q, p}];
+    }
+    // The tongues of 1:5, 1:6 and 2:7, each between its two fold curves.
+    for (const std::pair<unsigned, long>& resonance : {std::pair{5u, 1l}, {6u, 1l}, {7u, 2l}}) {
+        EXPECT_EQ(tongues[resonance], 2) << resonance.second << ":" << resonance.first;
+    }
+}
+
+// Control equation 2's Jacobian determinant is −a1 at every point: at a1 = −1 the map keeps
+// areas, every orbit about the fixed point turns without being drawn in or pushed out, and no
+// coefficient decides a Neimark–Sacker bifurcation there.
+TEST(CurveBranches, AreaPreservingNeimarkSackerLineIsDegenerate) {
+    const CurvesOfCycle found = TraceBifurcationCurves(
+        {kControl2, 0, 0, 1}, {-1, -1}, {0, 2}, {-1.5L, 1.5L, -1, 7}, Search(), nullptr, {0, 8});
+    bool seen = false;
+    for (const BifurcationCurve& curve : found.curves) {
+        // No tongue grows from a degenerate line.
+        ASSERT_EQ(curve.period, 1u);
+        if (curve.kind != CurveKind::NeimarkSacker) continue;
+        seen = true;
+        for (const NormalForm& form : curve.forms) {
+            ASSERT_EQ(form.criticality, Criticality::Degenerate);
+            ASSERT_EQ(form.coefficient, 0);
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+// The tongues of every q up to 250 are far too long to wait for: a stop asked for once the rays
+// are walked ends the branches' search.
+TEST(CurveBranches, AStopEndsTheBranches) {
+    std::atomic<bool> stop{false};
+    const StopScope scope(&stop);
+    const auto raysDone = [&stop](std::uint64_t done, std::uint64_t total) {
+        if (done == total) stop = true;
+    };
+    EXPECT_THROW(
+        TraceBifurcationCurves({kControl3, 0, 0, 1}, {-0.9L, -1}, {1.5L, 0.5L}, {-1, 7, -2, 2},
+                               Search(), raysDone, {kMostBranchPeriod, kMostBranchPeriod}),
+        RunStopped);
+}
+
+TEST(CurveBranches, RefuseBranchesPastTheLongestPeriod) {
+    EXPECT_THROW_MSG(LogisticCascade(kMostBranchPeriod + 1), RunRefusedError, "до периода 250");
+    EXPECT_THROW_MSG(Control3Tongues(kMostBranchPeriod + 1), RunRefusedError, "до периода 250");
+}
+
+}  // namespace
+}  // namespace orbitscope
