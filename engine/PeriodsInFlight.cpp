@@ -1,8 +1,8 @@
 // Sixteen orbits step together, four doubles to a vector, so that each one's chain from one
 // iterate to the next hides behind the others' work; a lane whose orbit is done takes the next
-// cell at once. The doubles only propose: a period is reported only with the cycle Newton's
-// method closed in Extended near the orbit's end, stable or neutral, as SearchTrueCycle reports
-// it.
+// cell when the lanes' looks allow. The doubles only propose: a period is reported only with the
+// cycle Newton's method closed in Extended near the orbit's end, stable or neutral, as
+// SearchTrueCycle reports it.
 #include "engine/PeriodsInFlight.h"
 
 #include <algorithm>
@@ -20,55 +20,49 @@ namespace orbitscope {
 namespace {
 
 using Vector = double __attribute__((vector_size(32)));
+using LongVector = long __attribute__((vector_size(32)));
 constexpr int kWidth = 4;
 constexpr int kVectors = 4;
 constexpr int kLanes = kWidth * kVectors;
 
-// A lane's values are held within ±kHeld once its orbit has passed the bound, so that no lane
-// meets an infinity before its divergence is seen at the end of the stretch.
-constexpr double kHeld = 1e6;
-static_assert(kHeld > kDivergenceBound);
-// Parameters up to this take a held value, squared, nowhere near the double range.
+// Parameters up to this keep every step from values within the bound, or from 0 and one of
+// them, far inside the double range.
 constexpr double kCarried = 1e100;
 // The longest stretch between two looks at the lanes' bounds: an orbit that leaves at once
 // wastes no more of its lane.
 constexpr std::uint64_t kStretch = 64;
-// A cache line between two lanes' rings, so that the same slot of every lane, written in one
-// step, does not fall into the same few sets of the first cache; it also holds what the test
-// four periods at a time reads past a ring's end.
-constexpr std::uint64_t kRingGap = 8;
-// A ring holds this many times an orbit's end, so that the end a look reads lies in one piece in
-// most looks; only the newest part of it is ever in the caches.
-constexpr std::uint64_t kRingLooks = 8;
 
 struct LaneValues {
     alignas(32) double x[kLanes];
     alignas(32) double previous[kLanes];
     alignas(32) double a1[kLanes];
     alignas(32) double a2[kLanes];
-    alignas(32) double largest[kLanes];  // the largest |x| since the lane's start
+    alignas(32) long left[kLanes];  // nonzero once the orbit has passed the bound
 };
 
-// `count` steps of every lane, the iterate after step n written to the slot of clock + n + 1 in
-// the lane's ring, `stride` doubles after the one before; `mask` + 1 slots a ring, the clock
-// counting down them, so that an orbit's end reads forwards from its newest iterate.
-// One body for both instruction sets: inlined, the vectors take the target of the caller.
+// `count` steps of every lane, the iterates after step n written to the ring's row of clock +
+// n + 1, a lane to a column; `mask` + 1 rows. One body for both instruction sets: inlined, the
+// vectors take the target of the caller.
 template <int k>
 [[gnu::always_inline]] inline void StepLanes(LaneValues& lanes, double coefficient, double* ring,
-                                             std::uint64_t mask, std::uint64_t stride,
-                                             std::uint64_t clock, std::uint64_t count) {
-    Vector x[kVectors], previous[kVectors], a1[kVectors], a2[kVectors], largest[kVectors];
+                                             std::uint64_t mask, std::uint64_t clock,
+                                             std::uint64_t count) {
+    Vector x[kVectors], previous[kVectors], a1[kVectors], a2[kVectors];
+    LongVector left[kVectors];
     for (int v = 0; v < kVectors; ++v) {
         std::memcpy(&x[v], lanes.x + (v * kWidth), sizeof(Vector));
         std::memcpy(&previous[v], lanes.previous + (v * kWidth), sizeof(Vector));
         std::memcpy(&a1[v], lanes.a1 + (v * kWidth), sizeof(Vector));
         std::memcpy(&a2[v], lanes.a2 + (v * kWidth), sizeof(Vector));
-        std::memcpy(&largest[v], lanes.largest + (v * kWidth), sizeof(Vector));
+        std::memcpy(&left[v], lanes.left + (v * kWidth), sizeof(LongVector));
     }
-    const Vector held = {kHeld, kHeld, kHeld, kHeld};
+    const double b = kDivergenceBound;
+    const Vector bound = {b, b, b, b};
+    const long m = std::numeric_limits<long>::max();
+    const LongVector magnitude = {m, m, m, m};  // all but the sign
     const Vector c = {coefficient, coefficient, coefficient, coefficient};
     for (std::uint64_t n = 0; n < count; ++n) {
-        double* slot = ring + (~(clock + n + 1) & mask);
+        double* row = ring + (((clock + n + 1) & mask) * kLanes);
         for (int v = 0; v < kVectors; ++v) {
             Vector next;
             if constexpr (k == 0) {
@@ -80,74 +74,79 @@ template <int k>
             } else {
                 next = (c * (previous[v] * previous[v])) + ((a2[v] * x[v]) + (a1[v] * previous[v]));
             }
-            next = next < held ? next : held;
-            next = next > -held ? next : -held;
+            // Past the bound as Escaped says it, and then 0, so that the lane's next values
+            // stay finite while it waits to be seen.
+            const LongVector past =
+                reinterpret_cast<Vector>(reinterpret_cast<LongVector>(next) & magnitude) > bound;
+            left[v] |= past;
+            next = reinterpret_cast<Vector>(reinterpret_cast<LongVector>(next) & ~past);
             previous[v] = x[v];
             x[v] = next;
-            const Vector size = next < 0 ? -next : next;
-            largest[v] = largest[v] > size ? largest[v] : size;
-            for (int i = 0; i < kWidth; ++i) slot[((v * kWidth) + i) * stride] = next[i];
+            std::memcpy(row + (v * kWidth), &next, sizeof(Vector));
         }
     }
     for (int v = 0; v < kVectors; ++v) {
         std::memcpy(lanes.x + (v * kWidth), &x[v], sizeof(Vector));
         std::memcpy(lanes.previous + (v * kWidth), &previous[v], sizeof(Vector));
-        std::memcpy(lanes.largest + (v * kWidth), &largest[v], sizeof(Vector));
+        std::memcpy(lanes.left + (v * kWidth), &left[v], sizeof(LongVector));
     }
 }
 
-using LongVector = long __attribute__((vector_size(32)));
-
-// Whether the newest point of an orbit's end, end[0] and end[1] with the older values after
-// them, is back within `near` after p steps, for p = 1 to `longest`: returns[p - 1] nonzero
-// where it is, as RepeatPeriod's first comparison finds it. Within `near` both ways is its
-// distance within it. False when it is back after no p, as for nearly every look.
-[[gnu::always_inline]] inline bool FirstReturnsOf(const double* end, unsigned longest, double near,
-                                                  long* returns) {
-    const Vector x = {end[0], end[0], end[0], end[0]};
-    const Vector previous = {end[1], end[1], end[1], end[1]};
-    const Vector limit = {near, near, near, near};
-    LongVector any = {};
-    for (unsigned p = 1; p <= longest; p += kWidth) {
-        Vector thenX, thenPrevious;
-        std::memcpy(&thenX, end + p, sizeof(Vector));
-        std::memcpy(&thenPrevious, end + p + 1, sizeof(Vector));
-        const Vector gapX = x - thenX, gapPrevious = previous - thenPrevious;
-        const LongVector back =
-            (gapX <= limit) & (gapX >= -limit) & (gapPrevious <= limit) & (gapPrevious >= -limit);
-        std::memcpy(returns + p - 1, &back, sizeof(back));
-        any |= back;
+// For every lane at once: whether its newest x, in the ring's row of `clock`, comes back within
+// near[lane] after some p from 1 to `longest` steps, as RepeatPeriod's first comparison needs
+// it to; returns[lane] nonzero where it does. It does not for nearly every look.
+[[gnu::always_inline]] inline void FirstReturnsOf(const double* ring, std::uint64_t mask,
+                                                  std::uint64_t clock, unsigned longest,
+                                                  const double* near, long* returns) {
+    Vector now[kVectors], limit[kVectors];
+    LongVector any[kVectors];
+    const double* newest = ring + ((clock & mask) * kLanes);
+    for (int v = 0; v < kVectors; ++v) {
+        std::memcpy(&now[v], newest + (v * kWidth), sizeof(Vector));
+        std::memcpy(&limit[v], near + (v * kWidth), sizeof(Vector));
+        any[v] = LongVector{};
     }
-    return (any[0] | any[1] | any[2] | any[3]) != 0;
+    for (unsigned p = 1; p <= longest; ++p) {
+        const double* then = ring + (((clock - p) & mask) * kLanes);
+        for (int v = 0; v < kVectors; ++v) {
+            Vector old;
+            std::memcpy(&old, then + (v * kWidth), sizeof(Vector));
+            const Vector gap = now[v] - old;
+            any[v] |= (gap <= limit[v]) & (gap >= -limit[v]);
+        }
+    }
+    for (int v = 0; v < kVectors; ++v) std::memcpy(returns + (v * kWidth), &any[v], sizeof(any[v]));
 }
 
 // The lanes' two loops, compiled for the processor's widest vectors.
 struct LaneLoops {
-    void (*steps)(LaneValues&, double, double*, std::uint64_t, std::uint64_t, std::uint64_t,
-                  std::uint64_t);
-    bool (*firstReturns)(const double*, unsigned, double, long*);
+    void (*steps)(LaneValues&, double, double*, std::uint64_t, std::uint64_t, std::uint64_t);
+    void (*firstReturns)(const double*, std::uint64_t, std::uint64_t, unsigned, const double*,
+                         long*);
 };
 
 template <int k>
 void NarrowSteps(LaneValues& lanes, double coefficient, double* ring, std::uint64_t mask,
-                 std::uint64_t stride, std::uint64_t clock, std::uint64_t count) {
-    StepLanes<k>(lanes, coefficient, ring, mask, stride, clock, count);
+                 std::uint64_t clock, std::uint64_t count) {
+    StepLanes<k>(lanes, coefficient, ring, mask, clock, count);
 }
 
 template <int k>
 [[gnu::target("avx")]] void WideSteps(LaneValues& lanes, double coefficient, double* ring,
-                                      std::uint64_t mask, std::uint64_t stride, std::uint64_t clock,
+                                      std::uint64_t mask, std::uint64_t clock,
                                       std::uint64_t count) {
-    StepLanes<k>(lanes, coefficient, ring, mask, stride, clock, count);
+    StepLanes<k>(lanes, coefficient, ring, mask, clock, count);
 }
 
-bool NarrowFirstReturns(const double* end, unsigned longest, double near, long* returns) {
-    return FirstReturnsOf(end, longest, near, returns);
+void NarrowFirstReturns(const double* ring, std::uint64_t mask, std::uint64_t clock,
+                        unsigned longest, const double* near, long* returns) {
+    FirstReturnsOf(ring, mask, clock, longest, near, returns);
 }
 
-[[gnu::target("avx")]] bool WideFirstReturns(const double* end, unsigned longest, double near,
-                                             long* returns) {
-    return FirstReturnsOf(end, longest, near, returns);
+[[gnu::target("avx")]] void WideFirstReturns(const double* ring, std::uint64_t mask,
+                                             std::uint64_t clock, unsigned longest,
+                                             const double* near, long* returns) {
+    FirstReturnsOf(ring, mask, clock, longest, near, returns);
 }
 
 template <int k>
@@ -175,6 +174,8 @@ struct Lane {
     std::uint64_t look = kNever;  // the clock of the next look
 };
 
+// The lanes start their orbits only at clocks that are multiples of the longest period, so
+// that their looks, every `longest` steps, fall at the same clocks and are tested together.
 template <int k>
 class Flight {
   public:
@@ -184,117 +185,128 @@ class Flight {
           start_(start),
           search_(search),
           found_(found),
-          mask_(std::bit_ceil(kRingLooks * (2 * std::uint64_t{search.longest} + 2)) - 1),
-          stride_(mask_ + 1 + kRingGap),
-          ring_(stride_ * kLanes),
-          clock_(mask_ + 1),
+          mask_(std::bit_ceil(2 * std::uint64_t{search.longest} + 2) - 1),
+          ring_((mask_ + 1) * kLanes),
+          clock_((mask_ + 1) * search.longest),
           lanes_(kLanes, Lane{kIdle, 0, LookSchedule(search), kNever}),
-          end_(2 * std::size_t{search.longest} + 2 + kWidth),
-          firstReturns_(search.longest + kWidth),
-
           coefficient_(static_cast<double>(maps.front().coefficient)) {
         static const LaneLoops loops = ChooseLoops<k>();
         loops_ = loops;
     }
 
     void Run() {
-        for (int l = 0; l < kLanes; ++l) Refill(l);
         for (;;) {
+            if (clock_ % search_.longest == 0) {
+                for (int l = 0; l < kLanes; ++l) {
+                    if (lanes_[l].cell == kIdle) Start(l);
+                }
+            }
             std::uint64_t until = kNever;
-            for (const Lane& lane : lanes_) until = std::min(until, lane.look);
+            bool idle = false;
+            for (const Lane& lane : lanes_) {
+                until = std::min(until, lane.look);
+                idle = idle || lane.cell == kIdle;
+            }
+            if (idle && next_ < maps_.size()) {
+                until = std::min(until, (clock_ / search_.longest + 1) * search_.longest);
+            }
             if (until == kNever) return;
             until = std::min(until, clock_ + kStretch);
-            loops_.steps(values_, coefficient_, ring_.data(), mask_, stride_, clock_,
-                         until - clock_);
+            loops_.steps(values_, coefficient_, ring_.data(), mask_, clock_, until - clock_);
             clock_ = until;
             PollStop();
-            for (int l = 0; l < kLanes; ++l) {
-                const bool due = lanes_[l].look == clock_ || values_.largest[l] > kDivergenceBound;
-                if (due && lanes_[l].cell != kIdle) Look(l);
-            }
+            Look();
         }
     }
 
   private:
     // Starts lane l on the next cell the doubles carry; the others are searched in Extended.
-    void Refill(int l) {
+    void Start(int l) {
         Lane& lane = lanes_[l];
-        lane = Lane{kIdle, clock_, LookSchedule(search_), kNever};
-        values_.x[l] = values_.previous[l] = values_.a1[l] = values_.a2[l] = 0;
-        values_.largest[l] = 0;
         for (; next_ < maps_.size(); ++next_) {
-            const MapParameters& map = maps_[next_];
-            if (Carried(map, start_)) break;
-            found_[next_] = SearchTrueCycle(map, start_, search_);
+            if (Carried(maps_[next_], start_)) break;
+            found_[next_] = SearchTrueCycle(maps_[next_], start_, search_);
         }
         if (next_ == maps_.size()) return;
         const MapParameters& map = maps_[next_];
         found_[next_] = {};
-        lane.cell = next_++;
+        lane = Lane{next_++, clock_, LookSchedule(search_), kNever};
         lane.look = clock_ + search_.transient + lane.looks.Look();
         values_.x[l] = static_cast<double>(start_.current);
         values_.previous[l] = static_cast<double>(start_.previous);
         values_.a1[l] = static_cast<double>(map.A1);
         values_.a2[l] = static_cast<double>(map.A2);
+        values_.left[l] = 0;
         Ring(l, clock_) = values_.x[l];
         Ring(l, clock_ - 1) = values_.previous[l];
     }
 
-    double& Ring(int l, std::uint64_t clock) { return ring_[(l * stride_) + (~clock & mask_)]; }
+    // Lane l's cell is done: the lane runs on from 0 until it starts another.
+    void Stop(int l) {
+        lanes_[l] = Lane{kIdle, 0, LookSchedule(search_), kNever};
+        values_.x[l] = values_.previous[l] = values_.a1[l] = values_.a2[l] = 0;
+    }
 
-    // Lane l at its look, or past the bound: its cell done, or its next look set.
-    void Look(int l) {
+    double& Ring(int l, std::uint64_t clock) { return ring_[((clock & mask_) * kLanes) + l]; }
+
+    // The lanes past the bound end diverging; those at their look look at their orbits' ends.
+    void Look() {
+        bool due = false;
+        for (int l = 0; l < kLanes; ++l) {
+            Lane& lane = lanes_[l];
+            if (lane.cell == kIdle) continue;
+            const std::uint64_t steps = clock_ - lane.origin;
+            found_[lane.cell].steps = steps > search_.transient ? steps - search_.transient : 0;
+            if (values_.left[l] != 0) {
+                found_[lane.cell].diverges = true;
+                Stop(l);
+            }
+            due = due || lane.look == clock_;
+            near_[l] = static_cast<double>(kRepeats) *
+                       std::max({1.0, std::fabs(values_.x[l]), std::fabs(values_.previous[l])});
+        }
+        if (!due) return;
+        loops_.firstReturns(ring_.data(), mask_, clock_, search_.longest, near_, returns_);
+        for (int l = 0; l < kLanes; ++l) {
+            if (lanes_[l].cell != kIdle && lanes_[l].look == clock_) LookAt(l);
+        }
+    }
+
+    // Lane l at its look: its cell done, or its next look set.
+    void LookAt(int l) {
         Lane& lane = lanes_[l];
         PeriodFound& found = found_[lane.cell];
-        const std::uint64_t steps = clock_ - lane.origin;
-        found.steps = steps > search_.transient ? steps - search_.transient : 0;
-        if (values_.largest[l] > kDivergenceBound) {
-            found.diverges = true;
-            return Refill(l);
-        }
-        const unsigned p = EndPeriod(l);
+        const unsigned p = returns_[l] != 0 ? EndPeriod(l) : 0;
         if (p != 0) {
             std::optional<TrueCycle> cycle =
                 CycleProposedBy(maps_[lane.cell], {values_.x[l], values_.previous[l]}, p);
             if (cycle && cycle->stability != Stability::Unstable) {
                 found.cycle = std::move(cycle);
                 found.unstable.reset();
-                return Refill(l);
+                return Stop(l);
             }
             if (cycle) found.unstable = std::move(cycle);
         }
-        if (lane.looks.Last()) return Refill(l);
+        if (lane.looks.Last()) return Stop(l);
         lane.looks.Next(p != 0);
         lane.look = lane.origin + search_.transient + lane.looks.Look();
     }
 
-    // The least period with which lane l's end repeats, as RepeatPeriod finds it: the newest
-    // point's return after each p is tested four at a time first, and fails for nearly every
-    // p; the full test is made only for the few left. An end the ring's wrap cuts in two is
-    // copied out in one piece.
+    // The least period with which lane l's end repeats, as RepeatPeriod finds it, tested in
+    // full only for the p after which the newest x is back within its tolerance.
     unsigned EndPeriod(int l) {
-        const unsigned longest = search_.longest;
-        const std::uint64_t newest = ~clock_ & mask_, length = 2 * std::uint64_t{longest} + 2;
-        const double* end = &Ring(l, clock_);
-        if (newest + length > mask_ + 1) {
-            for (std::uint64_t j = 0; j < length; ++j) end_[j] = Ring(l, clock_ - j);
-            end = end_.data();
-        }
-        const double near =
-            static_cast<double>(kRepeats) * std::max({1.0, std::fabs(end[0]), std::fabs(end[1])});
-        if (!loops_.firstReturns(end, longest, near, firstReturns_.data())) return 0;
-        const auto next = [&](unsigned p) {
-            while (p <= longest && firstReturns_[p - 1] == 0) ++p;
-            return p;
-        };
         struct Point {
             double current, previous;
         };
-        return RepeatPeriod(
-            [&](std::uint64_t back) {
-                return Point{end[back], end[back + 1]};
-            },
-            longest, next);
+        const auto back = [&](std::uint64_t j) {
+            return Point{Ring(l, clock_ - j), Ring(l, clock_ - j - 1)};
+        };
+        const unsigned longest = search_.longest;
+        const double x = values_.x[l];
+        return RepeatPeriod(back, longest, [&](unsigned p) {
+            while (p <= longest && !(std::fabs(x - Ring(l, clock_ - p)) <= near_[l])) ++p;
+            return p;
+        });
     }
 
     std::span<const MapParameters> maps_;
@@ -302,14 +314,13 @@ class Flight {
     PeriodSearch search_;
     std::span<PeriodFound> found_;
     std::uint64_t mask_;
-    std::uint64_t stride_;
-    std::vector<double> ring_;  // each lane's last iterates by the clock, lane after lane
+    std::vector<double> ring_;  // the lanes' last iterates, a row a clock, a lane to a column
     std::uint64_t clock_;
     std::vector<Lane> lanes_;
-    std::vector<double> end_;         // a lane's last values at its look, newest first
-    std::vector<long> firstReturns_;  // by p - 1: the newest point may be back after p steps
     double coefficient_;
     LaneValues values_{};
+    alignas(32) double near_[kLanes] = {};  // each lane's tolerance at its newest point
+    alignas(32) long returns_[kLanes] = {};
     std::size_t next_ = 0;
     LaneLoops loops_;
 };
