@@ -277,6 +277,7 @@ class Flight {
         Lane& lane = lanes_[l];
         PeriodFound& found = found_[lane.cell];
         const unsigned p = returns_[l] != 0 ? EndPeriod(l) : 0;
+        bool onUnstable = false;
         if (p != 0) {
             std::optional<TrueCycle> cycle =
                 CycleProposedBy(maps_[lane.cell], {values_.x[l], values_.previous[l]}, p);
@@ -285,9 +286,17 @@ class Flight {
                 found.unstable.reset();
                 return Stop(l);
             }
+            onUnstable = cycle.has_value();
             if (cycle) found.unstable = std::move(cycle);
         }
-        if (lane.looks.Last()) return Stop(l);
+        if (lane.looks.Last()) {
+            // An end still on an unstable cycle at the last look may be held there by the
+            // doubles' rounding, as x(n+1) = 3,5 x(n) − 2,5 x(n)² from 0,2 is held on its
+            // 2-cycle, which the orbit in Extended leaves for the stable 4-cycle: Extended
+            // decides.
+            if (onUnstable) found = SearchTrueCycle(maps_[lane.cell], start_, search_);
+            return Stop(l);
+        }
         lane.looks.Next(p != 0);
         lane.look = lane.origin + search_.transient + lane.looks.Look();
     }
