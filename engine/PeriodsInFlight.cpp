@@ -241,7 +241,14 @@ class Flight {
         Ring(l, clock_ - 1) = values_.previous[l];
     }
 
-    // Lane l's cell is done: the lane runs on from 0 until it starts another.
+    // Lane l's cell is done after the steps it took.
+    void Finish(int l) {
+        const std::uint64_t steps = clock_ - lanes_[l].origin;
+        found_[lanes_[l].cell].steps = steps > search_.transient ? steps - search_.transient : 0;
+        Stop(l);
+    }
+
+    // Lane l is free: it runs on from 0 until it starts another cell.
     void Stop(int l) {
         lanes_[l] = Lane{kIdle, 0, LookSchedule(search_), kNever};
         values_.x[l] = values_.previous[l] = values_.a1[l] = values_.a2[l] = 0;
@@ -253,19 +260,20 @@ class Flight {
     void Look() {
         bool due = false;
         for (int l = 0; l < kLanes; ++l) {
-            Lane& lane = lanes_[l];
+            const Lane& lane = lanes_[l];
             if (lane.cell == kIdle) continue;
-            const std::uint64_t steps = clock_ - lane.origin;
-            found_[lane.cell].steps = steps > search_.transient ? steps - search_.transient : 0;
             if (values_.left[l] != 0) {
                 found_[lane.cell].diverges = true;
-                Stop(l);
+                Finish(l);
+                continue;
             }
             due = due || lane.look == clock_;
+        }
+        if (!due) return;
+        for (int l = 0; l < kLanes; ++l) {
             near_[l] = static_cast<double>(kRepeats) *
                        std::max({1.0, std::fabs(values_.x[l]), std::fabs(values_.previous[l])});
         }
-        if (!due) return;
         loops_.firstReturns(ring_.data(), mask_, clock_, search_.longest, near_, returns_);
         for (int l = 0; l < kLanes; ++l) {
             if (lanes_[l].cell != kIdle && lanes_[l].look == clock_) LookAt(l);
@@ -284,7 +292,7 @@ class Flight {
             if (cycle && cycle->stability != Stability::Unstable) {
                 found.cycle = std::move(cycle);
                 found.unstable.reset();
-                return Stop(l);
+                return Finish(l);
             }
             onUnstable = cycle.has_value();
             if (cycle) found.unstable = std::move(cycle);
@@ -294,7 +302,8 @@ class Flight {
             // doubles' rounding, as x(n+1) = 3,5 x(n) − 2,5 x(n)² from 0,2 is held on its
             // 2-cycle, which the orbit in Extended leaves for the stable 4-cycle: Extended
             // decides.
-            if (onUnstable) found = SearchTrueCycle(maps_[lane.cell], start_, search_);
+            if (!onUnstable) return Finish(l);
+            found = SearchTrueCycle(maps_[lane.cell], start_, search_);
             return Stop(l);
         }
         lane.looks.Next(p != 0);
