@@ -5,6 +5,8 @@ bench_analyses' BM_PeriodMapAgainstExtended writes on standard error:
     bench_analyses --benchmark_filter=AgainstExtended 2>&1 >/dev/null |
         python3 bench/analyses/period_check.py
 
+With `--budget 0` it checks the regime map's first look instead (one look, no budget).
+
 Each line gives the equation, its coefficient, x(0), x(1), a1 and a2 as the program holds them
 (hexadecimal, exact), and the two codes: the Extended search's, then the map's. The orbit is
 followed at two precisions, as the search follows it (1000 transient steps, a look after 128
@@ -13,6 +15,7 @@ proposed cycles closed by Newton's method at that precision; the answer counts o
 precisions give it.
 """
 
+import argparse
 import sys
 
 import mpmath
@@ -109,7 +112,7 @@ def repeat_period(ring):
     return 0
 
 
-def search(cell, start, digits):
+def search(cell, start, digits, budget):
     """The code the search gives the orbit followed with `digits` digits, and the look's step."""
     mpmath.mp.dps = digits
     previous, x = start
@@ -120,7 +123,7 @@ def search(cell, start, digits):
             return 254, n
     ring = [previous, x]
     steps, look, wait = 0, 2 * LONGEST, LONGEST
-    last = max(BUDGET, look)
+    last = max(budget, look)
     while True:
         while steps < look:
             x, previous = step(*cell, x, previous), x
@@ -141,6 +144,9 @@ def search(cell, start, digits):
 
 
 def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--budget", type=int, default=BUDGET)
+    budget = parser.parse_args().budget
     for line in sys.stdin:
         words = line.split()
         if not words or words[0] != "disagreeing":
@@ -149,7 +155,7 @@ def main():
         c, start0, start1, a1, a2 = (exact(w) for w in words[2:7])
         extended, mapped = int(words[7]), int(words[8])
         cell = (equation, c, a1, a2)
-        answers = {search(cell, (start0, start1), digits) for digits in (6000, 9000)}
+        answers = {search(cell, (start0, start1), digits, budget) for digits in (6000, 9000)}
         if len(answers) != 1:
             print(f"a1 {float(a1):.6g} a2 {float(a2):.6g}: the precisions disagree: {answers}")
             continue
