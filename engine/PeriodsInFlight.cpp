@@ -6,7 +6,6 @@
 #include "engine/PeriodsInFlight.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>

@@ -34,7 +34,8 @@ class OrbitEnd {
     const MapPoint& Back(std::uint64_t back) const {
         return points_[(newest_ - back) & (points_.size() - 1)];
     }
-    unsigned Period(unsigned longest) const {
+    // Out of line, as the refinement is: inlined, the test takes the step loop's x87 registers.
+    [[gnu::noinline]] unsigned Period(unsigned longest) const {
         return RepeatPeriod([this](std::uint64_t back) -> const MapPoint& { return Back(back); },
                             longest);
     }
@@ -77,7 +78,7 @@ PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& sea
     }
     end.Add(z);
     for (LookSchedule looks(search);;) {
-        while (found.steps < looks.Look()) {
+        for (const std::uint64_t look = looks.Look(); found.steps < look;) {
             PollStopAt(found.steps);
             ++found.steps;
             if (!step()) return found;
