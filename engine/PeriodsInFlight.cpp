@@ -149,9 +149,12 @@ void NarrowFirstReturns(const double* ring, std::uint64_t mask, std::uint64_t cl
 }
 
 template <int k>
-LaneLoops ChooseLoops() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx")) return {WideSteps<k>, WideFirstReturns};
+LaneLoops LoopsOf(LaneVectors vectors) {
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (wide && vectors == LaneVectors::Widest) return {WideSteps<k>, WideFirstReturns};
     return {NarrowSteps<k>, NarrowFirstReturns};
 }
 
@@ -179,7 +182,7 @@ template <int k>
 class Flight {
   public:
     Flight(std::span<const MapParameters> maps, MapPoint start, const PeriodSearch& search,
-           std::span<PeriodFound> found)
+           std::span<PeriodFound> found, LaneVectors vectors)
         : maps_(maps),
           start_(start),
           search_(search),
@@ -188,10 +191,8 @@ class Flight {
           ring_((mask_ + 1) * kLanes),
           clock_((mask_ + 1) * search.longest),
           lanes_(kLanes, Lane{kIdle, 0, LookSchedule(search), kNever}),
-          coefficient_(static_cast<double>(maps.front().coefficient)) {
-        static const LaneLoops loops = ChooseLoops<k>();
-        loops_ = loops;
-    }
+          coefficient_(static_cast<double>(maps.front().coefficient)),
+          loops_(LoopsOf<k>(vectors)) {}
 
     void Run() {
         for (;;) {
@@ -335,21 +336,22 @@ class Flight {
     std::uint64_t clock_;
     std::vector<Lane> lanes_;
     double coefficient_;
+    LaneLoops loops_;
     LaneValues values_{};
     alignas(32) double near_[kLanes] = {};  // each lane's tolerance at its newest point
     alignas(32) long returns_[kLanes] = {};
     std::size_t next_ = 0;
-    LaneLoops loops_;
 };
 
 }  // namespace
 
 void SearchTrueCycles(std::span<const MapParameters> maps, MapPoint start,
-                      const PeriodSearch& search, std::span<PeriodFound> found) {
+                      const PeriodSearch& search, std::span<PeriodFound> found,
+                      LaneVectors vectors) {
     RequireLongestPeriod(search.longest);
     if (maps.empty()) return;
     WithMap(maps.front(), [&](auto equation) {
-        Flight<decltype(equation)::value>(maps, start, search, found).Run();
+        Flight<decltype(equation)::value>(maps, start, search, found, vectors).Run();
     });
 }
 

@@ -1,6 +1,6 @@
 // The periods searched in doubles with orbits in flight against the Extended search of each
-// cell alone, over planes of every equation and the search's limits, and the cells the doubles
-// must leave to Extended.
+// cell alone, over planes of every equation and the search's limits, in both widths of vector,
+// and the cells the doubles must leave to Extended.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,9 +34,10 @@ std::vector<MapParameters> Plane(MapParameters map, const std::vector<Extended>&
 }
 
 std::vector<PeriodFound> InFlight(std::span<const MapParameters> maps, MapPoint start,
-                                  const PeriodSearch& search) {
+                                  const PeriodSearch& search,
+                                  LaneVectors vectors = LaneVectors::Widest) {
     std::vector<PeriodFound> found(maps.size());
-    SearchTrueCycles(maps, start, search, found);
+    SearchTrueCycles(maps, start, search, found, vectors);
     return found;
 }
 
@@ -122,9 +123,16 @@ TEST(PeriodsInFlight, FindWhatTheExtendedSearchOfEachCellFinds) {
     for (const PlaneCase& c : cases) {
         const std::vector<MapParameters> maps = Plane(c.map, c.a1, c.a2);
         const std::vector<PeriodFound> fast = InFlight(maps, c.start, c.search);
+        const std::vector<PeriodFound> narrow =
+            InFlight(maps, c.start, c.search, LaneVectors::Narrow);
         for (std::size_t k = 0; k < maps.size(); ++k) {
             const std::string at = std::string(c.name) + ", cell " + std::to_string(k);
             ExpectSameFinding(fast[k], SearchTrueCycle(maps[k], c.start, c.search), at);
+            // The narrow vectors step the orbits to the same bits.
+            ExpectSameFinding(narrow[k], fast[k], at + ", narrow vectors");
+            if (fast[k].cycle) {
+                EXPECT_EQ(narrow[k].cycle->points, fast[k].cycle->points) << at;
+            }
             // A cell searched alone finds what it finds among the others.
             const std::vector<PeriodFound> alone =
                 InFlight(std::span(maps).subspan(k, 1), c.start, c.search);
