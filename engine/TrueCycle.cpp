@@ -13,10 +13,6 @@ namespace orbitscope {
 
 namespace {
 
-// The orbit's end repeats with period p when every coordinate of its last p points lies this
-// close, relative to the orbit's size, to the point p steps before.
-constexpr Extended kRepeats = 1e-6L;
-
 // The cycle of period p the orbit's end proposes, closed and reduced to its least period; none
 // when Newton's method does not settle on a cycle near the end.
 template <int k>
@@ -38,17 +34,10 @@ class OrbitEnd {
     const MapPoint& Back(std::uint64_t back) const {
         return points_[(newest_ - back) & (points_.size() - 1)];
     }
-    // The least p <= longest with which the end repeats; 0 for none.
-    unsigned Period(unsigned longest) const {
-        for (unsigned p = 1; p <= longest; ++p) {
-            bool repeats = true;
-            for (unsigned j = 0; j < p && repeats; ++j) {
-                const MapPoint& now = Back(j);
-                repeats = PointDistance(now, Back(j + p)) <= kRepeats * PointSize(now);
-            }
-            if (repeats) return p;
-        }
-        return 0;
+    // Out of line, as the refinement is: inlined, the test takes the step loop's x87 registers.
+    [[gnu::noinline]] unsigned Period(unsigned longest) const {
+        return RepeatPeriod([this](std::uint64_t back) -> const MapPoint& { return Back(back); },
+                            longest);
     }
 
   private:
@@ -71,8 +60,6 @@ template <int k>
 template <int k>
 PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& search) {
     PeriodFound found;
-    const std::uint64_t longest = search.longest;
-    const std::uint64_t last = std::max(search.budget, 2 * longest);
     OrbitEnd end(search.longest);
     // An orbit that leaves the number range diverges as one that leaves the bound does.
     const auto step = [&] {
@@ -90,18 +77,15 @@ PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& sea
         if (!step()) return found;
     }
     end.Add(z);
-    // An orbit still approaching its cycle may repeat before it ends near the cycle: each time
-    // the cycle it proposes is not near, or unstable, the next look waits twice as long, so that an
-    // orbit that never closes costs a few refinements, not one a look.
-    std::uint64_t wait = longest;
-    for (std::uint64_t look = 2 * longest;; look = std::min(look + wait, last)) {
-        while (found.steps < look) {
+    for (LookSchedule looks(search);;) {
+        for (const std::uint64_t look = looks.Look(); found.steps < look;) {
             PollStopAt(found.steps);
             ++found.steps;
             if (!step()) return found;
             end.Add(z);
         }
-        if (const unsigned p = end.Period(search.longest); p != 0) {
+        const unsigned p = end.Period(search.longest);
+        if (p != 0) {
             std::optional<TrueCycle> cycle = CycleNearOrNone<k>(map, end.Back(0), p);
             if (cycle && cycle->stability != Stability::Unstable) {
                 found.cycle = std::move(cycle);
@@ -110,9 +94,9 @@ PeriodFound Search(const MapParameters& map, MapPoint z, const PeriodSearch& sea
             }
             // An unstable cycle is one the orbit passes, as a chaotic orbit passes many.
             if (cycle) found.unstable = std::move(cycle);
-            wait *= 2;
         }
-        if (look == last) return found;
+        if (looks.Last()) return found;
+        looks.Next(p != 0);
     }
 }
 
@@ -122,6 +106,14 @@ void RequireLongestPeriod(unsigned longest) {
     if (longest >= 1 && longest <= kMostTruePeriod) return;
     throw RunRefusedError("Истинный период: наибольший период должен быть от 1 до " +
                           std::to_string(kMostTruePeriod) + ", а задан " + std::to_string(longest));
+}
+
+std::optional<TrueCycle> CycleProposedBy(const MapParameters& map, MapPoint end, unsigned p) {
+    std::optional<TrueCycle> cycle;
+    WithMap(map, [&](auto equation) {
+        cycle = CycleNearOrNone<decltype(equation)::value>(map, end, p);
+    });
+    return cycle;
 }
 
 PeriodFound SearchTrueCycle(const MapParameters& map, MapPoint start, const PeriodSearch& search) {

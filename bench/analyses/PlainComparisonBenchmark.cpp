@@ -6,11 +6,13 @@
 // the plain one; the plain run also counts the cells whose codes agree with the true map's.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <utility>
 
 #include "PlainPeriodMap.h"
 #include "engine/OrbitAnalysis.h"
+#include "modes/GridSweep.h"
 #include "modes/LargestExponents.h"
 #include "modes/TruePeriodMap.h"
 #include "platform/FloatingPoint.h"
@@ -34,6 +36,27 @@ FormInputs InputsOfPlane(std::int64_t plane) {
     return inputs;
 }
 
+// A plane of the comparison on its threads.
+struct ComparedPlane {
+    ComparedPlane(std::int64_t plane, std::int64_t threads)
+        : inputs(InputsOfPlane(plane)),
+          grid(GridOfBoxes(inputs)),
+          pool(static_cast<int>(threads)),
+          orbit(inputs),
+          map(ParametersOf(orbit, 0, 0)),
+          start(StartOf(orbit)) {
+        run.pool = &pool;
+    }
+
+    FormInputs inputs;
+    ScanGrid grid;
+    WorkerPool pool;
+    RunOptions run;
+    OrbitInputs orbit;
+    MapParameters map;
+    MapPoint start;
+};
+
 // Each plane's true map, made by the true run and compared by the plain one after it.
 std::map<std::int64_t, TruePeriodMap::Codes>& TrueCodes() {
     static std::map<std::int64_t, TruePeriodMap::Codes> codes;
@@ -43,25 +66,20 @@ std::map<std::int64_t, TruePeriodMap::Codes>& TrueCodes() {
 void BM_PeriodMapBeside(benchmark::State& state) {
     SetNumericEnvironment();
     const std::int64_t plane = state.range(0);
-    const FormInputs inputs = InputsOfPlane(plane);
-    const ScanGrid grid = GridOfBoxes(inputs);
-    WorkerPool pool(static_cast<int>(state.range(1)));
-    RunOptions run;
-    run.pool = &pool;
-    OrbitInputs orbit(inputs);
-    const MapParameters map = ParametersOf(orbit, 0, 0);
+    ComparedPlane compared(plane, state.range(1));
+    auto& [inputs, grid, pool, run, orbit, map, start] = compared;
     const bool plain = state.range(2) == 1;
     if (!plain) {
         const PeriodSearch search = AnalysisChoice{}.Periods();  // as --period-image's
         for (auto _ : state) {
-            TrueCodes()[plane] = ScanTruePeriods(map, StartOf(orbit), grid, search, run).codes;
+            TrueCodes()[plane] = ScanTruePeriods(map, start, grid, search, run).codes;
         }
     } else {
         PlainPlane shape;
         shape.equation = inputs.equation;
         shape.coefficient = static_cast<double>(map.coefficient);
-        shape.start0 = static_cast<double>(StartOf(orbit).previous);
-        shape.start1 = static_cast<double>(StartOf(orbit).current);
+        shape.start0 = static_cast<double>(start.previous);
+        shape.start1 = static_cast<double>(start.current);
         for (const Extended a1 : grid.columns.values) shape.a1.push_back(static_cast<double>(a1));
         for (const Extended a2 : grid.rows.values) shape.a2.push_back(static_cast<double>(a2));
         std::vector<std::uint8_t> codes;
@@ -86,5 +104,45 @@ BENCHMARK(BM_PeriodMapBeside)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The true-period map beside the Extended search of every cell one by one, as the map was made
+// before its orbits were followed in doubles: the cells whose codes agree, and on standard
+// error, for bench/analyses/period_check.py, each cell where they do not. Arguments: the plane
+// and the threads.
+void BM_PeriodMapAgainstExtended(benchmark::State& state) {
+    SetNumericEnvironment();
+    ComparedPlane compared(state.range(0), state.range(1));
+    auto& [inputs, grid, pool, run, orbit, map, start] = compared;
+    const PeriodSearch search = AnalysisChoice{}.Periods();
+    GridRaster<std::uint8_t> extended;
+    for (auto _ : state) {
+        extended = SweepGrid(
+            map, grid, run,
+            [&](const MapParameters& at, std::uint64_t) {
+                return PeriodCodeOf(SearchTrueCycle(at, start, search));
+            },
+            std::nullopt, kNotComputedCode);
+    }
+    const TruePeriodMap::Codes codes = ScanTruePeriods(map, start, grid, search, run).codes;
+    std::uint64_t same = 0;
+    for (std::uint64_t k = 0; k < codes.size(); ++k) {
+        if (codes[k] == extended.values[k]) {
+            ++same;
+            continue;
+        }
+        std::fprintf(stderr, "disagreeing %d %La %La %La %La %La %d %d\n", map.equation,
+                     map.coefficient, start.previous, start.current, grid.A1Of(k), grid.A2Of(k),
+                     int{extended.values[k]}, int{codes[k]});
+    }
+    state.counters["agreeing"] = static_cast<double>(same) / static_cast<double>(codes.size());
+    state.counters["disagreeing_cells"] = static_cast<double>(codes.size() - same);
+}
+BENCHMARK(BM_PeriodMapAgainstExtended)
+    ->ArgNames({"plane", "threads"})
+    ->Args({0, 7})
+    ->Args({1, 7})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
