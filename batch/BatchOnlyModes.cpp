@@ -12,11 +12,14 @@
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
 #include "modes/RunSetup.h"
+#include "modes/SaddleManifolds.h"
 #include "output/AttractorDiagramCsv.h"
 #include "output/BasinsCsv.h"
 #include "output/CurvesCsv.h"
 #include "output/DensityPng.h"
+#include "output/ManifoldsCsv.h"
 #include "output/Provenance.h"
+#include "output/ResultsText.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
@@ -55,6 +58,17 @@ CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) 
     const StopScope stop(run.stopRequested);
     return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
                                   options.analyses.Periods(), run.onProgress);
+}
+
+// The manifolds of the saddle closed from (--lambda0; --lambda1) at (--a1; --a2).
+SaddleManifolds ComputeManifolds(const BatchOptions& options, const RunOptions& run) {
+    const FormInputs& in = options.inputs;
+    OrbitInputs orbit(in);
+    ManifoldControl control;
+    control.length = options.analyses.length;
+    const MapParameters map =
+        ParametersOf(orbit, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox));
+    return ComputeSaddleManifolds(map, StartOf(orbit), options.extra.period, control, run);
 }
 
 }  // namespace
@@ -108,6 +122,11 @@ int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
             const CurvesOfCycle curves = ComputeCurves(options, run);
             bar.reset();
             if (points) WriteCurvesCsv(points->Stream(), curves);
+        } else if (*options.extra.mode == BatchOnlyMode::Manifolds) {
+            const SaddleManifolds manifolds = ComputeManifolds(options, run);
+            bar.reset();
+            if (points) WriteManifoldsCsv(points->Stream(), manifolds);
+            if (results) WriteResultsText(results->Stream(), SaddleLines(manifolds));
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

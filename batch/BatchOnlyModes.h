@@ -1,6 +1,7 @@
 // The kinds of work only the batch tool does, beside the window's four: the attractor diagram
 // along a segment of the (a1, a2) plane, the basins of the start values at one (a1, a2), and
-// the bifurcation curves of the cycle at one (a1, a2) over a rectangle of the plane.
+// the bifurcation curves of the cycle at one (a1, a2) over a rectangle of the plane, and the
+// manifolds of a saddle cycle at one (a1, a2).
 #pragma once
 
 #include <array>
@@ -15,17 +16,18 @@ namespace orbitscope {
 
 struct BatchOptions;
 
-enum class BatchOnlyMode { Attractor, Basins, Curves };
+enum class BatchOnlyMode { Attractor, Basins, Curves, Manifolds };
 
 struct BatchOnlyModeEntry {
     BatchOnlyMode mode;
     std::string_view batchName;
 };
 
-inline constexpr std::array<BatchOnlyModeEntry, 3> kBatchOnlyModes{{
+inline constexpr std::array<BatchOnlyModeEntry, 4> kBatchOnlyModes{{
     {BatchOnlyMode::Attractor, "attractor"},
     {BatchOnlyMode::Basins, "basins"},
     {BatchOnlyMode::Curves, "curves"},
+    {BatchOnlyMode::Manifolds, "manifolds"},
 }};
 
 // What those kinds of work, and the multistability count of the region scan, take besides
@@ -39,6 +41,7 @@ struct BatchOnlyOptions {
     unsigned multistability = 0;                      // --multistability K; 0: not counted
     std::string icsRadius = "1";                      // --ics-radius R, as given
     std::optional<std::string> fromA1, fromA2;        // the curves' cycle, as given
+    unsigned period = 1;                              // --period: the saddle's
 };
 
 // The attractor diagram's columns, steps and density rows as the options give them.

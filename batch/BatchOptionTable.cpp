@@ -183,6 +183,15 @@ std::vector<OptionRow> MakeRows() {
          ModeBit(BatchOnlyMode::Curves),
          HelpSection::ModeOptions,
          "a2 этой точки"},
+        {"--period",
+         {},
+         TakesCount{1, kMostTruePeriod, [](BatchOptions& o, unsigned n) { o.extra.period = n; }},
+         "P",
+         ModeBit(BatchOnlyMode::Manifolds),
+         HelpSection::ModeOptions,
+         "период седла, которое метод Ньютона замыкает от (λ0; λ1), от 1 до " +
+             std::to_string(kMostTruePeriod) + "\n(по умолчанию " + std::to_string(extra.period) +
+             ")"},
         {"--multistability",
          {},
          TakesCount{1, kMaxLatticeSide,
@@ -264,11 +273,12 @@ std::vector<OptionRow> MakeRows() {
                         o.lengthGiven = true;
                     }},
          "N",
-         kAnalysed | ModeBit(BatchOnlyMode::Attractor),
+         kAnalysed | ModeBit(BatchOnlyMode::Attractor) | ModeBit(BatchOnlyMode::Manifolds),
          HelpSection::Output,
          "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
              std::to_string(analyses.length) +
-             ")\nПустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞."},
+             ");\nдля manifolds — длина каждой ветви по дуге\nПустая ячейка: значения нет (орбита "
+             "расходится, периода нет); -inf: −∞."},
         {"--regime",
          {},
          TakesNothing{[](BatchOptions& o) { o.analyses.regime = true; }},

@@ -38,7 +38,8 @@ void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow
     const bool curves = options.extra.mode == BatchOnlyMode::Curves;
     const bool periodsRead = options.analyses.cycles || options.analyses.regime ||
                              options.periodImageFile || options.regimeImageFile || curves;
-    const bool lengthRead = read || options.regimeImageFile.has_value();
+    const bool lengthRead = read || options.regimeImageFile.has_value() ||
+                            options.extra.mode == BatchOnlyMode::Manifolds;
     const bool transientRead = read || periodsRead || options.extra.multistability > 0;
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !lengthRead)) {
@@ -78,6 +79,9 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
                 throw UsageError(std::string(name) + ": ожидается число, а задано " + Quoted(text));
             }
         }
+    }
+    if (options.extra.mode == BatchOnlyMode::Manifolds && !options.lengthGiven) {
+        throw UsageError("--mode manifolds: нужен --length");
     }
     if (given.contains(OptionNamed("--ics-radius")) && options.extra.multistability == 0) {
         throw UsageError("--ics-radius задаёт --multistability: нужен и он");

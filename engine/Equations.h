@@ -45,6 +45,11 @@ struct Sensitivities {
 using SensitivitiesOfF = Sensitivities (*)(Extended A1, Extended A2, Extended coefficient,
                                            Extended previous, Extended current);
 
+// x(n-1) from x(n+1) and x(n), where F is single-valued in x(n-1) and A1 is not 0: the inverse
+// map, through which the stable manifolds grow. Checked, as `next` is.
+using PreviousOfF = Extended (*)(Extended A1, Extended A2, Extended coefficient, Extended next,
+                                 Extended current);
+
 // Each formula alone; the table's `next` checks its value. A loop that evaluates ahead and
 // checks the values it narrows itself uses the formula, and evaluates again with the check
 // wherever a narrowed value is not finite.
@@ -54,6 +59,10 @@ inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previo
 }
 inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
     return {A2, A1};
+}
+inline Extended TestEquationPrevious(Extended A1, Extended A2, Extended, Extended next,
+                                     Extended current) {
+    return Checked((next - (A2 * current)) / A1);
 }
 inline Sensitivities TestEquationSensitivities(Extended, Extended, Extended, Extended previous,
                                                Extended current) {
@@ -81,6 +90,11 @@ inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extende
 inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Extended,
                                      Extended current) {
     return {Checked(((2 * a11) * current) + A2), A1};
+}
+inline Extended ControlEquation2Previous(Extended A1, Extended A2, Extended a11, Extended next,
+                                         Extended current) {
+    const Extended square = current * current;
+    return Checked(((next - (a11 * square)) - (A2 * current)) / A1);
 }
 inline Sensitivities ControlEquation2Sensitivities(Extended, Extended, Extended a11,
                                                    Extended previous, Extended current) {
@@ -117,18 +131,21 @@ struct Equation {
     SlopesOfF slopes;
     SensitivitiesOfF sensitivities;
     NextIterate next;  // the formula, checked
+    // x(n-1) from x(n+1) and x(n); none where F does not read x(n-1) or is not single-valued
+    // in it (a square of x(n-1)): preimages are then found by Newton's method.
+    PreviousOfF previousOf;
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
     {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
-     TestEquationSensitivities, CheckedNext<TestEquation>},
+     TestEquationSensitivities, CheckedNext<TestEquation>, TestEquationPrevious},
     {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
-     ControlEquation1Sensitivities, CheckedNext<ControlEquation1>},
+     ControlEquation1Sensitivities, CheckedNext<ControlEquation1>, nullptr},
     {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
-     ControlEquation2Sensitivities, CheckedNext<ControlEquation2>},
+     ControlEquation2Sensitivities, CheckedNext<ControlEquation2>, ControlEquation2Previous},
     {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
-     ControlEquation3Sensitivities, CheckedNext<ControlEquation3>},
+     ControlEquation3Sensitivities, CheckedNext<ControlEquation3>, nullptr},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());
