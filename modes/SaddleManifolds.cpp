@@ -23,9 +23,9 @@ void RequireManifoldLength(const ManifoldControl& control, unsigned period) {
     // Each branch takes at least a point per largest step of its length, and two at the saddle.
     const Extended fewest = std::ceil(control.length / control.largestStep) + 2;
     const Extended total = fewest * static_cast<Extended>(MostBranches(period));
-    RequireWithinCap(total <= static_cast<Extended>(kMaxRunPoints)
-                         ? Count{static_cast<std::uint64_t>(total), true}
-                         : Count{kMaxRunPoints, false});
+    // Below 2^64 for any length a count option takes.
+    RequireWithinCap(total < 0x1p64L ? Count{static_cast<std::uint64_t>(total), true}
+                                     : Count{kMaxRunPoints, false});
 }
 
 SaddleManifolds ComputeSaddleManifolds(const MapParameters& map, MapPoint start, unsigned period,

@@ -80,6 +80,16 @@ TEST(BatchOptions, TheLastModeGivenChoosesEverywhere) {
                      UsageError, "--exact-axes: только для вида работы region");
 }
 
+// A branch's length has no default worth a run: the manifolds need it given.
+TEST(BatchOptions, ManifoldsNeedTheirLength) {
+    EXPECT_THROW_MSG(ParseBatchOptions({"--mode", "manifolds", "--period", "3"}), UsageError,
+                     "--mode manifolds: нужен --length");
+    const BatchOptions options =
+        ParseBatchOptions({"--mode", "manifolds", "--period", "3", "--length", "7"});
+    EXPECT_EQ(options.extra.period, 3u);
+    EXPECT_EQ(options.analyses.length, 7u);
+}
+
 // The density image holds a count and a grey level a pixel: no more of them than a diagram
 // has points.
 TEST(BatchOptions, DensityImageSizeIsCapped) {
