@@ -18,7 +18,7 @@ std::uint64_t MostBranches(unsigned period) {
 
 void RequireManifoldLength(const ManifoldControl& control, unsigned period) {
     if (!(control.length > 0) || !(control.largestStep > 0) || !std::isfinite(control.length)) {
-        throw RunRefusedError("Многообразия: длина ветви должна быть больше нуля");
+        throw RunRefusedError("Многообразия: длина ветви должна быть конечным числом больше нуля");
     }
     // Each branch takes at least a point per largest step of its length, and two at the saddle.
     const Extended fewest = std::ceil(control.length / control.largestStep) + 2;

@@ -87,4 +87,5 @@ PYBIND11_MODULE(_core, module) {
     AddGridAnalyses(module);
     AddPeriodCalls(module);
     AddSegmentCalls(module);
+    AddManifoldCalls(module);
 }

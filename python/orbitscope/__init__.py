@@ -12,6 +12,7 @@ message. dask_scan and the other dask_ functions are in orbitscope.distributed.
 """
 
 import hashlib
+import numbers
 import warnings
 from types import SimpleNamespace
 
@@ -41,6 +42,7 @@ __all__ = [
     "COLOURS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD", "NO_VERDICT",
     "PERIOD_BUDGET", "REGIMES", "VERDICTS", "ConvertError", "Error", "FloatingPointError",
     "RunRefusedError", "Scan", "Orbit", "GridMap", "attractor_diagram", "basins", "lyapunov",
+    "manifolds",
     "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",
     "dask_multistability", "dask_periods", "dask_regimes",
 ]
@@ -68,6 +70,13 @@ class AttractorDiagram(SimpleNamespace):
 class Basins(SimpleNamespace):
     """The basins of the start values: verdicts and attractor (rows from the greatest lambda1),
     attractors, lambda0, lambda1."""
+
+
+class Manifolds(SimpleNamespace):
+    """The manifolds of a saddle: period, multipliers (unstable first), saddle_x and saddle_y
+    (its points, x(n) and x(n+1)), stable_grows, and branches, each a dict of point (1 to
+    period), branch (1 or 2, the side), kind ("unstable" or "stable"), end ("length",
+    "escapes" or "settles") and the arrays s, x, y."""
 
 
 def top_down(array):
@@ -194,6 +203,19 @@ def basins(*, lambda0, lambda1, equation=0, threads=None, **boxes):
     made = _core.basins(texts, index, ends["lambda0"], ends["lambda1"], threads_of(threads))
     return Basins(equation=EQUATIONS[index], inputs=dict(boxes, lambda0=lambda0, lambda1=lambda1),
                   **made)
+
+
+def manifolds(*, length, period=1, equation=0, threads=None, **boxes):
+    """Both branches of the unstable and, where the map has a preimage near the saddle, the
+    stable manifold of the saddle cycle of `period` that Newton's method closes from
+    (lambda0, lambda1) at (a1, a2), each to the arclength `length` from the saddle."""
+    index = equation_index(equation)
+    if isinstance(length, bool) or not isinstance(length, numbers.Real):
+        raise TypeError(f"length: a number, not {length!r}")
+    made = _core.manifolds(point_texts(boxes), index,
+                           count_of("period", period, 1, _core.MOST_PERIOD), float(length),
+                           threads_of(threads))
+    return Manifolds(equation=EQUATIONS[index], inputs=boxes, **made)
 
 
 def __getattr__(name):

@@ -218,3 +218,26 @@ def test_a_count_that_is_no_whole_number_is_a_type_error():
         orbitscope.regimes(transient=1.5, **PLANE)
     with pytest.raises(TypeError, match="^max_period: a whole number"):
         orbitscope.periods(max_period=True, **PLANE)
+
+def test_manifolds_are_the_batch_tools():
+    henon = dict(equation="control2", a11="-1,4", a1="0,3", a2="-1,7677925358506128",
+                 lambda0="0,34", lambda1="-1,1")
+    made = orbitscope.manifolds(period=2, length=2, **henon)
+    text, _, _ = run_batch("--mode", "manifolds", "--equation", "control2", "--a11", "-1,4",
+                           "--a1", "0,3", "--a2", "-1,7677925358506128", "--lambda0", "0,34",
+                           "--lambda1", "-1,1", "--period", "2", "--length", "2")
+    rows = rows_of(text)
+    assert made.period == 2 and made.stable_grows and len(made.branches) == 8
+    assert abs(made.multipliers[0]) > 1 > abs(made.multipliers[1])
+    k = 0
+    for branch in made.branches:
+        assert branch["s"][-1] >= 2
+        for s, x, y in zip(branch["s"], branch["x"], branch["y"]):
+            row = rows[k]
+            assert (int(row["point"]), int(row["branch"]), row["kind"]) == (
+                branch["point"], branch["branch"], branch["kind"])
+            assert (float(row["s"]), float(row["x"]), float(row["y"])) == (s, x, y)
+            k += 1
+    assert k == len(rows)
+    with pytest.raises(orbitscope.RunRefusedError, match="больше нуля"):
+        orbitscope.manifolds(length=float("inf"), **henon)
