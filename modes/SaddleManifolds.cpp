@@ -4,6 +4,7 @@
 
 #include "modes/RunningSum.h"
 #include "modes/SpreadCells.h"
+#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -50,6 +51,24 @@ SaddleManifolds ComputeSaddleManifolds(const MapParameters& map, MapPoint start,
             GrowBranch(map, found.saddle, branch.cyclePoint, branch.side, branch.kind, control);
     });
     return found;
+}
+
+SaddleManifolds ManifoldsNear(const MapParameters& map, MapPoint near, unsigned longestPeriod,
+                              const ManifoldControl& control, const RunOptions& run) {
+    for (unsigned p = 1; p <= longestPeriod; ++p) {
+        run.ThrowIfStopped();
+        try {
+            FindSaddle(map, near, p);
+        } catch (const RunRefusedError&) {
+            continue;
+        } catch (const FloatingPointError&) {
+            continue;  // Newton's method left the number range: no cycle of this period there
+        }
+        return ComputeSaddleManifolds(map, near, p, control, run);
+    }
+    throw RunRefusedError("Многообразия: метод Ньютона не замыкает от (" +
+                          FloatToStr(near.previous) + "; " + FloatToStr(near.current) +
+                          ") седла периода до " + std::to_string(longestPeriod));
 }
 
 }  // namespace orbitscope

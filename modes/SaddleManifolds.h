@@ -25,4 +25,10 @@ void RequireManifoldLength(const ManifoldControl& control, unsigned period);
 SaddleManifolds ComputeSaddleManifolds(const MapParameters& map, MapPoint start, unsigned period,
                                        ManifoldControl control, const RunOptions& run);
 
+// The manifolds of the saddle of the least period up to `longestPeriod` that Newton's method
+// closes from `near`, a point of the plane a window was asked at. Raises RunRefusedError when
+// it closes none there.
+SaddleManifolds ManifoldsNear(const MapParameters& map, MapPoint near, unsigned longestPeriod,
+                              const ManifoldControl& control, const RunOptions& run);
+
 }  // namespace orbitscope

@@ -19,6 +19,7 @@
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/BasinsWindow.h"
 #include "ui/tools/ChartCurves.h"
+#include "ui/tools/ChartManifolds.h"
 #include "ui/tools/MapWindow.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
@@ -40,6 +41,9 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     curves_ = new QAction(QStringLiteral("Кривые бифуркаций"), window);
     connect(curves_, &QAction::triggered, this,
             [this] { Guarded([this] { chartCurves_->Trace(MenuPlanePoint()); }); });
+    manifolds_ = new QAction(QStringLiteral("Многообразия седла"), window);
+    connect(manifolds_, &QAction::triggered, this,
+            [this] { Guarded([this] { chartManifolds_->Grow(menuPixel_); }); });
     saveCurves_ = new QAction(QStringLiteral("Сохранить кривые…"), window);
     connect(saveCurves_, &QAction::triggered, this, &ExploreActions::SaveCurves);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
@@ -82,6 +86,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     host_.key = key_;
     views_ = new ChartViews(host_);
     chartCurves_ = new ChartCurves(host_);
+    chartManifolds_ = new ChartManifolds(host_);
     new EmptyPictureNotice(host_);
     new ReadoutLimit(host_);
 
@@ -112,6 +117,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(orbit_);
         menu_->addAction(basins_);
         menu_->addAction(curves_);
+        menu_->addAction(manifolds_);
         menu_->addSeparator();
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
@@ -141,6 +147,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     basins_->setEnabled(host_.ShowsScannedPoints() &&
                         host_.Plot().axisRect()->rect().contains(chartPixel));
     curves_->setEnabled(chartCurves_->Allowed(chartPixel));
+    manifolds_->setEnabled(chartManifolds_->Allowed(chartPixel));
     saveCurves_->setVisible(chartCurves_->Plot().Shown().has_value());
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());

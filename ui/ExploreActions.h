@@ -19,6 +19,7 @@ namespace orbitscope {
 
 class BasinsWindow;
 class ChartCurves;
+class ChartManifolds;
 class ChartViews;
 class ColourKey;
 class MapWindow;
@@ -34,6 +35,8 @@ class ExploreActions : public QObject {
     QAction* OrbitAction() const { return orbit_; }
     QAction* BasinsAction() const { return basins_; }
     QAction* CurvesAction() const { return curves_; }
+    // «Многообразия седла», on the Poincaré diagram.
+    QAction* ManifoldsAction() const { return manifolds_; }
     // «Сохранить кривые…», in the menu while curves are drawn.
     QAction* SaveCurvesAction() const { return saveCurves_; }
     QAction* SavePictureAction() const { return savePicture_; }
@@ -65,6 +68,7 @@ class ExploreActions : public QObject {
     BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
     ChartCurves& Curves() const { return *chartCurves_; }
+    ChartManifolds& Manifolds() const { return *chartManifolds_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
@@ -93,6 +97,7 @@ class ExploreActions : public QObject {
     QAction* orbit_;
     QAction* basins_;
     QAction* curves_;
+    QAction* manifolds_;
     QAction* saveCurves_;
     QAction* savePicture_;
     QAction* savePoints_;
@@ -115,6 +120,7 @@ class ExploreActions : public QObject {
     ChartViews* views_;
     SegmentDiagrams* segments_;
     ChartCurves* chartCurves_;
+    ChartManifolds* chartManifolds_;
 };
 
 }  // namespace orbitscope

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/NumberText.h"
-#include "ui/chart/KeyColumn.h"
 
 namespace orbitscope {
 
@@ -49,7 +48,6 @@ struct Edge {
 constexpr std::array<Edge, 2> kEdges{{{0xFFFFFF, 7.5}, {0x202020, 5}}};
 constexpr double kSpecialSize = 10;
 constexpr int kToolTipRadius = 6;
-constexpr double kKeyStretch = 0.01;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -57,35 +55,8 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-CurvesPlot::CurvesPlot(QCustomPlot* chart)
-    : QObject(chart), chart_(chart), key_(new QCPLegend), keyPlace_(new QCPLayoutGrid) {
-    // Above the points and whatever is drawn over them, below the axes and the key.
-    if (chart->layer(QStringLiteral("curves")) == nullptr) {
-        chart->addLayer(QStringLiteral("curves"), chart->layer(QStringLiteral("axes")),
-                        QCustomPlot::limBelow);
-    }
-    // In the column of keys beside the plot while curves are drawn, at its own height above
-    // a space that takes the rest of its share. A layout gives the two the chart for good, as
-    // their owner and their plot: put in one and taken out at once.
-    keyPlace_->addElement(0, 0, key_);
-    keyPlace_->addElement(1, 0, new QCPLayoutElement(chart));
-    keyPlace_->setRowStretchFactor(0, kKeyStretch);
-    chart->axisRect()->insetLayout()->addElement(keyPlace_, Qt::AlignTop | Qt::AlignRight);
-    chart->axisRect()->insetLayout()->take(keyPlace_);
-    key_->setLayer(QStringLiteral("legend"));
-    key_->setFont(chart->font());
-    key_->setBrush(Qt::white);
-    key_->setVisible(false);
+CurvesPlot::CurvesPlot(QCustomPlot* chart) : KeyedOverlay(chart, QStringLiteral("curves")) {
     chart->installEventFilter(this);
-}
-
-QCPCurve* CurvesPlot::NewCurve(const QPen& pen) {
-    auto* curve = new QCPCurve(chart_->xAxis, chart_->yAxis);
-    curve->setLayer(QStringLiteral("curves"));
-    curve->setPen(pen);
-    curve->setSelectable(QCP::stNone);
-    curve->removeFromLegend();
-    return curve;
 }
 
 void CurvesPlot::Show(CurvesOfCycle curves) {
@@ -112,7 +83,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         for (QCPCurve* edge : edges) edge->setData(line->data());
         if (!std::exchange(named[kind], true)) {
             line->setName(Text(kCurveKinds[kind].name));
-            line->addToLegend(key_);
+            line->addToLegend(Key());
         }
         lines_.push_back(line);
         edges_.insert(edges_.end(), edges.begin(), edges.end());
@@ -130,9 +101,8 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         }
     }
     specials_->setData(a1, a2);
-    if (!a1.isEmpty()) specials_->addToLegend(key_);
-    key_->setVisible(key_->itemCount() > 0);
-    if (key_->visible()) AddToKeyColumn(chart_, keyPlace_, kKeyStretch);
+    if (!a1.isEmpty()) specials_->addToLegend(Key());
+    ShowKey();
     shown_ = std::move(curves);
     chart_->replot(QCustomPlot::rpQueuedReplot);
     emit Changed();
@@ -140,10 +110,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
 
 void CurvesPlot::Clear() {
     if (!shown_) return;
-    // The key's items name the curves: they go first.
-    key_->clearItems();
-    key_->setVisible(false);
-    TakeFromKeyColumn(chart_, keyPlace_);
+    HideKey();
     for (std::vector<QCPCurve*>* curves : {&lines_, &edges_}) {
         for (QCPCurve* curve : *curves) chart_->removePlottable(curve);
         curves->clear();

@@ -4,7 +4,6 @@
 // names them, and a key beside the plot naming the kinds drawn.
 #pragma once
 
-#include <QObject>
 #include <QPoint>
 #include <QString>
 
@@ -12,15 +11,11 @@
 #include <vector>
 
 #include "engine/BifurcationCurves.h"
-
-class QCPCurve;
-class QCPLayoutGrid;
-class QCPLegend;
-class QCustomPlot;
+#include "ui/chart/KeyedOverlay.h"
 
 namespace orbitscope {
 
-class CurvesPlot : public QObject {
+class CurvesPlot : public KeyedOverlay {
     Q_OBJECT
   public:
     explicit CurvesPlot(QCustomPlot* chart);
@@ -34,7 +29,6 @@ class CurvesPlot : public QObject {
     // A line per curve, in the curves' order, and the special points of all.
     const std::vector<QCPCurve*>& Lines() const { return lines_; }
     QCPCurve* Specials() const { return specials_; }
-    QCPLegend* Key() const { return key_; }
     // The name and place of the special point within a few pixels of `pixel`; empty for none.
     QString ToolTipAt(QPoint pixel) const;
 
@@ -46,11 +40,6 @@ class CurvesPlot : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QCPCurve* NewCurve(const QPen& pen);
-
-    QCustomPlot* chart_;
-    QCPLegend* key_;
-    QCPLayoutGrid* keyPlace_;  // the key and the space below it
     std::vector<QCPCurve*> lines_;
     std::vector<QCPCurve*> edges_;  // beneath the lines
     QCPCurve* specials_ = nullptr;
