@@ -109,7 +109,6 @@ struct CurvedSaddle {
     MapParameters map;
     MapPoint start;
     unsigned period;
-    bool explicitInverse;  // the unstable points' preimages checked through it
 };
 
 class CurvedManifolds : public ::testing::TestWithParam<CurvedSaddle> {
@@ -190,10 +189,13 @@ TEST_P(CurvedManifolds, StableBranchesConvergeToTheSaddleUnderTheMap) {
                             Forwards, c.map);
 }
 
-// The same backwards for the unstable branches, where the equation has its inverse.
-TEST_P(CurvedManifolds, UnstableBranchesConvergeToTheSaddleUnderTheInverse) {
+// The saddles of an equation with its inverse in the table, through which the unstable points
+// are followed back.
+class InvertibleManifolds : public CurvedManifolds {};
+
+// The same backwards for the unstable branches.
+TEST_P(InvertibleManifolds, UnstableBranchesConvergeToTheSaddleUnderTheInverse) {
     const CurvedSaddle& c = GetParam();
-    if (!c.explicitInverse) GTEST_SKIP() << "no inverse in the equation table";
     ExpectWithinTheManifold(Compute(c.map, c.start, c.period, Fine()), ManifoldKind::Unstable,
                             Backwards, c.map);
 }
@@ -235,13 +237,19 @@ TEST_P(CurvedManifolds, UnstableManifoldMapsOntoItself) {
     }
 }
 
+const CurvedSaddle kHenonFixedPoint{"HenonFixedPoint", kHenon, Point(0.01L, 0.01L), 1};
+const CurvedSaddle kHenonTwoCycle{"HenonTwoCycle", kHenon, Point(0.34L, -1.1L), 2};
+
+INSTANTIATE_TEST_SUITE_P(Saddles, InvertibleManifolds,
+                         ::testing::Values(kHenonFixedPoint, kHenonTwoCycle),
+                         [](const auto& row) { return row.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Saddles, CurvedManifolds,
     ::testing::Values(
-        CurvedSaddle{"HenonFixedPoint", kHenon, Point(0.01L, 0.01L), 1, true},
-        CurvedSaddle{"HenonTwoCycle", kHenon, Point(0.34L, -1.1L), 2, true},
+        kHenonFixedPoint, kHenonTwoCycle,
         // Its stable manifold grows by Newton's method on preimages: a22 x(n−1)² leaves two.
-        CurvedSaddle{"ControlEquation3", {kControl3, 1, 1.5L, 1}, Point(0.01L, 0.01L), 1, false}),
+        CurvedSaddle{"ControlEquation3", {kControl3, 1, 1.5L, 1}, Point(0.01L, 0.01L), 1}),
     [](const auto& row) { return row.param.name; });
 
 TEST(Manifolds, SameBytesOnEveryThreadCount) {

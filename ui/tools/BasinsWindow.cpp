@@ -150,7 +150,6 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool),
       chart_(new QCustomPlot),
       key_(new QListWidget),
-      manifolds_(new ManifoldsPlot(chart_)),
       tool_(new ToolRun(this)) {
     setWindowTitle(QStringLiteral("Бассейны притяжения"));
     setObjectName(QStringLiteral("BasinsWindow"));
@@ -164,6 +163,8 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     chart_->plotLayout()->insertRow(0);
     chart_->plotLayout()->addElement(0, 0, new QCPTextElement(chart_, QString(), font()));
     cells_ = new BasinCells(chart_);
+    // Over the cells.
+    manifolds_ = new ManifoldsPlot(chart_);
     chart_->setSelectionRectMode(QCP::srmCustom);
     connect(chart_->selectionRect(), &QCPSelectionRect::accepted, this,
             [this](const QRect& drag, QMouseEvent*) { ZoomDragged(drag); });

@@ -102,7 +102,7 @@ class BasinsWindow : public QWidget {
     QCustomPlot* chart_;
     BasinCells* cells_;
     QListWidget* key_;
-    ManifoldsPlot* manifolds_;
+    ManifoldsPlot* manifolds_ = nullptr;
     ToolRun* tool_;
     std::function<void()> succeeded_;  // what the last run requested shows
     QTimer settle_;                    // the wheel turns in steps: scan once they stop
