@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <sstream>
 
 #include "ThrowsWith.h"
 #include "modes/SaddleManifolds.h"
 #include "output/ManifoldsCsv.h"
+#include "platform/StopPoll.h"
 
 namespace orbitscope {
 namespace {
@@ -261,6 +263,16 @@ TEST(Manifolds, SameBytesOnEveryThreadCount) {
         for (const std::string& line : SaddleLines(m)) csv << line << '\n';
         if (first.empty()) first = csv.str();
         EXPECT_EQ(csv.str(), first) << threads << " threads";
+    }
+}
+
+// A branch's steps of the map look at the thread's stop request: a set one ends it at once.
+TEST(Manifolds, ABranchSeesTheStopRequest) {
+    const Saddle saddle = FindSaddle(kHenon, Point(0.01L, 0.01L), 1);
+    const std::atomic<bool> stop{true};
+    const StopScope scope(&stop);
+    for (const ManifoldKindEntry& kind : kManifoldKinds) {
+        EXPECT_THROW(GrowBranch(kHenon, saddle, 0, 0, kind.kind, {}), RunStopped) << kind.batchName;
     }
 }
 
