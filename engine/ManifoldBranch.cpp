@@ -194,9 +194,9 @@ class Grower {
     // inverse, or from Newton's method on F from the guess's, where F is not single-valued.
     std::optional<MapPoint> Preimage(MapPoint w, MapPoint guess) const {
         const Extended current = w.previous;
-        if constexpr (kEquations[k].previousOf != nullptr) {
-            return MapPoint{current, kEquations[k].previousOf(map_.A1, map_.A2, map_.coefficient,
-                                                              w.current, current)};
+        if (inverse_ != nullptr) {
+            return MapPoint{current,
+                            inverse_(map_.A1, map_.A2, map_.coefficient, w.current, current)};
         } else {
             Extended u = guess.previous;
             for (int step = 0; step < kPreimageSteps; ++step) {
@@ -214,6 +214,8 @@ class Grower {
     }
 
     const MapParameters& map_;
+    // Taken by the map's index, not k: an address is no constant under the sanitizers.
+    const PreviousOfF inverse_ = kEquations[map_.equation].previousOf;
     const Saddle& saddle_;
     ManifoldKind kind_;
     unsigned cyclePoint_;
