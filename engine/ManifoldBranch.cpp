@@ -23,7 +23,7 @@ constexpr Extended kLeaves = 1e-8L;
 constexpr Extended kFinestStep = 0x1p-40L;
 // Map steps one point may take; past them the branch has stopped growing.
 constexpr std::uint64_t kMostStepsPerPoint = 1u << 15;
-// A level that moves the branch less than this, against its size, has settled.
+// A level that lengthens the branch by less than this, against its size, has settled.
 constexpr Extended kSettled = 1e-13L;
 // Newton's method on a preimage: steps, and the step that has closed it.
 constexpr int kPreimageSteps = 40;
@@ -49,7 +49,7 @@ Extended OffChord(MapPoint a, MapPoint b, MapPoint m) {
 }
 
 template <int k>
-class Grower {
+class Grower : public BranchCurve {
   public:
     Grower(const MapParameters& map, const Saddle& saddle, unsigned cyclePoint, unsigned side,
            ManifoldKind kind)
@@ -79,25 +79,26 @@ class Grower {
         acceptedLevels_ = 0;
     }
 
-    ManifoldBranch Grow(const ManifoldControl& control) {
+    ManifoldBranch Grow(const ManifoldControl& control) override {
         ManifoldBranch branch;
         branch.kind = kind_;
         const MapPoint q = saddle_.points[branch.cyclePoint = cyclePoint_].at;
         const Extended size = PointSize(q);
         std::vector<ManifoldPoint>& points = branch.points;
-        const auto add = [&](MapPoint z, Extended s) {
+        const auto add = [&](MapPoint z, Extended s, Extended sigma) {
             if (points.size() >= control.mostPoints) {
                 throw RunRefusedError("Многообразия: ветви нужно больше " +
                                       std::to_string(control.mostPoints) +
                                       " точек; задайте длину меньше");
             }
-            points.push_back({s, z.previous, z.current});
+            points.push_back({s, z.previous, z.current, sigma});
         };
-        add(q, 0);
+        add(q, 0, -1);
         MapPoint before = q, last = a_;
         Extended s = Distance(q, a_);
-        add(a_, s);
+        add(a_, s, 0);
         Extended sigma = 0, dSigma = 1.0L / 16;
+        Extended levelStart = s;  // the length where the current level began
         while (s < control.length) {
             const Extended tried = sigma + dSigma;
             std::optional<MapPoint> next = At(tried, trial_);
@@ -123,16 +124,21 @@ class Grower {
                 break;
             }
             s += step;
-            add(*next, s);
+            add(*next, s, tried);
             before = last;
             last = *next;
             sigma = tried;
             accepted_.swap(trial_);
-            acceptedLevels_ = LevelOf(sigma);
-            if (dSigma >= 1 && step <= kSettled * size) {
-                branch.end = BranchEnd::Settles;
-                break;
+            // A level that adds next to nothing to the length: the branch spirals or runs into
+            // a sink.
+            if (LevelOf(sigma) > acceptedLevels_) {
+                if (s - levelStart <= kSettled * size) {
+                    branch.end = BranchEnd::Settles;
+                    break;
+                }
+                levelStart = s;
             }
+            acceptedLevels_ = LevelOf(sigma);
             if ((acceptedLevels_ + 1) * stepsPerLevel_ > kMostStepsPerPoint) {
                 branch.end = BranchEnd::Settles;
                 break;
@@ -144,6 +150,8 @@ class Grower {
         }
         return branch;
     }
+
+    std::optional<MapPoint> At(Extended sigma) override { return At(sigma, middle_); }
 
   private:
     static std::uint64_t LevelOf(Extended sigma) {
@@ -235,13 +243,19 @@ bool StableManifoldGrows(const MapParameters& map, const Saddle& saddle) {
            saddle.multipliers[1].re != 0;
 }
 
+std::unique_ptr<BranchCurve> CurveOf(const MapParameters& map, const Saddle& saddle,
+                                     unsigned cyclePoint, unsigned side, ManifoldKind kind) {
+    std::unique_ptr<BranchCurve> curve;
+    WithMap(map, [&](auto equation) {
+        curve = std::make_unique<Grower<decltype(equation)::value>>(map, saddle, cyclePoint, side,
+                                                                    kind);
+    });
+    return curve;
+}
+
 ManifoldBranch GrowBranch(const MapParameters& map, const Saddle& saddle, unsigned cyclePoint,
                           unsigned side, ManifoldKind kind, const ManifoldControl& control) {
-    ManifoldBranch branch;
-    WithMap(map, [&](auto equation) {
-        Grower<decltype(equation)::value> grower(map, saddle, cyclePoint, side, kind);
-        branch = grower.Grow(control);
-    });
+    ManifoldBranch branch = CurveOf(map, saddle, cyclePoint, side, kind)->Grow(control);
     branch.side = side;
     return branch;
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +48,7 @@ struct ManifoldPoint {
     Extended s = 0;
     Extended x = 0;
     Extended y = 0;
+    Extended sigma = 0;  // where the branch's parametrisation has it; -1 at the saddle
 };
 
 // Why a branch ended: at its length, where it left the bound |x| <= 32000 or the number range,
@@ -61,6 +64,18 @@ struct ManifoldBranch {
     BranchEnd end = BranchEnd::Length;
 };
 
+// A branch's curve Φ(σ) (ManifoldBranch.cpp): grown to a length, or evaluated at a σ between
+// those of its points, to refine it there. Not shared between threads.
+class BranchCurve {
+  public:
+    virtual ~BranchCurve() = default;
+    virtual ManifoldBranch Grow(const ManifoldControl& control) = 0;
+    // Φ(σ) for σ >= 0; none where the branch leaves the bound or the number range. After Grow,
+    // the stable kind's preimages start from those of its last point: σ near the points grown
+    // last are found most surely.
+    virtual std::optional<MapPoint> At(Extended sigma) = 0;
+};
+
 // Whether the stable manifold grows: F reads x(n-1) and the stable multiplier is not 0, so that
 // the map has a preimage near the curve (from the equation's inverse where it has one, else by
 // Newton's method along the branch).
@@ -71,6 +86,9 @@ bool StableManifoldGrows(const MapParameters& map, const Saddle& saddle);
 // manifold leaves the saddle along, within 10^-8 of it, where the segment is off the manifold
 // by some 10^-16 of the saddle's size. Raises RunRefusedError when the branch would need more
 // than control.mostPoints points, RunStopped on the thread's stop request.
+std::unique_ptr<BranchCurve> CurveOf(const MapParameters& map, const Saddle& saddle,
+                                     unsigned cyclePoint, unsigned side, ManifoldKind kind);
+
 ManifoldBranch GrowBranch(const MapParameters& map, const Saddle& saddle, unsigned cyclePoint,
                           unsigned side, ManifoldKind kind, const ManifoldControl& control);
 
