@@ -11,6 +11,7 @@
 #include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
+#include "modes/HomoclinicTangency.h"
 #include "modes/RunSetup.h"
 #include "modes/SaddleManifolds.h"
 #include "output/AttractorDiagramCsv.h"
@@ -71,6 +72,16 @@ SaddleManifolds ComputeManifolds(const BatchOptions& options, const RunOptions& 
     return ComputeSaddleManifolds(map, StartOf(orbit), options.extra.period, control, run);
 }
 
+// The first tangency of its branches along the segment from (--a1; --a2) to (--a1-to; --a2-to).
+std::optional<TangencyFound> ComputeTangency(const BatchOptions& options, const RunOptions& run) {
+    const FormInputs& in = options.inputs;
+    OrbitInputs orbit(in);
+    ManifoldControl control;
+    control.length = options.analyses.length;
+    return FindHomoclinicTangency(ParametersOf(orbit, 0, 0), StartOf(orbit), options.extra.period,
+                                  SegmentOfBoxes(in), control, run);
+}
+
 }  // namespace
 
 AttractorDiagramOptions DiagramOptionsOf(const BatchOptions& options) {
@@ -127,6 +138,14 @@ int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
             bar.reset();
             if (points) WriteManifoldsCsv(points->Stream(), manifolds);
             if (results) WriteResultsText(results->Stream(), SaddleLines(manifolds));
+        } else if (*options.extra.mode == BatchOnlyMode::Tangency) {
+            const std::optional<TangencyFound> tangency = ComputeTangency(options, run);
+            bar.reset();
+            if (points) WriteTangencyCsv(points->Stream(), tangency);
+            if (results) {
+                WriteResultsText(results->Stream(),
+                                 TangencyLines(tangency, options.analyses.length));
+            }
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

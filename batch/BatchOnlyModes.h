@@ -1,7 +1,7 @@
 // The kinds of work only the batch tool does, beside the window's four: the attractor diagram
 // along a segment of the (a1, a2) plane, the basins of the start values at one (a1, a2), and
 // the bifurcation curves of the cycle at one (a1, a2) over a rectangle of the plane, and the
-// manifolds of a saddle cycle at one (a1, a2).
+// manifolds of a saddle cycle at one (a1, a2) and their first tangency along a segment.
 #pragma once
 
 #include <array>
@@ -16,18 +16,19 @@ namespace orbitscope {
 
 struct BatchOptions;
 
-enum class BatchOnlyMode { Attractor, Basins, Curves, Manifolds };
+enum class BatchOnlyMode { Attractor, Basins, Curves, Manifolds, Tangency };
 
 struct BatchOnlyModeEntry {
     BatchOnlyMode mode;
     std::string_view batchName;
 };
 
-inline constexpr std::array<BatchOnlyModeEntry, 4> kBatchOnlyModes{{
+inline constexpr std::array<BatchOnlyModeEntry, 5> kBatchOnlyModes{{
     {BatchOnlyMode::Attractor, "attractor"},
     {BatchOnlyMode::Basins, "basins"},
     {BatchOnlyMode::Curves, "curves"},
     {BatchOnlyMode::Manifolds, "manifolds"},
+    {BatchOnlyMode::Tangency, "tangency"},
 }};
 
 // What those kinds of work, and the multistability count of the region scan, take besides

@@ -106,6 +106,7 @@ void SetSize(BatchOptions& options, std::string_view option, const std::string& 
 
 constexpr ModeSet kAnalysed = ModeBit(kSolutionRegion) | ModeBit(kParticularSolution);
 constexpr ModeSet kPeriodSearched = kAnalysed | ModeBit(BatchOnlyMode::Curves);
+constexpr ModeSet kSaddles = ModeBit(BatchOnlyMode::Manifolds) | ModeBit(BatchOnlyMode::Tangency);
 
 std::vector<OptionRow> MakeRows() {
     const AnalysisChoice analyses;
@@ -187,7 +188,7 @@ std::vector<OptionRow> MakeRows() {
          {},
          TakesCount{1, kMostTruePeriod, [](BatchOptions& o, unsigned n) { o.extra.period = n; }},
          "P",
-         ModeBit(BatchOnlyMode::Manifolds),
+         kSaddles,
          HelpSection::ModeOptions,
          "период седла, которое метод Ньютона замыкает от (λ0; λ1), от 1 до " +
              std::to_string(kMostTruePeriod) + "\n(по умолчанию " + std::to_string(extra.period) +
@@ -273,11 +274,12 @@ std::vector<OptionRow> MakeRows() {
                         o.lengthGiven = true;
                     }},
          "N",
-         kAnalysed | ModeBit(BatchOnlyMode::Attractor) | ModeBit(BatchOnlyMode::Manifolds),
+         kAnalysed | ModeBit(BatchOnlyMode::Attractor) | kSaddles,
          HelpSection::Output,
          "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
              std::to_string(analyses.length) +
-             ");\nдля manifolds — длина каждой ветви по дуге\nПустая ячейка: значения нет (орбита "
+             ");\nдля manifolds и tangency — длина каждой ветви по дуге\nПустая ячейка: значения "
+             "нет (орбита "
              "расходится, периода нет); -inf: −∞."},
         {"--regime",
          {},

@@ -39,7 +39,8 @@ void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow
     const bool periodsRead = options.analyses.cycles || options.analyses.regime ||
                              options.periodImageFile || options.regimeImageFile || curves;
     const bool lengthRead = read || options.regimeImageFile.has_value() ||
-                            options.extra.mode == BatchOnlyMode::Manifolds;
+                            options.extra.mode == BatchOnlyMode::Manifolds ||
+                            options.extra.mode == BatchOnlyMode::Tangency;
     const bool transientRead = read || periodsRead || options.extra.multistability > 0;
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !lengthRead)) {
@@ -80,8 +81,13 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
             }
         }
     }
-    if (options.extra.mode == BatchOnlyMode::Manifolds && !options.lengthGiven) {
-        throw UsageError("--mode manifolds: нужен --length");
+    // A saddle's branches have no length worth a default.
+    for (const BatchOnlyModeEntry& entry : kBatchOnlyModes) {
+        const bool saddles =
+            entry.mode == BatchOnlyMode::Manifolds || entry.mode == BatchOnlyMode::Tangency;
+        if (saddles && options.extra.mode == entry.mode && !options.lengthGiven) {
+            throw UsageError("--mode " + std::string(entry.batchName) + ": нужен --length");
+        }
     }
     if (given.contains(OptionNamed("--ics-radius")) && options.extra.multistability == 0) {
         throw UsageError("--ics-radius задаёт --multistability: нужен и он");

@@ -9,6 +9,18 @@ namespace {
 
 constexpr std::string_view kEnds[] = {"до заданной длины", "уходит за границу", "перестаёт расти"};
 
+std::vector<std::string> SaddleOf(const Saddle& saddle) {
+    std::vector<std::string> lines{"Седло периода " + std::to_string(saddle.period) +
+                                   ": мультипликаторы " + FloatToStr(saddle.multipliers[0].re) +
+                                   " и " + FloatToStr(saddle.multipliers[1].re)};
+    for (std::size_t i = 0; i < saddle.points.size(); ++i) {
+        const MapPoint& at = saddle.points[i].at;
+        lines.push_back("Точка " + std::to_string(i + 1) + ": x(n) = " + FloatToStr(at.previous) +
+                        ", x(n+1) = " + FloatToStr(at.current));
+    }
+    return lines;
+}
+
 }  // namespace
 
 void WriteManifoldsCsv(std::ostream& out, const SaddleManifolds& manifolds) {
@@ -29,15 +41,7 @@ void WriteManifoldsCsv(std::ostream& out, const SaddleManifolds& manifolds) {
 }
 
 std::vector<std::string> SaddleLines(const SaddleManifolds& manifolds) {
-    const Saddle& saddle = manifolds.saddle;
-    std::vector<std::string> lines{"Седло периода " + std::to_string(saddle.period) +
-                                   ": мультипликаторы " + FloatToStr(saddle.multipliers[0].re) +
-                                   " и " + FloatToStr(saddle.multipliers[1].re)};
-    for (std::size_t i = 0; i < saddle.points.size(); ++i) {
-        const MapPoint& at = saddle.points[i].at;
-        lines.push_back("Точка " + std::to_string(i + 1) + ": x(n) = " + FloatToStr(at.previous) +
-                        ", x(n+1) = " + FloatToStr(at.current));
-    }
+    std::vector<std::string> lines = SaddleOf(manifolds.saddle);
     if (!manifolds.stableGrows) {
         lines.push_back("Устойчивое многообразие не строится: отображение не обратимо у седла");
     }
@@ -49,6 +53,28 @@ std::vector<std::string> SaddleLines(const SaddleManifolds& manifolds) {
                         FloatToStr(branch.points.back().s) + ", " +
                         std::string(kEnds[static_cast<std::size_t>(branch.end)]));
     }
+    return lines;
+}
+
+void WriteTangencyCsv(std::ostream& out, const std::optional<TangencyFound>& tangency) {
+    out << "p,a1,a2,x,y\n";
+    if (!tangency) return;
+    std::string line;
+    PutCsvNumbers(line, {tangency->p, tangency->a1, tangency->a2, tangency->x, tangency->y});
+    out << line << '\n';
+}
+
+std::vector<std::string> TangencyLines(const std::optional<TangencyFound>& tangency,
+                                       Extended length) {
+    if (!tangency) {
+        return {"Касания нет: ветви длины " + FloatToStr(length) +
+                " не касаются друг друга вдоль отрезка"};
+    }
+    std::vector<std::string> lines{
+        "Касание при p = " + FloatToStr(tangency->p) + ": a1 = " + FloatToStr(tangency->a1) +
+        ", a2 = " + FloatToStr(tangency->a2) + ", в точке x(n) = " + FloatToStr(tangency->x) +
+        ", x(n+1) = " + FloatToStr(tangency->y)};
+    for (std::string& line : SaddleOf(tangency->saddle)) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -200,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Слишком много точек: расчёт дал бы больше 999 999 999 999 000 000 точек, а "
                      "можно не больше 4 000 000. Увеличьте шаг или сузьте пределы"},
         // Four branches of 10^9 at a point every 0,05 at least.
+        // The Hénon map's saddle whose branches cross from the segment's start.
+        RunErrorCase{"--mode tangency --equation control2 --a11 -1,4 --a1 0,3 --a1-to 0,3 "
+                     "--a2 -1,7 --a2-to -1,75 --lambda0 0,01 --lambda1 0,01 --length 4",
+                     "Касание: ветви пересекаются уже в начале отрезка, p = 0"},
         RunErrorCase{"--mode manifolds --length 1000000000",
                      "Слишком много точек: расчёт дал бы 80 000 000 008 точек, а можно не больше "
                      "4 000 000. Увеличьте шаг или сузьте пределы"}));
