@@ -11,12 +11,16 @@
 #include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
+#include "modes/HomoclinicTangency.h"
 #include "modes/RunSetup.h"
+#include "modes/SaddleManifolds.h"
 #include "output/AttractorDiagramCsv.h"
 #include "output/BasinsCsv.h"
 #include "output/CurvesCsv.h"
 #include "output/DensityPng.h"
+#include "output/ManifoldsCsv.h"
 #include "output/Provenance.h"
+#include "output/ResultsText.h"
 #include "platform/BoxText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
@@ -56,6 +60,27 @@ CurvesOfCycle ComputeCurves(const BatchOptions& options, const RunOptions& run) 
     return TraceBifurcationCurves(ParametersOf(orbit, 0, 0), StartOf(orbit), from, rectangle,
                                   options.analyses.Periods(), run.onProgress,
                                   options.extra.curveBranches);
+}
+
+// The manifolds of the saddle closed from (--lambda0; --lambda1) at (--a1; --a2).
+SaddleManifolds ComputeManifolds(const BatchOptions& options, const RunOptions& run) {
+    const FormInputs& in = options.inputs;
+    OrbitInputs orbit(in);
+    ManifoldControl control;
+    control.length = options.analyses.length;
+    const MapParameters map =
+        ParametersOf(orbit, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox));
+    return ComputeSaddleManifolds(map, StartOf(orbit), options.extra.period, control, run);
+}
+
+// The first tangency of its branches along the segment from (--a1; --a2) to (--a1-to; --a2-to).
+std::optional<TangencyFound> ComputeTangency(const BatchOptions& options, const RunOptions& run) {
+    const FormInputs& in = options.inputs;
+    OrbitInputs orbit(in);
+    ManifoldControl control;
+    control.length = options.analyses.length;
+    return FindHomoclinicTangency(ParametersOf(orbit, 0, 0), StartOf(orbit), options.extra.period,
+                                  SegmentOfBoxes(in), control, run);
 }
 
 }  // namespace
@@ -109,6 +134,19 @@ int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
             const CurvesOfCycle curves = ComputeCurves(options, run);
             bar.reset();
             if (points) WriteCurvesCsv(points->Stream(), curves);
+        } else if (*options.extra.mode == BatchOnlyMode::Manifolds) {
+            const SaddleManifolds manifolds = ComputeManifolds(options, run);
+            bar.reset();
+            if (points) WriteManifoldsCsv(points->Stream(), manifolds);
+            if (results) WriteResultsText(results->Stream(), SaddleLines(manifolds));
+        } else if (*options.extra.mode == BatchOnlyMode::Tangency) {
+            const std::optional<TangencyFound> tangency = ComputeTangency(options, run);
+            bar.reset();
+            if (points) WriteTangencyCsv(points->Stream(), tangency);
+            if (results) {
+                WriteResultsText(results->Stream(),
+                                 TangencyLines(tangency, options.analyses.length));
+            }
         } else {
             BasinMap basins;
             keepingWhatWasDone([&] { ComputeBasins(basins, options, run); });

@@ -1,6 +1,7 @@
 // The kinds of work only the batch tool does, beside the window's four: the attractor diagram
 // along a segment of the (a1, a2) plane, the basins of the start values at one (a1, a2), and
-// the bifurcation curves of the cycle at one (a1, a2) over a rectangle of the plane.
+// the bifurcation curves of the cycle at one (a1, a2) over a rectangle of the plane, and the
+// manifolds of a saddle cycle at one (a1, a2) and their first tangency along a segment.
 #pragma once
 
 #include <array>
@@ -16,17 +17,19 @@ namespace orbitscope {
 
 struct BatchOptions;
 
-enum class BatchOnlyMode { Attractor, Basins, Curves };
+enum class BatchOnlyMode { Attractor, Basins, Curves, Manifolds, Tangency };
 
 struct BatchOnlyModeEntry {
     BatchOnlyMode mode;
     std::string_view batchName;
 };
 
-inline constexpr std::array<BatchOnlyModeEntry, 3> kBatchOnlyModes{{
+inline constexpr std::array<BatchOnlyModeEntry, 5> kBatchOnlyModes{{
     {BatchOnlyMode::Attractor, "attractor"},
     {BatchOnlyMode::Basins, "basins"},
     {BatchOnlyMode::Curves, "curves"},
+    {BatchOnlyMode::Manifolds, "manifolds"},
+    {BatchOnlyMode::Tangency, "tangency"},
 }};
 
 // What those kinds of work, and the multistability count of the region scan, take besides
@@ -40,6 +43,7 @@ struct BatchOnlyOptions {
     std::string icsRadius = "1";                      // --ics-radius R, as given
     std::optional<std::string> fromA1, fromA2;        // the curves' cycle, as given
     CurveBranches curveBranches;                      // --cascade P, --tongues Q
+    unsigned period = 1;                              // --period: the saddle's
 };
 
 // The attractor diagram's columns, steps and density rows as the options give them.

@@ -119,6 +119,7 @@ std::string DataHelp() {
 
 constexpr ModeSet kAnalysed = ModeBit(kSolutionRegion) | ModeBit(kParticularSolution);
 constexpr ModeSet kPeriodSearched = kAnalysed | ModeBit(BatchOnlyMode::Curves);
+constexpr ModeSet kSaddles = ModeBit(BatchOnlyMode::Manifolds) | ModeBit(BatchOnlyMode::Tangency);
 
 std::vector<OptionRow> MakeRows() {
     const AnalysisChoice analyses;
@@ -214,6 +215,15 @@ std::vector<OptionRow> MakeRows() {
          ModeBit(BatchOnlyMode::Curves),
          HelpSection::ModeOptions,
          "и языки Арнольда резонансов p:q, 5 <= q <= Q, на каждой кривой\nНеймарка — Сакера"},
+        {"--period",
+         {},
+         TakesCount{1, kMostTruePeriod, [](BatchOptions& o, unsigned n) { o.extra.period = n; }},
+         "P",
+         kSaddles,
+         HelpSection::ModeOptions,
+         "период седла, которое метод Ньютона замыкает от (λ0; λ1), от 1 до " +
+             std::to_string(kMostTruePeriod) + "\n(по умолчанию " + std::to_string(extra.period) +
+             ")"},
         {EntryOf(OrbitAnalysisId::Attractors).flag,
          {},
          TakesCount{1, kMaxLatticeSide,
@@ -298,11 +308,12 @@ std::vector<OptionRow> MakeRows() {
                         o.lengthGiven = true;
                     }},
          "N",
-         kAnalysed | ModeBit(BatchOnlyMode::Attractor),
+         kAnalysed | ModeBit(BatchOnlyMode::Attractor) | kSaddles,
          HelpSection::Output,
          "шагов, по которым считаются показатели Ляпунова (по умолчанию " +
              std::to_string(analyses.length) +
-             ")\nПустая ячейка: значения нет (орбита расходится, периода нет); -inf: −∞."},
+             ");\nдля manifolds и tangency — длина каждой ветви по дуге\nПустая ячейка: значения "
+             "нет (орбита расходится, периода нет); -inf: −∞."},
         {EntryOf(OrbitAnalysisId::Regime).flag,
          {},
          TakesNothing{[](BatchOptions& o) { o.analyses.Choose(OrbitAnalysisId::Regime); }},

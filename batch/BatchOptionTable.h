@@ -20,25 +20,25 @@ struct BatchOptions;
 
 // Kinds of work, a bit each: the window's modes by their index, then the batch tool's own.
 struct ModeSet {
-    std::uint8_t bits = 0;
+    std::uint16_t bits = 0;
 
     constexpr bool Has(int mode) const { return ((bits >> mode) & 1u) != 0; }
     constexpr bool One() const { return bits != 0 && (bits & (bits - 1)) == 0; }
     friend constexpr ModeSet operator|(ModeSet a, ModeSet b) {
-        return {static_cast<std::uint8_t>(a.bits | b.bits)};
+        return {static_cast<std::uint16_t>(a.bits | b.bits)};
     }
 };
 
 inline constexpr int kModeCount = kWorkModeCount + static_cast<int>(kBatchOnlyModes.size());
-static_assert(kModeCount <= 8, "a ModeSet holds a bit per kind of work");
+static_assert(kModeCount <= 16, "a ModeSet holds a bit per kind of work");
 
 constexpr ModeSet ModeBit(WorkMode mode) {
-    return {static_cast<std::uint8_t>(1u << mode)};
+    return {static_cast<std::uint16_t>(1u << mode)};
 }
 constexpr ModeSet ModeBit(BatchOnlyMode mode) {
-    return {static_cast<std::uint8_t>(1u << (kWorkModeCount + static_cast<int>(mode)))};
+    return {static_cast<std::uint16_t>(1u << (kWorkModeCount + static_cast<int>(mode)))};
 }
-inline constexpr ModeSet kEveryMode{static_cast<std::uint8_t>((1u << kModeCount) - 1)};
+inline constexpr ModeSet kEveryMode{static_cast<std::uint16_t>((1u << kModeCount) - 1)};
 
 // The kind of work the options choose, as its bit's index.
 int ChosenMode(const BatchOptions& options);

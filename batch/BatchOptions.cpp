@@ -43,7 +43,9 @@ void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow
                              analyses.Has(OrbitAnalysisId::Regime) || options.periodImageFile ||
                              options.regimeImageFile || curves;
     const bool exponentsDrawn = options.lyapunovImageFile.has_value();
-    const bool lengthRead = read || options.regimeImageFile || exponentsDrawn;
+    const bool lengthRead = read || options.regimeImageFile || exponentsDrawn ||
+                            options.extra.mode == BatchOnlyMode::Manifolds ||
+                            options.extra.mode == BatchOnlyMode::Tangency;
     const bool transientRead = read || periodsRead || exponentsDrawn || analyses.Any();
     if ((given.contains(OptionNamed("--transient")) && !transientRead) ||
         (given.contains(OptionNamed("--length")) && !lengthRead)) {
@@ -85,6 +87,14 @@ void RequireWhole(const BatchOptions& options, const std::set<const OptionRow*>&
             } catch (const ConvertError&) {
                 throw UsageError(std::string(name) + ": ожидается число, а задано " + Quoted(text));
             }
+        }
+    }
+    // A saddle's branches have no length worth a default.
+    for (const BatchOnlyModeEntry& entry : kBatchOnlyModes) {
+        const bool saddles =
+            entry.mode == BatchOnlyMode::Manifolds || entry.mode == BatchOnlyMode::Tangency;
+        if (saddles && options.extra.mode == entry.mode && !options.lengthGiven) {
+            throw UsageError("--mode " + std::string(entry.batchName) + ": нужен --length");
         }
     }
     const bool counted = options.analyses.Has(OrbitAnalysisId::Attractors);

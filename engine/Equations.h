@@ -55,6 +55,10 @@ struct ThirdDerivatives {
 };
 using ThirdDerivativesOfF = ThirdDerivatives (*)(Extended A1, Extended A2, Extended coefficient,
                                                  Extended previous, Extended current);
+// x(n-1) from x(n+1) and x(n), where F is single-valued in x(n-1) and A1 is not 0: the inverse
+// map, through which the stable manifolds grow. Checked, as `next` is.
+using PreviousOfF = Extended (*)(Extended A1, Extended A2, Extended coefficient, Extended next,
+                                 Extended current);
 
 // Each formula alone; the table's `next` checks its value. A loop that evaluates ahead and
 // checks the values it narrows itself uses the formula, and evaluates again with the check
@@ -65,6 +69,10 @@ inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previo
 }
 inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
     return {A2, A1};
+}
+inline Extended TestEquationPrevious(Extended A1, Extended A2, Extended, Extended next,
+                                     Extended current) {
+    return Checked((next - (A2 * current)) / A1);
 }
 inline Sensitivities TestEquationSensitivities(Extended, Extended, Extended, Extended previous,
                                                Extended current) {
@@ -92,6 +100,11 @@ inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extende
 inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Extended,
                                      Extended current) {
     return {Checked(((2 * a11) * current) + A2), A1};
+}
+inline Extended ControlEquation2Previous(Extended A1, Extended A2, Extended a11, Extended next,
+                                         Extended current) {
+    const Extended square = current * current;
+    return Checked(((next - (a11 * square)) - (A2 * current)) / A1);
 }
 inline Sensitivities ControlEquation2Sensitivities(Extended, Extended, Extended a11,
                                                    Extended previous, Extended current) {
@@ -135,18 +148,25 @@ struct Equation {
     SensitivitiesOfF sensitivities;
     ThirdDerivativesOfF thirdDerivatives;
     NextIterate next;  // the formula, checked
+    // x(n-1) from x(n+1) and x(n); none where F does not read x(n-1) or is not single-valued
+    // in it (a square of x(n-1)): preimages are then found by Newton's method.
+    PreviousOfF previousOf;
 };
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
     {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
-     TestEquationSensitivities, QuadraticThirdDerivatives, CheckedNext<TestEquation>},
+     TestEquationSensitivities, QuadraticThirdDerivatives, CheckedNext<TestEquation>,
+     TestEquationPrevious},
     {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
-     ControlEquation1Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation1>},
+     ControlEquation1Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation1>,
+     nullptr},
     {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
-     ControlEquation2Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation2>},
+     ControlEquation2Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation2>,
+     ControlEquation2Previous},
     {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
-     ControlEquation3Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation3>},
+     ControlEquation3Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation3>,
+     nullptr},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());

@@ -134,4 +134,5 @@ PYBIND11_MODULE(_core, module) {
     AddPeriodCalls(module);
     AddSegmentCalls(module);
     AddCurveCalls(module);
+    AddManifoldCalls(module);
 }

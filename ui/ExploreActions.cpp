@@ -19,6 +19,7 @@
 #include "ui/runs/ErrorReport.h"
 #include "ui/tools/BasinsWindow.h"
 #include "ui/tools/ChartCurves.h"
+#include "ui/tools/ChartManifolds.h"
 #include "ui/tools/MapWindow.h"
 #include "ui/tools/OrbitWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
@@ -49,6 +50,9 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     };
     cascade_ = branchAction("Кривые бифуркаций: каскад…", ChartCurves::Branch::Cascade);
     tongues_ = branchAction("Кривые бифуркаций: языки Арнольда…", ChartCurves::Branch::Tongues);
+    manifolds_ = new QAction(QStringLiteral("Многообразия седла"), window);
+    connect(manifolds_, &QAction::triggered, this,
+            [this] { Guarded([this] { chartManifolds_->Grow(menuPixel_); }); });
     saveCurves_ = new QAction(QStringLiteral("Сохранить кривые…"), window);
     connect(saveCurves_, &QAction::triggered, this, &ExploreActions::SaveCurves);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
@@ -91,6 +95,7 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
     host_.key = key_;
     views_ = new ChartViews(host_);
     chartCurves_ = new ChartCurves(host_);
+    chartManifolds_ = new ChartManifolds(host_);
     new EmptyPictureNotice(host_);
     new ReadoutLimit(host_);
 
@@ -123,6 +128,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(curves_);
         menu_->addAction(cascade_);
         menu_->addAction(tongues_);
+        menu_->addAction(manifolds_);
         menu_->addSeparator();
         menu_->addAction(recompute_);
         menu_->addAction(autoRecompute_);
@@ -154,6 +160,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     for (QAction* action : {curves_, cascade_, tongues_}) {
         action->setEnabled(chartCurves_->Allowed(chartPixel));
     }
+    manifolds_->setEnabled(chartManifolds_->Allowed(chartPixel));
     saveCurves_->setVisible(chartCurves_->Plot().Shown().has_value());
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());

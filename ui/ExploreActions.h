@@ -19,6 +19,7 @@ namespace orbitscope {
 
 class BasinsWindow;
 class ChartCurves;
+class ChartManifolds;
 class ChartViews;
 class ColourKey;
 class MapWindow;
@@ -37,6 +38,8 @@ class ExploreActions : public QObject {
     // «Кривые бифуркаций: каскад…» and «…: языки Арнольда…», which ask for the branches' limit.
     QAction* CascadeAction() const { return cascade_; }
     QAction* TonguesAction() const { return tongues_; }
+    // «Многообразия седла», on the Poincaré diagram.
+    QAction* ManifoldsAction() const { return manifolds_; }
     // «Сохранить кривые…», in the menu while curves are drawn.
     QAction* SaveCurvesAction() const { return saveCurves_; }
     QAction* SavePictureAction() const { return savePicture_; }
@@ -68,6 +71,7 @@ class ExploreActions : public QObject {
     BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
     ChartCurves& Curves() const { return *chartCurves_; }
+    ChartManifolds& Manifolds() const { return *chartManifolds_; }
 
   private:
     void ShowMenu(QPoint chartPixel);
@@ -98,6 +102,7 @@ class ExploreActions : public QObject {
     QAction* curves_;
     QAction* cascade_;
     QAction* tongues_;
+    QAction* manifolds_;
     QAction* saveCurves_;
     QAction* savePicture_;
     QAction* savePoints_;
@@ -120,6 +125,7 @@ class ExploreActions : public QObject {
     ChartViews* views_;
     SegmentDiagrams* segments_;
     ChartCurves* chartCurves_;
+    ChartManifolds* chartManifolds_;
 };
 
 }  // namespace orbitscope

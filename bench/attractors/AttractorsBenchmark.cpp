@@ -1,7 +1,7 @@
 // The attractor diagram of the logistic path from r = 2,8 to 4, 1,000 columns of 1,000 + 500
 // steps, the 256 × 256 basins of control equation 2 at its bistable point and its
 // multistability map on 32 × 32 points with 4 × 4 start values each, on one thread up to every
-// core.
+// core; and the manifolds of a saddle.
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -9,6 +9,7 @@
 #include "modes/AttractorDiagram.h"
 #include "modes/Basins.h"
 #include "modes/MultistabilityMap.h"
+#include "modes/SaddleManifolds.h"
 #include "platform/FloatingPoint.h"
 
 namespace {
@@ -70,6 +71,24 @@ void BM_Multistability(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Multistability)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The saddle of control equation 2 conjugate to the Hénon map 1 − 1,4 x² + 0,3 y, at 0: its four
+// branches of length 20, on one thread up to four; the points grown a second are the counter.
+void BM_SaddleManifolds(benchmark::State& state) {
+    SetNumericEnvironment();
+    const MapParameters henon{2, 0.3L, -1.7677925358506128L, -1.4L};
+    ManifoldControl control;
+    control.length = 20;
+    const RunOptions run = OnThreads(state);
+    std::uint64_t points = 0;
+    for (auto _ : state) {
+        const SaddleManifolds m = ComputeSaddleManifolds(henon, {0.01L, 0.01L}, 1, control, run);
+        for (const ManifoldBranch& branch : m.branches) points += branch.points.size();
+    }
+    state.counters["points"] =
+        benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SaddleManifolds)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

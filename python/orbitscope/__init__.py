@@ -16,8 +16,9 @@ PERIOD_COLOURS (by true-period code; NO_PERIOD, DIVERGES), DEFAULTS (the counts'
 BOX_DEFAULTS (the boxes' texts).
 """
 
-from ._calls import (AttractorDiagram, Basins, Curve, GridMap, Orbit, Scan, attractor_diagram,
-                     basins, curves, lyapunov, multistability, orbit, periods, regimes, scan)
+from ._calls import (AttractorDiagram, Basins, Curve, GridMap, Manifolds, Orbit, Scan,
+                     attractor_diagram, basins, curves, lyapunov, manifolds, multistability, orbit,
+                     periods, regimes, scan)
 from ._core import (BOX_DEFAULTS, COLOURS, DEFAULTS, DIVERGES, EQUATIONS, LONGEST_PERIOD,
                     NO_PERIOD, NO_VERDICT, PERIOD_BUDGET, PERIOD_COLOURS, REGIMES, VERDICTS,
                     ConvertError, Error, FloatingPointError, RunRefusedError, __version__)
@@ -26,8 +27,8 @@ __all__ = [
     "BOX_DEFAULTS", "COLOURS", "DEFAULTS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD",
     "NO_VERDICT", "PERIOD_BUDGET", "PERIOD_COLOURS", "REGIMES", "VERDICTS", "ConvertError",
     "Error", "FloatingPointError", "RunRefusedError", "AttractorDiagram", "Basins", "Curve",
-    "GridMap", "Orbit", "Scan", "attractor_diagram", "basins", "curves", "lyapunov",
-    "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",
+    "GridMap", "Manifolds", "Orbit", "Scan", "attractor_diagram", "basins", "curves", "lyapunov",
+    "manifolds", "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",
     "dask_multistability", "dask_periods", "dask_regimes",
 ]
 

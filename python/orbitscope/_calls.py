@@ -6,6 +6,7 @@ written from the rows, so that help() names every argument and what comes back.
 
 import hashlib
 import inspect
+import numbers
 import textwrap
 import warnings
 from types import SimpleNamespace
@@ -40,6 +41,13 @@ class Curve(SimpleNamespace):
     """A bifurcation curve: kind (fold, flip, neimark-sacker), period, a1, a2, coefficient (the
     normal form's, at each point) and criticality (supercritical, subcritical or degenerate, at
     each point), special (dicts of kind, a1, a2, coefficient)."""
+
+
+class Manifolds(SimpleNamespace):
+    """The manifolds of a saddle: period, multipliers (unstable first), saddle_x and saddle_y
+    (its points, x(n) and x(n+1)), stable_grows, and branches, each a dict of point (1 to
+    period), branch (1 or 2, the side), kind ("unstable" or "stable"), end ("length",
+    "escapes" or "settles") and the arrays s, x, y."""
 
 
 class Basins(SimpleNamespace):
@@ -426,3 +434,35 @@ curves = make_call(
     bifurcation is supercritical, subcritical or degenerate there
   special: the special points, dicts of kind, a1, a2, coefficient""",
     _curves)
+
+
+def _arclength(value):
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"length: a number, not {value!r}")
+    return float(value)
+
+
+def _manifolds(values, texts, given):
+    made = _core.manifolds(texts, values["equation"], values["period"], values["length"],
+                           values["threads"])
+    return Manifolds(equation=_core.EQUATIONS[values["equation"]], inputs=given, **made)
+
+
+manifolds = make_call(
+    "manifolds",
+    "Both branches of the unstable and, where the map has a preimage near the saddle, the "
+    "stable manifold of the saddle cycle of `period` that Newton's method closes from "
+    "(lambda0, lambda1) at (a1, a2), each to the arclength `length` from the saddle, as "
+    "orbitscope-batch --mode manifolds grows them.",
+    [Argument("length", _arclength, "each branch's arclength from the saddle, a number",
+              inspect.Parameter.empty),
+     Argument("period", lambda v: count_of("period", v, 1, _core.MOST_PERIOD),
+              f"the saddle cycle's period, 1 to {_core.MOST_PERIOD}", 1),
+     EQUATION, threads_argument(None), *box_arguments(())],
+    """Returns a Manifolds with:
+  period, multipliers: the saddle's period and its multipliers, the unstable first
+  saddle_x, saddle_y: its points, x(n) and x(n+1)
+  stable_grows: whether the stable manifold could be grown
+  branches: a list of dicts of point (1 to period), branch (1 or 2, the side), kind
+    ("unstable" or "stable"), end ("length", "escapes" or "settles") and the arrays s, x, y""",
+    _manifolds)

@@ -80,6 +80,18 @@ TEST(BatchOptions, TheLastModeGivenChoosesEverywhere) {
                      UsageError, "--exact-axes: только для вида работы region");
 }
 
+// A branch's length has no default worth a run: the manifolds and their tangency need it given.
+TEST(BatchOptions, ManifoldsNeedTheirLength) {
+    for (const std::string mode : {"manifolds", "tangency"}) {
+        EXPECT_THROW_MSG(ParseBatchOptions({"--mode", mode, "--period", "3"}), UsageError,
+                         "--mode " + mode + ": нужен --length");
+        const BatchOptions options =
+            ParseBatchOptions({"--mode", mode, "--period", "3", "--length", "7"});
+        EXPECT_EQ(options.extra.period, 3u);
+        EXPECT_EQ(options.analyses.length, 7u);
+    }
+}
+
 // The density image holds a count and a grey level a pixel: no more of them than a diagram
 // has points.
 TEST(BatchOptions, DensityImageSizeIsCapped) {

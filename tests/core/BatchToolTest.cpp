@@ -147,6 +147,24 @@ TEST(BatchTool, SameCsvForEveryThreadCount) {
     }
 }
 
+// The saddle 2-cycle of control equation 2 conjugate to the Hénon map: its eight branches, and
+// the saddle in the results.
+TEST(BatchTool, ManifoldsAreTheSameOnEveryThreadCount) {
+    const std::string results = TempPath("manifolds-results.txt");
+    const std::string saddle =
+        "--mode manifolds --equation control2 --a11 -1,4 --a1 0,3 --a2 -1,7677925358506128 "
+        "--lambda0 0,34 --lambda1 -1,1 --period 2 --length 2 --results " +
+        results + " --threads ";
+    const Ran single = RunBatch(saddle + "1");
+    ASSERT_EQ(single.status, 0) << single.out;
+    EXPECT_TRUE(single.out.starts_with("cycle,point,branch,kind,s,x,y\n1,1,1,unstable,0,"));
+    EXPECT_NE(single.out.find("\n1,2,2,stable,"), std::string::npos);
+    EXPECT_TRUE(Slurp(results).starts_with("Седло периода 2: мультипликаторы "));
+    const Ran spread = RunBatch(saddle + "3");
+    EXPECT_EQ(spread.status, 0);
+    EXPECT_TRUE(spread.out == single.out);
+}
+
 struct RunErrorCase {
     const char* arguments;
     const char* message;  // the whole of it
@@ -180,7 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunErrorCase{"--mode basins --lambda0 0 --lambda0-to 1000000 --lambda1 0 --lambda1-to 1 "
                      "--step 0,000001",
                      "Слишком много точек: расчёт дал бы больше 999 999 999 999 000 000 точек, а "
-                     "можно не больше 4 000 000. Увеличьте шаг или сузьте пределы"}));
+                     "можно не больше 4 000 000. Увеличьте шаг или сузьте пределы"},
+        // Four branches of 10^9 at a point every 0,05 at least.
+        // The Hénon map's saddle whose branches cross from the segment's start.
+        RunErrorCase{"--mode tangency --equation control2 --a11 -1,4 --a1 0,3 --a1-to 0,3 "
+                     "--a2 -1,7 --a2-to -1,75 --lambda0 0,01 --lambda1 0,01 --length 4",
+                     "Касание: ветви пересекаются уже в начале отрезка, p = 0"},
+        RunErrorCase{"--mode manifolds --length 1000000000",
+                     "Слишком много точек: расчёт дал бы 80 000 000 008 точек, а можно не больше "
+                     "4 000 000. Увеличьте шаг или сузьте пределы"}));
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.

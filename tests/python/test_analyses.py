@@ -256,3 +256,27 @@ def test_curves_are_the_batch_tools_with_their_branches():
     assert ("fold", 5) in branches and ("fold", 6) in branches
     with pytest.raises(ValueError, match="cascade: from 0 to 250"):
         orbitscope.curves(at=(0, 0), cascade=251)
+
+
+def test_manifolds_are_the_batch_tools():
+    henon = dict(equation="control2", a11="-1,4", a1="0,3", a2="-1,7677925358506128",
+                 lambda0="0,34", lambda1="-1,1")
+    made = orbitscope.manifolds(period=2, length=2, **henon)
+    text, _, _ = run_batch("--mode", "manifolds", "--equation", "control2", "--a11", "-1,4",
+                           "--a1", "0,3", "--a2", "-1,7677925358506128", "--lambda0", "0,34",
+                           "--lambda1", "-1,1", "--period", "2", "--length", "2")
+    rows = rows_of(text)
+    assert made.period == 2 and made.stable_grows and len(made.branches) == 8
+    assert abs(made.multipliers[0]) > 1 > abs(made.multipliers[1])
+    k = 0
+    for branch in made.branches:
+        assert branch["s"][-1] >= 2
+        for s, x, y in zip(branch["s"], branch["x"], branch["y"]):
+            row = rows[k]
+            assert (int(row["point"]), int(row["branch"]), row["kind"]) == (
+                branch["point"], branch["branch"], branch["kind"])
+            assert (float(row["s"]), float(row["x"]), float(row["y"])) == (s, x, y)
+            k += 1
+    assert k == len(rows)
+    with pytest.raises(orbitscope.RunRefusedError, match="больше нуля"):
+        orbitscope.manifolds(length=float("inf"), **henon)

@@ -57,6 +57,8 @@ def test_help_names_every_argument_and_what_comes_back(name):
 @pytest.mark.parametrize("name", FUNCTIONS)
 def test_defaults_are_the_compiled_modules(name):
     for argument, parameter in inspect.signature(getattr(orbitscope, name)).parameters.items():
+        if parameter.default is inspect.Parameter.empty:
+            continue  # a required argument, as a saddle's branch length
         if argument in orbitscope.DEFAULTS:
             assert parameter.default == orbitscope.DEFAULTS[argument], argument
         elif f"--{argument}-to" in orbitscope.BOX_DEFAULTS and parameter.default is not None \

@@ -23,6 +23,15 @@ QCPLayoutGrid* ColumnOf(QCustomPlot* chart) {
     return nullptr;
 }
 
+// The row of the plot itself: below a title row, where a chart has one.
+int RowOfPlot(QCustomPlot* chart) {
+    QCPLayoutGrid* body = BodyOf(chart);
+    for (int row = 0; row < body->rowCount(); ++row) {
+        if (body->element(row, 0) == chart->axisRect()) return row;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void AddToKeyColumn(QCustomPlot* chart, QCPLayoutElement* key, double stretch) {
@@ -33,7 +42,7 @@ void AddToKeyColumn(QCustomPlot* chart, QCPLayoutElement* key, double stretch) {
         column->setRowSpacing(kGap);
         QCPLayoutGrid* body = BodyOf(chart);
         body->insertColumn(1);
-        body->addElement(0, 1, column);
+        body->addElement(RowOfPlot(chart), 1, column);
         body->setColumnStretchFactor(1, 0.01);
     }
     column->addElement(column->rowCount(), 0, key);

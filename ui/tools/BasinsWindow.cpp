@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,7 +18,9 @@
 #include "ui/chart/AxisRectLayerable.h"
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/Colours.h"
+#include "ui/chart/ManifoldsPlot.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/tools/ChartManifolds.h"
 #include "ui/tools/ToolPlacement.h"
 
 namespace orbitscope {
@@ -160,6 +163,8 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     chart_->plotLayout()->insertRow(0);
     chart_->plotLayout()->addElement(0, 0, new QCPTextElement(chart_, QString(), font()));
     cells_ = new BasinCells(chart_);
+    // Over the cells.
+    manifolds_ = new ManifoldsPlot(chart_);
     chart_->setSelectionRectMode(QCP::srmCustom);
     connect(chart_->selectionRect(), &QCPSelectionRect::accepted, this,
             [this](const QRect& drag, QMouseEvent*) { ZoomDragged(drag); });
@@ -175,7 +180,9 @@ BasinsWindow::BasinsWindow(QWidget* parent)
     key_->setSelectionMode(QAbstractItemView::NoSelection);
     // A list view takes Esc for itself; this one is only read.
     key_->setFocusPolicy(Qt::NoFocus);
-    connect(tool_, &ToolRun::Succeeded, this, [this] { Draw(std::move(*requested_)); });
+    connect(tool_, &ToolRun::Succeeded, this, [this] { succeeded_(); });
+    chart_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chart_, &QWidget::customContextMenuRequested, this, &BasinsWindow::ShowMenu);
     connect(tool_, &ToolRun::Ended, this, &BasinsWindow::ScanEnded);
 
     auto* range = new QHBoxLayout;
@@ -206,6 +213,7 @@ void BasinsWindow::Show(const BasinsRequest& request) {
     auto* title = static_cast<QCPTextElement*>(chart_->plotLayout()->element(0, 0));
     title->setText(QStringLiteral("a1 = %1; a2 = %2").arg(Exact(request.a1), Exact(request.a2)));
     whole_ = About(request);
+    manifolds_->Clear();
     show();
     raise();
     ShowWhole();
@@ -265,6 +273,7 @@ void BasinsWindow::Scan(const StartRectangle& rectangle) {
     requested_ = std::make_shared<BasinsScan>(
         BasinsScan{request_, WithCells(rectangle, chart_->axisRect()->rect().size()), {}, {}, {}});
     ShowInBoxes(rectangle);
+    succeeded_ = [this] { Draw(std::move(*requested_)); };
     // The key and the picture are made with the map, off the window's thread.
     tool_->Start(request_.inputs,
                  [scan = requested_](ComputationState&, const Form& form, const RunOptions& run) {
@@ -273,6 +282,32 @@ void BasinsWindow::Scan(const StartRectangle& rectangle) {
                      scan->key = BasinKey(scan->map);
                      scan->picture = PictureOf(scan->map, scan->key);
                  });
+}
+
+void BasinsWindow::ShowMenu(QPoint chartPixel) {
+    if (!chart_->axisRect()->rect().contains(chartPixel)) return;
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("Многообразия седла")), &QAction::triggered, this,
+            [this, chartPixel] { GrowManifolds(chartPixel); });
+    menu.exec(chart_->mapToGlobal(chartPixel));
+}
+
+void BasinsWindow::GrowManifolds(QPoint chartPixel) {
+    // The plot's (λ0, λ1) is (x(0), x(1)), the Poincaré diagram's (x(n), x(n+1)) at n = 0.
+    const MapPoint near{chart_->yAxis->pixelToCoord(chartPixel.y()),
+                        chart_->xAxis->pixelToCoord(chartPixel.x())};
+    const ManifoldControl control = ManifoldControlFor(*chart_);
+    auto grown = std::make_shared<SaddleManifolds>();
+    succeeded_ = [this, grown] {
+        Status()->setText(ManifoldsSummary(*grown));
+        manifolds_->Show(std::move(*grown));
+    };
+    tool_->Start(request_.inputs, [request = request_, near, control, grown](
+                                      ComputationState&, const Form& form, const RunOptions& run) {
+        OrbitInputs orbit(form.inputs);
+        const MapParameters map = ParametersOf(orbit, request.a1, request.a2);
+        *grown = ManifoldsNear(map, near, kWindowSaddlePeriods, control, run);
+    });
 }
 
 void BasinsWindow::Draw(BasinsScan scan) {

@@ -2,8 +2,10 @@
 // rectangle of the (λ0, λ1) plane painted cell by cell in the colour of the attractor reached,
 // with the key of the attractors found beside it, one colour each. Four boxes above the plot give
 // the rectangle; a drag or the wheel zooms, as on the main chart, and the rectangle then in view
-// is scanned anew; Stop and Esc stop a scan. One window, shown again for each request; it does
-// not block the main window.
+// is scanned anew; Stop and Esc stop a scan. A right click offers «Многообразия седла»: the
+// manifolds of the saddle closed from the start values there, drawn over the basins until the
+// window is shown for another request. One window, shown again for each request; it does not
+// block the main window.
 #pragma once
 
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,11 +27,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QPoint;
 class QRect;
 
 namespace orbitscope {
 
 class BasinCells;
+class ManifoldsPlot;
 
 // What is scanned: the parameters, and the run's inputs for the equation, its coefficient,
 // eps and ноль.
@@ -68,6 +73,9 @@ class BasinsWindow : public QWidget {
 
     QCustomPlot* Chart() const { return chart_; }
     QListWidget* Key() const { return key_; }
+    ManifoldsPlot& Manifolds() const { return *manifolds_; }
+    // Grows the manifolds of the saddle closed from the start values under `chartPixel`.
+    void GrowManifolds(QPoint chartPixel);
     QLabel* Status() const { return tool_->Status(); }
     QPushButton* StopButton() const { return tool_->StopButton(); }
     // The rectangle's boxes: λ0 from and to, λ1 from and to. Enter in one scans what they say,
@@ -89,12 +97,15 @@ class BasinsWindow : public QWidget {
     void ScanTyped();
     void ShowInBoxes(const StartRectangle& rectangle);
     void Draw(BasinsScan scan);
+    void ShowMenu(QPoint chartPixel);
 
     QCustomPlot* chart_;
     BasinCells* cells_;
     QListWidget* key_;
+    ManifoldsPlot* manifolds_ = nullptr;
     ToolRun* tool_;
-    QTimer settle_;  // the wheel turns in steps: scan once they stop
+    std::function<void()> succeeded_;  // what the last run requested shows
+    QTimer settle_;                    // the wheel turns in steps: scan once they stop
     std::array<QLineEdit*, 4> boxes_{};
     BasinsRequest request_;
     StartRectangle whole_;
