@@ -21,6 +21,7 @@ class BasinsWindow;
 class ChartCurves;
 class ChartViews;
 class ColourKey;
+class MapViews;
 class MapWindow;
 class OrbitWindow;
 class SegmentDiagrams;
@@ -62,6 +63,8 @@ class ExploreActions : public QObject {
     // The tool windows, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
     MapWindow* Map() const { return mapWindow_; }
+    // The views drawn in it, once it is open.
+    MapViews* MapLayers() const { return mapViews_; }
     BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
     ChartCurves& Curves() const { return *chartCurves_; }
@@ -110,6 +113,7 @@ class ExploreActions : public QObject {
     long menuOrbitPoint_ = -1;  // the point with an orbit the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     MapWindow* mapWindow_ = nullptr;
+    MapViews* mapViews_ = nullptr;
     BasinsWindow* basinsWindow_ = nullptr;
     ColourKey* key_;
     ChartViews* views_;

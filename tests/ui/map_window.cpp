@@ -1,8 +1,9 @@
 // «Карта» (F11): the chart's picture in a window of its own, resized as the user likes, with its
 // key beside the plot, the readout and the status line in full. Its zooms move the chart, F5
 // there scans at its own pixels, the history's keys work in it on the one history, the chart's
-// bifurcation curves are drawn in it too, a segment drawn on either shows on both, the views it
-// does not draw are named, and a save from it writes the picture at its size with the key.
+// bifurcation curves are drawn in it too, a segment drawn on either shows on both, the chart's
+// views are drawn in it cell for cell with their keys beside the plot, those it does not draw
+// are named, and a save from it writes the picture at its size with the key.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/MapViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -178,21 +180,110 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
+    void drawsTheChartsViewsBesideTheirKeys_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("readout");
+        QTest::addColumn<int>("equation");
+        QTest::addColumn<QStringList>("boxes");  // Edit1 ... Edit11, empty: as they are
+        QTest::newRow("periods") << static_cast<int>(ViewId::TruePeriod) << "период" << 0
+                                 << QStringList();
+        QTest::newRow("lambda") << static_cast<int>(ViewId::LyapunovMap) << "λ1" << 0
+                                << QStringList();
+        // Past control equation 3's Neimark–Sacker point: the rotations' scale is fitted to the
+        // invariant circles' rotations.
+        QTest::newRow("regimes") << static_cast<int>(ViewId::Regimes) << "режим" << 3
+                                 << QStringList{"-0,77", "-0,77", "0,499", "",      "1,25", "1",
+                                                "",      "",      "0,001", "0,501", "1,35"};
+    }
+    void drawsTheChartsViewsBesideTheirKeys() {
+        QFETCH(int, view);
+        QFETCH(QString, readout);
+        QFETCH(int, equation);
+        QFETCH(QStringList, boxes);
+        const auto id = static_cast<ViewId>(view);
+        Select(form->Group1(), equation);
+        SetBoxes(*form, boxes);
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QAction* action = form->Explore().Views().Action(id);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        action->trigger();
+        QVERIFY(ended.wait(120000));
+        const std::shared_ptr<const ViewLayer> layer = form->Explore().Views().Layers().Of(id);
+        QVERIFY(layer != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        const MapViews& views = *form->Explore().MapLayers();
+        // The chart's image itself, not a copy of it.
+        QCOMPARE(views.Image(id).Image().cacheKey(), layer->image.cacheKey());
+        QVERIFY(!map->Chart().Series()->visible());
+
+        // Cell for cell the map paints what the chart paints: the chart drawn four times over,
+        // so that its cells are pixels wide too.
+        QCustomPlot& plot = *map->Chart().Plot();
+        QCustomPlot& chart = *form->Chart1;
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        constexpr double kChartScale = 4;
+        const QImage onMap = plot.toPixmap(0, 0, 2).toImage();
+        const QImage onChart = chart.toPixmap(0, 0, kChartScale).toImage();
+        const CellFrame& frame = layer->frame;
+        QVERIFY(frame.columns > 2 && frame.rows > 2);
+        const std::uint64_t acrossColumns = std::max<std::uint64_t>(1, frame.columns / 9);
+        const std::uint64_t acrossRows = std::max<std::uint64_t>(1, frame.rows / 9);
+        int compared = 0;
+        for (std::uint64_t r = 1; r + 1 < frame.rows; r += acrossRows) {
+            for (std::uint64_t c = 1; c + 1 < frame.columns; c += acrossColumns) {
+                const double a1 = frame.a1 + static_cast<double>(c) * frame.step;
+                const double a2 = frame.a2 + static_cast<double>(r) * frame.step;
+                const QPoint mapPixel(qRound(2 * plot.xAxis->coordToPixel(a1)),
+                                      qRound(2 * plot.yAxis->coordToPixel(a2)));
+                const QPoint chartPixel(qRound(kChartScale * chart.xAxis->coordToPixel(a1)),
+                                        qRound(kChartScale * chart.yAxis->coordToPixel(a2)));
+                QCOMPARE(onMap.pixelColor(mapPixel), onChart.pixelColor(chartPixel));
+                ++compared;
+            }
+        }
+        QVERIFY(compared >= 8);
+
+        // Its key stands right of the plot: the count of periods, or the scale of λ1 or of the
+        // rotations, and the regimes' entries in the colour key's place.
+        const int right = plot.axisRect()->rect().right();
+        if (layer->counts) QVERIFY(views.Counts(id).Rect().left() > right);
+        if (layer->scale) QVERIFY(views.Scale(id).Scale()->outerRect().left() > right);
+        if (layer->ownKey) {
+            QVERIFY(map->Key()->ShowsOwn());
+            QCOMPARE(map->Key()->Entries().size(), form->Explore().Key()->Entries().size());
+        }
+        QVERIFY(layer->counts || layer->scale);
+
+        // The readout names what the view holds under the pointer.
+        const QPoint centre = plot.axisRect()->rect().center();
+        QMouseEvent move(QEvent::MouseMove, centre, plot.mapToGlobal(centre), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&plot, &move);
+        QVERIFY2(map->Readout()->text().contains(readout), qPrintable(map->Readout()->text()));
+
+        // Unchecked on the chart, it goes from the map too.
+        action->trigger();
+        QVERIFY(views.Image(id).Image().isNull());
+        QVERIFY(map->Chart().Series()->visible());
+        QVERIFY(!map->Key()->ShowsOwn());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
     void namesTheViewsOnlyTheChartShows() {
         QVERIFY(StartAndWait(*form));
         MapWindow* map = OpenMap();
         QVERIFY(map != nullptr);
         QVERIFY(map->ViewsNote()->isHidden());
-        QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
+        QAction* multistable = form->Explore().Views().Action(ViewId::Multistability);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        periods->trigger();
+        multistable->trigger();
         QVERIFY(ended.wait(120000));
         QVERIFY(map->ViewsNote()->isVisible());
-        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Истинный период")));
-        // The map still draws the verdicts, the chart the periods.
-        QVERIFY(map->Chart().Series()->visible());
-        QVERIFY(!form->Series1->visible());
-        periods->trigger();
+        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Мультистабильность")));
+        multistable->trigger();
         QVERIFY(map->ViewsNote()->isHidden());
         QCOMPARE(errors->messages, QStringList());
     }

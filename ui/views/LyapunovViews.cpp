@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "modes/LargestExponents.h"
+#include "platform/BoxText.h"
 #include "platform/NumberText.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ViewScan.h"
@@ -27,6 +28,7 @@ const LyapunovOptions kWindowLyapunov{};
 struct LyapunovMapView::MapResult : ViewResult {
     ScanGrid grid;
     std::vector<LargestExponent> largest;
+    std::shared_ptr<const ViewLayer> layer;
 };
 
 namespace {
@@ -53,6 +55,8 @@ void LyapunovMapView::Compute(Ended ended) {
         [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
             result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
+            result->layer = std::make_shared<const ViewLayer>(
+                ExponentLayerOf(result->grid, result->largest, BoxToDouble(inputs, kStepBox)));
         },
         [this, result, ended] {
             Present(result);
@@ -74,6 +78,7 @@ void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
     shown_ = result;
     line_.Show(ExponentsSummary(result->largest));
     map_.Show(result->grid, result->largest);
+    host_.layers->Show(ViewId::LyapunovMap, result->layer);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
@@ -81,6 +86,7 @@ void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
 void LyapunovMapView::Drop(bool) {
     line_.TakeAway();
     shown_.reset();
+    host_.layers->Hide(ViewId::LyapunovMap);
     if (!map_.Shown()) return;
     map_.Hide();
     host_.Series().setVisible(true);

@@ -12,6 +12,7 @@
 #include "platform/FloatingPoint.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ViewScan.h"
+#include "ui/views/ViewLayers.h"
 
 namespace orbitscope {
 
@@ -139,6 +140,11 @@ void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
         std::count_if(result->counts.begin(), result->counts.end(), [](const PeriodCount& count) {
             return count.code == kNoPeriodCode || count.code == kDivergesCode;
         }));
+    auto layer = std::make_shared<ViewLayer>();
+    layer->frame = result->frame;
+    layer->image = result->image;
+    layer->counts = ViewLayer::Counts{QStringLiteral("Истинный период"), entries, kept};
+    host_.layers->Show(ViewId::TruePeriod, std::move(layer));
     key_.Show(QStringLiteral("Истинный период"), std::move(entries), kept);
     cells_->Show(result->frame, result->image);
     host_.Series().setVisible(false);
@@ -147,6 +153,7 @@ void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
 
 void TruePeriodView::Drop(bool) {
     line_.TakeAway();
+    host_.layers->Hide(ViewId::TruePeriod);
     picture_.reset();
     readCell_.reset();
     if (!cells_->Shown()) return;
@@ -214,6 +221,11 @@ void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result
         outlines.push_back({kDisagreementColours[kind], result->outlines[kind]});
     }
     const std::size_t kept = entries.size();  // too few to give way
+    auto layer = std::make_shared<ViewLayer>();
+    layer->frame = result->frame;
+    layer->outlines = outlines;
+    layer->counts = ViewLayer::Counts{QStringLiteral("Расхождения"), entries, kept};
+    host_.layers->Show(ViewId::Disagreements, std::move(layer));
     key_.Show(QStringLiteral("Расхождения"), std::move(entries), kept);
     outlines_->Show(result->frame, std::move(outlines));
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
@@ -221,6 +233,7 @@ void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result
 
 void DisagreementView::Drop(bool) {
     line_.TakeAway();
+    host_.layers->Hide(ViewId::Disagreements);
     if (!picture_) return;
     picture_.reset();
     outlines_->Clear();
