@@ -20,6 +20,7 @@
 
 #include "ChosenFile.h"
 #include "WindowTest.h"
+#include "modes/LargestExponents.h"
 #include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
@@ -152,14 +153,26 @@ class MapWindowTest : public QObject {
         QVERIFY(plot.xAxis->range().size() < startX.size() / 2);
         QVERIFY(SameRanges(*map));
 
-        // F5 in the map: cells of one to two of its pixels, finer than the chart's.
+        // F5 in the map: a cell a pixel of it along both axes, one step for both, over at least
+        // what it showed.
+        const QCPRange zoomedX = plot.xAxis->range(), zoomedY = plot.yAxis->range();
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::keyClick(map, Qt::Key_F5);
         QVERIFY(finished.wait(120000));
         const auto step = static_cast<double>(StrToFloat(form->Runs().RunInputs().Text(kStepBox)));
         const QPointF mapPixel = PixelSize(plot);
-        const double coarser = std::max(mapPixel.x(), mapPixel.y());
-        QVERIFY(step >= coarser && step <= 2.5 * coarser);
+        for (const double pixel : {mapPixel.x(), mapPixel.y()}) {
+            QVERIFY2(std::abs(step - pixel) <= 0.01 * pixel, qPrintable(QString::number(pixel)));
+        }
+        const ScanGrid grid = GridOfBoxes(form->Runs().RunInputs());
+        const QRect scanned = plot.axisRect()->rect();
+        QCOMPARE(grid.columns.values.size(), std::size_t(scanned.width()));
+        QCOMPARE(grid.rows.values.size(), std::size_t(scanned.height()));
+        QCOMPARE(form->Series1->CellCount(), std::size_t(scanned.width()) * scanned.height());
+        QVERIFY(plot.xAxis->range().lower <= zoomedX.lower &&
+                plot.xAxis->range().upper >= zoomedX.upper);
+        QVERIFY(plot.yAxis->range().lower <= zoomedY.lower &&
+                plot.yAxis->range().upper >= zoomedY.upper);
         const QPointF chartPixel = PixelSize(*form->Chart1);
         QVERIFY(step < std::max(chartPixel.x(), chartPixel.y()));
         QVERIFY(SamePicture(*map));
