@@ -261,6 +261,7 @@ void ExploreActions::ShowMap() {
                 [this, map](QPoint pos) { ShowOrbit(OrbitPointAt(map->Chart(), pos)); });
         connect(&map->Chart(), &ChartController::ViewChanged, this,
                 [this, map] { Settle(*map->Chart().Plot()); });
+        views_->SetOtherPlot(map->Chart().Plot());
         // The views' layers over its picture, their keys in place of its own after it.
         mapViews_ =
             new MapViews(map->Chart().Plot(), map->Chart().Series(), map->Key(), views_->Layers());

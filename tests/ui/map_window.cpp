@@ -285,6 +285,35 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
+    // The Start has more rows than the chart has pixels: a view computes at those pixels while
+    // the chart alone shows the picture, and at the Start's own cells once the map, which has
+    // a pixel for each, is open.
+    void aViewComputesOnThePicturesOwnCellsWhereTheMapHasThePixels() {
+        SetBoxes(*form, {"", "", "", "", "", "", "", "", "0,03"});
+        QVERIFY(StartAndWait(*form));
+        const ScanGrid own = GridOfBoxes(form->Runs().RunInputs());
+        QVERIFY(own.rows.values.size() > std::size_t(form->Chart1->axisRect()->rect().height()));
+        QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
+        const ViewLayers& layers = form->Explore().Views().Layers();
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(layers.Of(ViewId::TruePeriod) != nullptr);
+        QVERIFY(layers.Of(ViewId::TruePeriod)->frame.columns < own.columns.values.size());
+        periods->trigger();
+
+        QVERIFY(OpenMap() != nullptr);
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        const std::shared_ptr<const ViewLayer> layer = layers.Of(ViewId::TruePeriod);
+        QVERIFY(layer != nullptr);
+        QCOMPARE(layer->frame.columns, std::uint64_t(own.columns.values.size()));
+        QCOMPARE(layer->frame.rows, std::uint64_t(own.rows.values.size()));
+        QCOMPARE(layer->frame.a1, static_cast<double>(own.columns.values.front()));
+        QCOMPARE(layer->frame.a2, static_cast<double>(own.rows.values.front()));
+        QCOMPARE(errors->messages, QStringList());
+    }
+
     void namesTheViewsOnlyTheChartShows() {
         QVERIFY(StartAndWait(*form));
         MapWindow* map = OpenMap();

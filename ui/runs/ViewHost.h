@@ -23,6 +23,8 @@ struct ViewHost {
     ColourKey* key = nullptr;  // once made, before the views
     // What the views draw, for the other plots of the picture; made with the views.
     ViewLayers* layers = nullptr;
+    // Another plot of the picture, larger than the chart, once open.
+    QCustomPlot* otherPlot = nullptr;
 
     QCustomPlot& Plot() const { return *chart.Plot(); }
     TPointSeries& Series() const { return *chart.Series(); }

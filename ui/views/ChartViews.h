@@ -38,6 +38,8 @@ class ChartViews : public QObject {
     // those that draw no layer another plot of the picture could show.
     std::string ShownNames(bool withoutLayers = false) const;
     ViewLayers& Layers() const { return *host_.layers; }
+    // The views compute on the picture's own cells where `plot` has the pixels for them.
+    void SetOtherPlot(QCustomPlot* plot) { host_.otherPlot = plot; }
 
   private:
     static std::size_t Index(ViewId id) { return static_cast<std::size_t>(id); }

@@ -10,8 +10,8 @@
 #include "platform/BoxText.h"
 #include "platform/NumberText.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/runs/ViewScan.h"
 #include "ui/views/ExponentValues.h"
+#include "ui/views/ViewGrid.h"
 
 namespace orbitscope {
 
@@ -46,13 +46,12 @@ LyapunovMapView::LyapunovMapView(ViewHost& host)
 }
 
 void LyapunovMapView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view =
-        ViewRecomputeOf(host_.runs.RunInputs(), host_.runs.State(), host_.Plot());
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<MapResult>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = *view, result](ComputationState&, const Form&, const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
             result->largest = LargestExponentsOver(result->grid, inputs, kWindowLyapunov, run);
             result->layer = std::make_shared<const ViewLayer>(

@@ -11,7 +11,7 @@
 #include "output/PeriodPalette.h"
 #include "platform/FloatingPoint.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/runs/ViewScan.h"
+#include "ui/views/ViewGrid.h"
 #include "ui/views/ViewLayers.h"
 
 namespace orbitscope {
@@ -46,11 +46,6 @@ QString Grouped(std::uint64_t count) {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The last run's view over the chart: none when there is nothing to compute.
-std::optional<ViewRecompute> ViewOf(const ViewHost& host) {
-    return ViewRecomputeOf(host.runs.RunInputs(), host.runs.State(), host.Plot());
 }
 
 }  // namespace
@@ -103,12 +98,12 @@ TruePeriodView::TruePeriodView(ViewHost& host)
 }
 
 void TruePeriodView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view = ViewOf(host_);
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<PeriodPicture>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = *view, result](ComputationState&, const Form&, const RunOptions& run) {
             *result = PeriodPictureOf(inputs, run);
         },
         [this, result, ended] {
@@ -185,13 +180,12 @@ DisagreementView::DisagreementView(ViewHost& host)
       line_(host.status) {}
 
 void DisagreementView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view = ViewOf(host_);
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<DisagreementPicture>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState& state, const Form&,
-                                        const RunOptions& run) {
+        [inputs = *view, result](ComputationState& state, const Form&, const RunOptions& run) {
             *result = DisagreementsOf(state, inputs, run);
         },
         [this, result, ended] {

@@ -10,7 +10,7 @@
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/chart/RegimeColours.h"
-#include "ui/runs/ViewScan.h"
+#include "ui/views/ViewGrid.h"
 
 namespace orbitscope {
 
@@ -65,13 +65,12 @@ RegimeMapView::RegimeMapView(ViewHost& host)
 }
 
 void RegimeMapView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view =
-        ViewRecomputeOf(host_.runs.RunInputs(), host_.runs.State(), host_.Plot());
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<RegimeLayers>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = *view, result](ComputationState&, const Form&, const RunOptions& run) {
             const ScanGrid grid = GridOfBoxes(inputs);
             OrbitInputs orbit(inputs);
             *result = LayersOf(
