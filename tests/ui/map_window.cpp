@@ -231,29 +231,46 @@ class MapWindowTest : public QObject {
         QCOMPARE(views.Image(id).Image().cacheKey(), layer->image.cacheKey());
         QVERIFY(!map->Chart().Series()->visible());
 
-        // Cell for cell the map paints what the chart paints: the chart drawn four times over,
-        // so that its cells are pixels wide too.
+        // Cell for cell the map paints what the chart paints: both drawn enlarged, so that a cell
+        // is at least four pixels wide in each.
         QCustomPlot& plot = *map->Chart().Plot();
         QCustomPlot& chart = *form->Chart1;
         plot.replot(QCustomPlot::rpImmediateRefresh);
         chart.replot(QCustomPlot::rpImmediateRefresh);
-        constexpr double kChartScale = 4;
-        const QImage onMap = plot.toPixmap(0, 0, 2).toImage();
-        const QImage onChart = chart.toPixmap(0, 0, kChartScale).toImage();
         const CellFrame& frame = layer->frame;
         QVERIFY(frame.columns > 2 && frame.rows > 2);
-        const std::uint64_t acrossColumns = std::max<std::uint64_t>(1, frame.columns / 9);
-        const std::uint64_t acrossRows = std::max<std::uint64_t>(1, frame.rows / 9);
+        const auto enlargement = [&frame](const QCustomPlot& shown) {
+            const QPointF pixel = PixelSize(shown);
+            return std::ceil(4 * std::max(pixel.x(), pixel.y()) / frame.step);
+        };
+        const double mapScale = enlargement(plot), chartScale = enlargement(chart);
+        const QImage onMap = plot.toPixmap(0, 0, mapScale).toImage();
+        const QImage onChart = chart.toPixmap(0, 0, chartScale).toImage();
+        const std::uint64_t acrossColumns = std::max<std::uint64_t>(1, frame.columns / 20);
+        const std::uint64_t acrossRows = std::max<std::uint64_t>(1, frame.rows / 20);
+        // The map draws the layer's cell exactly; the chart, whose cells are finer than its
+        // pixels, draws the cell or, where a pixel's rounding lands beside it, a neighbour.
+        const auto colourOf = [&layer, &frame](std::uint64_t c, std::uint64_t r) {
+            return QColor::fromRgba(layer->image.pixel(int(c), int(frame.rows - 1 - r)));
+        };
         int compared = 0;
         for (std::uint64_t r = 1; r + 1 < frame.rows; r += acrossRows) {
             for (std::uint64_t c = 1; c + 1 < frame.columns; c += acrossColumns) {
                 const double a1 = frame.a1 + static_cast<double>(c) * frame.step;
                 const double a2 = frame.a2 + static_cast<double>(r) * frame.step;
-                const QPoint mapPixel(qRound(2 * plot.xAxis->coordToPixel(a1)),
-                                      qRound(2 * plot.yAxis->coordToPixel(a2)));
-                const QPoint chartPixel(qRound(kChartScale * chart.xAxis->coordToPixel(a1)),
-                                        qRound(kChartScale * chart.yAxis->coordToPixel(a2)));
-                QCOMPARE(onMap.pixelColor(mapPixel), onChart.pixelColor(chartPixel));
+                const QPoint mapPixel(qRound(mapScale * plot.xAxis->coordToPixel(a1)),
+                                      qRound(mapScale * plot.yAxis->coordToPixel(a2)));
+                const QPoint chartPixel(qRound(chartScale * chart.xAxis->coordToPixel(a1)),
+                                        qRound(chartScale * chart.yAxis->coordToPixel(a2)));
+                QCOMPARE(onMap.pixelColor(mapPixel), colourOf(c, r));
+                bool nearby = false;
+                for (std::uint64_t dr = 0; dr < 3; ++dr) {
+                    for (std::uint64_t dc = 0; dc < 3; ++dc) {
+                        nearby = nearby ||
+                                 onChart.pixelColor(chartPixel) == colourOf(c + dc - 1, r + dr - 1);
+                    }
+                }
+                QVERIFY2(nearby, qPrintable(onChart.pixelColor(chartPixel).name()));
                 ++compared;
             }
         }
@@ -285,24 +302,19 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
-    // The Start has more rows than the chart has pixels: a view computes at those pixels while
-    // the chart alone shows the picture, and at the Start's own cells once the map, which has
-    // a pixel for each, is open.
+    // After F5 in the map, a cell a pixel of it and finer than the chart's pixels, a view
+    // computes on the picture's own cells; with the map closed, at the chart's pixels.
     void aViewComputesOnThePicturesOwnCellsWhereTheMapHasThePixels() {
-        SetBoxes(*form, {"", "", "", "", "", "", "", "", "0,03"});
         QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        QTest::keyClick(map, Qt::Key_F5);
+        QVERIFY(finished.wait(120000));
         const ScanGrid own = GridOfBoxes(form->Runs().RunInputs());
-        QVERIFY(own.rows.values.size() > std::size_t(form->Chart1->axisRect()->rect().height()));
         QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
         const ViewLayers& layers = form->Explore().Views().Layers();
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        periods->trigger();
-        QVERIFY(ended.wait(120000));
-        QVERIFY(layers.Of(ViewId::TruePeriod) != nullptr);
-        QVERIFY(layers.Of(ViewId::TruePeriod)->frame.columns < own.columns.values.size());
-        periods->trigger();
-
-        QVERIFY(OpenMap() != nullptr);
         periods->trigger();
         QVERIFY(ended.wait(120000));
         const std::shared_ptr<const ViewLayer> layer = layers.Of(ViewId::TruePeriod);
@@ -311,6 +323,15 @@ class MapWindowTest : public QObject {
         QCOMPARE(layer->frame.rows, std::uint64_t(own.rows.values.size()));
         QCOMPARE(layer->frame.a1, static_cast<double>(own.columns.values.front()));
         QCOMPARE(layer->frame.a2, static_cast<double>(own.rows.values.front()));
+        periods->trigger();
+
+        map->close();
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(layers.Of(ViewId::TruePeriod) != nullptr);
+        const CellFrame& chartCells = layers.Of(ViewId::TruePeriod)->frame;
+        QVERIFY(chartCells.rows <= std::uint64_t(form->Chart1->axisRect()->rect().height()));
+        QVERIFY(chartCells.rows < own.rows.values.size());
         QCOMPARE(errors->messages, QStringList());
     }
 

@@ -12,11 +12,9 @@ namespace orbitscope {
 
 namespace {
 
-// Whether `plot` has a pixel for each of `columns` and `rows` cells along its axes.
-bool HasPixelsFor(const QCustomPlot& plot, double columns, double rows) {
-    const QRect area = plot.axisRect()->rect();
-    return columns <= area.width() && rows <= area.height();
-}
+// A cell a pixel, give or take what the plot's length changed by since the scan: longer tick
+// labels, or the lines under the map wrapped anew.
+constexpr double kPixelSlack = 1.1;
 
 // Whether the cells from `from` to at most `to`, `step` apart, lie whole in what `axis` shows:
 // each cell's square reaches half a step about its value, less a rounding's worth.
@@ -25,33 +23,42 @@ bool Shown(const QCPAxis& axis, double from, double to, double step) {
     return from - half >= axis.range().lower && to <= axis.range().upper + half;
 }
 
-bool OwnGridFits(const ViewHost& host, const FormInputs& picture, const FormInputs& pixels) {
+// The chart, or the other plot of the picture where it is open and larger.
+QCustomPlot& LargestPlot(const ViewHost& host) {
+    QCustomPlot* other = host.otherPlot;
+    if (other == nullptr || !other->isVisible()) return host.Plot();
+    const QRect chart = host.Plot().axisRect()->rect(), larger = other->axisRect()->rect();
+    return qint64{larger.width()} * larger.height() > qint64{chart.width()} * chart.height()
+               ? *other
+               : host.Plot();
+}
+
+bool OwnGridFits(const FormInputs& picture, const FormInputs& pixels, const QCustomPlot& plot) {
     if (picture.workMode != kSolutionRegion) return false;
     const double step = BoxToDouble(picture, kStepBox);
     if (!(step < BoxToDouble(pixels, kStepBox))) return false;
-    const QCustomPlot& chart = host.Plot();
-    if (!Shown(*chart.xAxis, BoxToDouble(picture, kA1FromBox), BoxToDouble(picture, kA1ToBox),
+    if (!Shown(*plot.xAxis, BoxToDouble(picture, kA1FromBox), BoxToDouble(picture, kA1ToBox),
                step) ||
-        !Shown(*chart.yAxis, BoxToDouble(picture, kA2FromBox), BoxToDouble(picture, kA2ToBox),
+        !Shown(*plot.yAxis, BoxToDouble(picture, kA2FromBox), BoxToDouble(picture, kA2ToBox),
                step)) {
         return false;
     }
     const auto cells = [&picture, step](Box from, Box to) {
         return std::floor((BoxToDouble(picture, to) - BoxToDouble(picture, from)) / step) + 1;
     };
-    const double columns = cells(kA1FromBox, kA1ToBox), rows = cells(kA2FromBox, kA2ToBox);
-    return HasPixelsFor(chart, columns, rows) ||
-           (host.otherPlot != nullptr && host.otherPlot->isVisible() &&
-            HasPixelsFor(*host.otherPlot, columns, rows));
+    const QRect area = plot.axisRect()->rect();
+    return cells(kA1FromBox, kA1ToBox) <= kPixelSlack * area.width() &&
+           cells(kA2FromBox, kA2ToBox) <= kPixelSlack * area.height();
 }
 
 }  // namespace
 
 std::optional<FormInputs> ViewGridOf(const ViewHost& host) {
+    QCustomPlot& plot = LargestPlot(host);
     const std::optional<ViewRecompute> pixels =
-        ViewRecomputeOf(host.runs.RunInputs(), host.runs.State(), host.Plot());
+        ViewRecomputeOf(host.runs.RunInputs(), host.runs.State(), plot);
     if (!pixels) return std::nullopt;
-    if (OwnGridFits(host, host.runs.RunInputs(), pixels->inputs)) return host.runs.RunInputs();
+    if (OwnGridFits(host.runs.RunInputs(), pixels->inputs, plot)) return host.runs.RunInputs();
     return pixels->inputs;
 }
 
