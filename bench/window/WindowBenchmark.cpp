@@ -257,18 +257,24 @@ void BM_PeriodViews(benchmark::State& state) {
 }
 BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// «Карта» opened at 1920 × 1080, then the Start of 10^6 cells on the default plane.
+MapWindow& MapOverStart(TForm1& form) {
+    form.Runs().SetRunThreads(Threads());
+    form.Edit9->setText(QStringLiteral("0,01"));
+    form.Explore().MapAction()->trigger();
+    MapWindow& map = *form.Explore().Map();
+    map.resize(1920, 1080);
+    QCoreApplication::processEvents();
+    StartAndWait(form);
+    return map;
+}
+
 // «Карта» open at 1920 × 1080 beside the window, the Start's 10^6-cell scan (argument 0) and F5
 // from the map at its pixels (1), from the press until the picture is drawn in both: the
 // interface thread's CPU time and the share of the map's area its plot takes.
 void BM_MapWindow(benchmark::State& state) {
     auto form = ShownWindow();
-    form->Runs().SetRunThreads(Threads());
-    form->Edit9->setText(QStringLiteral("0,01"));
-    form->Explore().MapAction()->trigger();
-    MapWindow& map = *form->Explore().Map();
-    map.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    StartAndWait(*form);
+    MapWindow& map = MapOverStart(*form);
     double interface = 0;
     for (auto _ : state) {
         const double before = ThreadSeconds();
@@ -300,13 +306,7 @@ void BM_MapWindowViews(benchmark::State& state) {
                                            ViewId::Disagreements, ViewId::Regimes};
     const ViewId id = kViews[static_cast<std::size_t>(state.range(0))];
     auto form = ShownWindow();
-    form->Runs().SetRunThreads(Threads());
-    form->Edit9->setText(QStringLiteral("0,01"));
-    form->Explore().MapAction()->trigger();
-    MapWindow& map = *form->Explore().Map();
-    map.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    StartAndWait(*form);
+    MapWindow& map = MapOverStart(*form);
     QAction* view = form->Explore().Views().Action(id);
     const ViewLayers& layers = form->Explore().Views().Layers();
     double interface = 0;
