@@ -51,6 +51,27 @@ constexpr double kSpecialSize = 10;
 constexpr int kToolTipRadius = 6;
 constexpr double kKeyStretch = 0.01;
 
+// A curve's entry in the key, its swatch drawn over the curve's two edges as on the plot, so
+// that the key shows what to look for over any colour.
+class OutlinedCurveItem : public QCPPlottableLegendItem {
+  public:
+    using QCPPlottableLegendItem::QCPPlottableLegendItem;
+
+  protected:
+    void draw(QCPPainter* painter) override {
+        const QRect icon(mRect.topLeft(), mParentLegend->iconSize());
+        const double middle = icon.top() + (icon.height() / 2.0);
+        painter->save();
+        painter->setClipRect(icon, Qt::IntersectClip);
+        for (const Edge& edge : kEdges) {
+            painter->setPen(QPen(QColor(edge.colour), edge.width, Qt::SolidLine, Qt::FlatCap));
+            painter->drawLine(QLineF(icon.left(), middle, icon.right() + 1, middle));
+        }
+        painter->restore();
+        QCPPlottableLegendItem::draw(painter);
+    }
+};
+
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -112,7 +133,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         for (QCPCurve* edge : edges) edge->setData(line->data());
         if (!std::exchange(named[kind], true)) {
             line->setName(Text(kCurveKinds[kind].name));
-            line->addToLegend(key_);
+            key_->addItem(new OutlinedCurveItem(key_, line));
         }
         lines_.push_back(line);
         edges_.insert(edges_.end(), edges.begin(), edges.end());
