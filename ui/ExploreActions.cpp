@@ -25,6 +25,7 @@
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/EmptyPictureNotice.h"
+#include "ui/views/MapViews.h"
 #include "ui/views/ReadoutLimit.h"
 
 namespace orbitscope {
@@ -273,18 +274,29 @@ void ExploreActions::ShowMap() {
         mapWindow_ = new MapWindow(host_, {back_, forward_, home_});
         MapWindow* map = mapWindow_;
         connect(map->SavePictureAction(), &QAction::triggered, this, [this, map] {
-            SavePictureOf(*map->Chart().Plot(), *map->Chart().Series(), map->Key(), {});
+            SavePictureOf(*map->Chart().Plot(), *map->Chart().Series(), map->Key(),
+                          views_->ShownNames());
         });
         connect(&map->Chart(), &ChartController::DoubleClickedAt, this,
                 [this, map](QPoint pos) { ShowOrbit(OrbitPointAt(map->Chart(), pos)); });
         connect(&map->Chart(), &ChartController::ViewChanged, this,
                 [this, map] { Settle(*map->Chart().Plot()); });
-        for (std::size_t i = 0; i < kChartViews.size(); ++i) {
-            connect(views_->Action(static_cast<ViewId>(i)), &QAction::toggled, map, [this, map] {
-                map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
-            });
+        views_->SetOtherPlot(map->Chart().Plot());
+        // The views' layers over its picture, their keys in place of its own after it.
+        mapViews_ =
+            new MapViews(map->Chart().Plot(), map->Chart().Series(), map->Key(), views_->Layers());
+        connect(map, &MapWindow::PictureTaken, mapViews_, &MapViews::Redraw);
+        for (const ChartController::ReadoutPart& part : host_.chart.ReadoutParts()) {
+            map->Chart().AddReadoutPart(part);
         }
-        map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames()));
+        const auto chartOnly = [this, map] {
+            map->SetChartOnlyViews(QString::fromStdString(views_->ShownNames(true)));
+        };
+        for (std::size_t i = 0; i < kChartViews.size(); ++i) {
+            connect(views_->Action(static_cast<ViewId>(i)), &QAction::toggled, map, chartOnly);
+        }
+        connect(&views_->Layers(), &ViewLayers::Changed, map, chartOnly);
+        chartOnly();
         map->FollowCurves(chartCurves_->Plot());
         segments_->DrawIn(map->Chart().Plot());
         // Its points are the chart's, numbered alike.

@@ -22,6 +22,7 @@ class ChartCurves;
 class ChartManifolds;
 class ChartViews;
 class ColourKey;
+class MapViews;
 class MapWindow;
 class OrbitWindow;
 class SegmentDiagrams;
@@ -68,6 +69,8 @@ class ExploreActions : public QObject {
     // The tool windows, once opened.
     OrbitWindow* Orbit() const { return orbitWindow_; }
     MapWindow* Map() const { return mapWindow_; }
+    // The views drawn in it, once it is open.
+    MapViews* MapLayers() const { return mapViews_; }
     BasinsWindow* Basins() const { return basinsWindow_; }
     SegmentDiagrams* Segments() const { return segments_; }
     ChartCurves& Curves() const { return *chartCurves_; }
@@ -120,6 +123,7 @@ class ExploreActions : public QObject {
     long menuOrbitPoint_ = -1;  // the point with an orbit the menu was opened on
     OrbitWindow* orbitWindow_ = nullptr;
     MapWindow* mapWindow_ = nullptr;
+    MapViews* mapViews_ = nullptr;
     BasinsWindow* basinsWindow_ = nullptr;
     ColourKey* key_;
     ChartViews* views_;

@@ -41,6 +41,7 @@
 #include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/PeriodViews.h"
+#include "ui/views/ViewLayers.h"
 #include "ui/views/ViewTable.h"
 
 namespace {
@@ -256,18 +257,24 @@ void BM_PeriodViews(benchmark::State& state) {
 }
 BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// «Карта» opened at 1920 × 1080, then the Start of 10^6 cells on the default plane.
+MapWindow& MapOverStart(TForm1& form) {
+    form.Runs().SetRunThreads(Threads());
+    form.Edit9->setText(QStringLiteral("0,01"));
+    form.Explore().MapAction()->trigger();
+    MapWindow& map = *form.Explore().Map();
+    map.resize(1920, 1080);
+    QCoreApplication::processEvents();
+    StartAndWait(form);
+    return map;
+}
+
 // «Карта» open at 1920 × 1080 beside the window, the Start's 10^6-cell scan (argument 0) and F5
 // from the map at its pixels (1), from the press until the picture is drawn in both: the
 // interface thread's CPU time and the share of the map's area its plot takes.
 void BM_MapWindow(benchmark::State& state) {
     auto form = ShownWindow();
-    form->Runs().SetRunThreads(Threads());
-    form->Edit9->setText(QStringLiteral("0,01"));
-    form->Explore().MapAction()->trigger();
-    MapWindow& map = *form->Explore().Map();
-    map.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    StartAndWait(*form);
+    MapWindow& map = MapOverStart(*form);
     double interface = 0;
     for (auto _ : state) {
         const double before = ThreadSeconds();
@@ -288,6 +295,44 @@ void BM_MapWindow(benchmark::State& state) {
     state.counters["threads"] = Threads();
 }
 BENCHMARK(BM_MapWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// With «Карта» open at 1920 × 1080 over the Start's 10^6 cells: each view of the cells, from
+// the action until it is drawn in both, and off again (untimed). Argument: λ1, the true
+// period, the disagreements, the regimes. The view is computed on the Start's own cells where
+// the map has a pixel for each; cells says how many it had. interface_s: the interface thread's
+// CPU time of it.
+void BM_MapWindowViews(benchmark::State& state) {
+    constexpr std::array<ViewId, 4> kViews{ViewId::LyapunovMap, ViewId::TruePeriod,
+                                           ViewId::Disagreements, ViewId::Regimes};
+    const ViewId id = kViews[static_cast<std::size_t>(state.range(0))];
+    auto form = ShownWindow();
+    MapWindow& map = MapOverStart(*form);
+    QAction* view = form->Explore().Views().Action(id);
+    const ViewLayers& layers = form->Explore().Views().Layers();
+    double interface = 0;
+    std::uint64_t cells = 0;
+    for (auto _ : state) {
+        const double before = ThreadSeconds();
+        AndWait(*form, &RunCarrier::AnalysisEnded, [view] { view->trigger(); });
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        map.Chart().Plot()->replot(QCustomPlot::rpImmediateRefresh);
+        interface += ThreadSeconds() - before;
+        state.PauseTiming();
+        cells = layers.Of(id) ? layers.Of(id)->frame.Count() : 0;
+        view->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["interface_s"] =
+        benchmark::Counter(interface, benchmark::Counter::kAvgIterations);
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_MapWindowViews)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The same for the default bifurcation diagram: its a2 range at a point per pixel.
 void BM_RecomputeDiagramView(benchmark::State& state) {

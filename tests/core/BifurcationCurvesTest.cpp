@@ -1,6 +1,7 @@
 // Bifurcation curves known in closed form: the test equation's stability triangle, the flip of
 // control equation 1's 2-cycle at a2 = 1 + √6 for every a1, and the triangle of control
-// equation 2's other fixed point; their special points; what is refused.
+// equation 2's other fixed point; their special points; every edge of a period-5 shrimp's arms;
+// what is refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "ThrowsWith.h"
 #include "engine/BifurcationCurves.h"
+#include "engine/TrueCycle.h"
 
 namespace orbitscope {
 namespace {
@@ -228,6 +230,63 @@ TEST(BifurcationCurves, FoldWhereTwoFixedPointsMeetDrifted) {
             }
         }
         EXPECT_EQ(folds, 1u) << static_cast<double>(c.rectangle.a1From);
+    }
+}
+
+// Control equation 2's period-5 shrimp: from a point of its body, rays meet the fold over it
+// and the two flips inside it, but the upper edge of the lower-left arm and the right edge of
+// the thin vertical arm lie behind them and carried no curve. Along a line across each arm,
+// every place where the orbit from the start settles on a stable period-5 cycle or stops doing
+// so has a curve within the trace's step.
+TEST(BifurcationCurves, ShrimpArmsBehindTheRaysLackedTheirEdges) {
+    const MapParameters map{kControl2, 0, 0, 1};
+    const MapPoint start{0.5L, 0.6L};
+    const PlaneRectangle rectangle{-0.2L, 0.25L, -1.95L, -1.65L};
+    const CurvesOfCycle found =
+        TraceBifurcationCurves(map, start, {0.16L, -1.73L}, rectangle, Search());
+    ASSERT_EQ(found.period, 5u);
+    const Extended step =
+        std::hypot(rectangle.a1To - rectangle.a1From, rectangle.a2To - rectangle.a2From) / 1000;
+    const auto nearestCurve = [&found](PlanePoint at) {
+        Extended nearest = INFINITY;
+        for (const BifurcationCurve& curve : found.curves) {
+            for (const PlanePoint& p : curve.points) {
+                nearest = std::min(nearest, std::hypot(p.a1 - at.a1, p.a2 - at.a2));
+            }
+        }
+        return nearest;
+    };
+    struct Across {
+        const char* arm;
+        PlanePoint from, to;
+    };
+    for (const Across& line : {Across{"lower-left arm", {0.1L, -1.83L}, {0.1L, -1.82L}},
+                               Across{"vertical arm", {0.15L, -1.84L}, {0.165L, -1.84L}}}) {
+        constexpr int kSamples = 1000;
+        const auto at = [&line](int i) {
+            const Extended t = static_cast<Extended>(i) / kSamples;
+            return PlanePoint{line.from.a1 + (t * (line.to.a1 - line.from.a1)),
+                              line.from.a2 + (t * (line.to.a2 - line.from.a2))};
+        };
+        const auto fivefold = [&](int i) {
+            const PlanePoint a = at(i);
+            const PeriodFound period =
+                SearchTrueCycle({map.equation, a.a1, a.a2, 1}, start, Search());
+            return period.cycle && period.cycle->period == 5 && period.cycle->Stable();
+        };
+        int edges = 0;
+        bool before = fivefold(0);
+        for (int i = 1; i <= kSamples; ++i) {
+            const bool now = fivefold(i);
+            if (now == before) continue;
+            before = now;
+            ++edges;
+            const PlanePoint a = at(i);
+            EXPECT_LE(nearestCurve(a), step)
+                << line.arm << ": no curve at (" << static_cast<double>(a.a1) << "; "
+                << static_cast<double>(a.a2) << ")";
+        }
+        EXPECT_EQ(edges, 2) << line.arm;
     }
 }
 

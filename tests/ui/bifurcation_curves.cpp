@@ -215,6 +215,23 @@ class BifurcationCurvesTest : public QObject {
             named << static_cast<QCPPlottableLegendItem*>(key.item(i))->plottable()->name();
         }
         QCOMPARE(named, expected);
+        // A line's swatch lies over the line's two edges, as on the plot: the dark one shows on
+        // the key's white, about the line's own colour.
+        const QImage keyShown = ChartImage(*form);
+        for (int i = 0; i + 1 < key.itemCount(); ++i) {
+            auto* item = static_cast<QCPPlottableLegendItem*>(key.item(i));
+            const QRect icon(item->rect().topLeft(), key.iconSize());
+            const QRgb own = item->plottable()->pen().color().rgb();
+            int ownPixels = 0, edgePixels = 0;
+            for (int y = icon.top(); y <= icon.bottom(); ++y) {
+                for (int x = icon.left(); x <= icon.right(); ++x) {
+                    const QRgb pixel = keyShown.pixel(x, y);
+                    ownPixels += pixel == own ? 1 : 0;
+                    edgePixels += pixel == qRgb(0x20, 0x20, 0x20) ? 1 : 0;
+                }
+            }
+            QVERIFY2(ownPixels > 0 && edgePixels > 0, qPrintable(item->plottable()->name()));
+        }
         // Kinds differ by colour; the test equation is linear, every coefficient 0: each line
         // is dotted, degenerate.
         const std::vector<std::vector<QCPCurve*>>& lines = Drawn().Lines();

@@ -1,8 +1,9 @@
 // «Карта» (F11): the chart's picture in a window of its own, resized as the user likes, with its
 // key beside the plot, the readout and the status line in full. Its zooms move the chart, F5
 // there scans at its own pixels, the history's keys work in it on the one history, the chart's
-// bifurcation curves are drawn in it too, a segment drawn on either shows on both, the views it
-// does not draw are named, and a save from it writes the picture at its size with the key.
+// bifurcation curves are drawn in it too, a segment drawn on either shows on both, the chart's
+// views are drawn in it cell for cell with their keys beside the plot, those it does not draw
+// are named, and a save from it writes the picture at its size with the key.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 
 #include "ChosenFile.h"
 #include "WindowTest.h"
+#include "modes/LargestExponents.h"
 #include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
@@ -29,6 +31,7 @@
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/MapViews.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -150,14 +153,26 @@ class MapWindowTest : public QObject {
         QVERIFY(plot.xAxis->range().size() < startX.size() / 2);
         QVERIFY(SameRanges(*map));
 
-        // F5 in the map: cells of one to two of its pixels, finer than the chart's.
+        // F5 in the map: a cell a pixel of it along both axes, one step for both, over at least
+        // what it showed.
+        const QCPRange zoomedX = plot.xAxis->range(), zoomedY = plot.yAxis->range();
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         QTest::keyClick(map, Qt::Key_F5);
         QVERIFY(finished.wait(120000));
         const auto step = static_cast<double>(StrToFloat(form->Runs().RunInputs().Text(kStepBox)));
         const QPointF mapPixel = PixelSize(plot);
-        const double coarser = std::max(mapPixel.x(), mapPixel.y());
-        QVERIFY(step >= coarser && step <= 2.5 * coarser);
+        for (const double pixel : {mapPixel.x(), mapPixel.y()}) {
+            QVERIFY2(std::abs(step - pixel) <= 0.01 * pixel, qPrintable(QString::number(pixel)));
+        }
+        const ScanGrid grid = GridOfBoxes(form->Runs().RunInputs());
+        const QRect scanned = plot.axisRect()->rect();
+        QCOMPARE(grid.columns.values.size(), std::size_t(scanned.width()));
+        QCOMPARE(grid.rows.values.size(), std::size_t(scanned.height()));
+        QCOMPARE(form->Series1->CellCount(), std::size_t(scanned.width()) * scanned.height());
+        QVERIFY(plot.xAxis->range().lower <= zoomedX.lower &&
+                plot.xAxis->range().upper >= zoomedX.upper);
+        QVERIFY(plot.yAxis->range().lower <= zoomedY.lower &&
+                plot.yAxis->range().upper >= zoomedY.upper);
         const QPointF chartPixel = PixelSize(*form->Chart1);
         QVERIFY(step < std::max(chartPixel.x(), chartPixel.y()));
         QVERIFY(SamePicture(*map));
@@ -178,21 +193,160 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
+    void drawsTheChartsViewsBesideTheirKeys_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("readout");
+        QTest::addColumn<int>("equation");
+        QTest::addColumn<QStringList>("boxes");  // Edit1 ... Edit11, empty: as they are
+        QTest::newRow("periods") << static_cast<int>(ViewId::TruePeriod) << "период" << 0
+                                 << QStringList();
+        QTest::newRow("lambda") << static_cast<int>(ViewId::LyapunovMap) << "λ1" << 0
+                                << QStringList();
+        // Past control equation 3's Neimark–Sacker point: the rotations' scale is fitted to the
+        // invariant circles' rotations.
+        QTest::newRow("regimes") << static_cast<int>(ViewId::Regimes) << "режим" << 3
+                                 << QStringList{"-0,77", "-0,77", "0,499", "",      "1,25", "1",
+                                                "",      "",      "0,001", "0,501", "1,35"};
+    }
+    void drawsTheChartsViewsBesideTheirKeys() {
+        QFETCH(int, view);
+        QFETCH(QString, readout);
+        QFETCH(int, equation);
+        QFETCH(QStringList, boxes);
+        const auto id = static_cast<ViewId>(view);
+        Select(form->Group1(), equation);
+        SetBoxes(*form, boxes);
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QAction* action = form->Explore().Views().Action(id);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        action->trigger();
+        QVERIFY(ended.wait(120000));
+        const std::shared_ptr<const ViewLayer> layer = form->Explore().Views().Layers().Of(id);
+        QVERIFY(layer != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        const MapViews& views = *form->Explore().MapLayers();
+        // The chart's image itself, not a copy of it.
+        QCOMPARE(views.Image(id).Image().cacheKey(), layer->image.cacheKey());
+        QVERIFY(!map->Chart().Series()->visible());
+
+        // Cell for cell the map paints what the chart paints: both drawn enlarged, so that a cell
+        // is at least four pixels wide in each.
+        QCustomPlot& plot = *map->Chart().Plot();
+        QCustomPlot& chart = *form->Chart1;
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        const CellFrame& frame = layer->frame;
+        QVERIFY(frame.columns > 2 && frame.rows > 2);
+        const auto enlargement = [&frame](const QCustomPlot& shown) {
+            const QPointF pixel = PixelSize(shown);
+            return std::ceil(4 * std::max(pixel.x(), pixel.y()) / frame.step);
+        };
+        const double mapScale = enlargement(plot), chartScale = enlargement(chart);
+        const QImage onMap = plot.toPixmap(0, 0, mapScale).toImage();
+        const QImage onChart = chart.toPixmap(0, 0, chartScale).toImage();
+        const std::uint64_t acrossColumns = std::max<std::uint64_t>(1, frame.columns / 20);
+        const std::uint64_t acrossRows = std::max<std::uint64_t>(1, frame.rows / 20);
+        // The map draws the layer's cell exactly; the chart, whose cells are finer than its
+        // pixels, draws the cell or, where a pixel's rounding lands beside it, a neighbour.
+        const auto colourOf = [&layer, &frame](std::uint64_t c, std::uint64_t r) {
+            return QColor::fromRgba(layer->image.pixel(int(c), int(frame.rows - 1 - r)));
+        };
+        int compared = 0;
+        for (std::uint64_t r = 1; r + 1 < frame.rows; r += acrossRows) {
+            for (std::uint64_t c = 1; c + 1 < frame.columns; c += acrossColumns) {
+                const double a1 = frame.a1 + static_cast<double>(c) * frame.step;
+                const double a2 = frame.a2 + static_cast<double>(r) * frame.step;
+                const QPoint mapPixel(qRound(mapScale * plot.xAxis->coordToPixel(a1)),
+                                      qRound(mapScale * plot.yAxis->coordToPixel(a2)));
+                const QPoint chartPixel(qRound(chartScale * chart.xAxis->coordToPixel(a1)),
+                                        qRound(chartScale * chart.yAxis->coordToPixel(a2)));
+                QCOMPARE(onMap.pixelColor(mapPixel), colourOf(c, r));
+                bool nearby = false;
+                for (std::uint64_t dr = 0; dr < 3; ++dr) {
+                    for (std::uint64_t dc = 0; dc < 3; ++dc) {
+                        nearby = nearby ||
+                                 onChart.pixelColor(chartPixel) == colourOf(c + dc - 1, r + dr - 1);
+                    }
+                }
+                QVERIFY2(nearby, qPrintable(onChart.pixelColor(chartPixel).name()));
+                ++compared;
+            }
+        }
+        QVERIFY(compared >= 8);
+
+        // Its key stands right of the plot: the count of periods, or the scale of λ1 or of the
+        // rotations, and the regimes' entries in the colour key's place.
+        const int right = plot.axisRect()->rect().right();
+        if (layer->counts) QVERIFY(views.Counts(id).Rect().left() > right);
+        if (layer->scale) QVERIFY(views.Scale(id).Scale()->outerRect().left() > right);
+        if (layer->ownKey) {
+            QVERIFY(map->Key()->ShowsOwn());
+            QCOMPARE(map->Key()->Entries().size(), form->Explore().Key()->Entries().size());
+        }
+        QVERIFY(layer->counts || layer->scale);
+
+        // The readout names what the view holds under the pointer.
+        const QPoint centre = plot.axisRect()->rect().center();
+        QMouseEvent move(QEvent::MouseMove, centre, plot.mapToGlobal(centre), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&plot, &move);
+        QVERIFY2(map->Readout()->text().contains(readout), qPrintable(map->Readout()->text()));
+
+        // Unchecked on the chart, it goes from the map too.
+        action->trigger();
+        QVERIFY(views.Image(id).Image().isNull());
+        QVERIFY(map->Chart().Series()->visible());
+        QVERIFY(!map->Key()->ShowsOwn());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // After F5 in the map, a cell a pixel of it and finer than the chart's pixels, a view
+    // computes on the picture's own cells; with the map closed, at the chart's pixels.
+    void aViewComputesOnThePicturesOwnCellsWhereTheMapHasThePixels() {
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
+        QTest::keyClick(map, Qt::Key_F5);
+        QVERIFY(finished.wait(120000));
+        const ScanGrid own = GridOfBoxes(form->Runs().RunInputs());
+        QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
+        const ViewLayers& layers = form->Explore().Views().Layers();
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        const std::shared_ptr<const ViewLayer> layer = layers.Of(ViewId::TruePeriod);
+        QVERIFY(layer != nullptr);
+        QCOMPARE(layer->frame.columns, std::uint64_t(own.columns.values.size()));
+        QCOMPARE(layer->frame.rows, std::uint64_t(own.rows.values.size()));
+        QCOMPARE(layer->frame.a1, static_cast<double>(own.columns.values.front()));
+        QCOMPARE(layer->frame.a2, static_cast<double>(own.rows.values.front()));
+        periods->trigger();
+
+        map->close();
+        periods->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(layers.Of(ViewId::TruePeriod) != nullptr);
+        const CellFrame& chartCells = layers.Of(ViewId::TruePeriod)->frame;
+        QVERIFY(chartCells.rows <= std::uint64_t(form->Chart1->axisRect()->rect().height()));
+        QVERIFY(chartCells.rows < own.rows.values.size());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
     void namesTheViewsOnlyTheChartShows() {
         QVERIFY(StartAndWait(*form));
         MapWindow* map = OpenMap();
         QVERIFY(map != nullptr);
         QVERIFY(map->ViewsNote()->isHidden());
-        QAction* periods = form->Explore().Views().Action(ViewId::TruePeriod);
+        QAction* multistable = form->Explore().Views().Action(ViewId::Multistability);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
-        periods->trigger();
+        multistable->trigger();
         QVERIFY(ended.wait(120000));
         QVERIFY(map->ViewsNote()->isVisible());
-        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Истинный период")));
-        // The map still draws the verdicts, the chart the periods.
-        QVERIFY(map->Chart().Series()->visible());
-        QVERIFY(!form->Series1->visible());
-        periods->trigger();
+        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Мультистабильность")));
+        multistable->trigger();
         QVERIFY(map->ViewsNote()->isHidden());
         QCOMPARE(errors->messages, QStringList());
     }

@@ -63,6 +63,7 @@ class ChartController : public QObject {
     // the parts added before it; an empty text adds nothing.
     using ReadoutPart = std::function<QString(double x, double y)>;
     void AddReadoutPart(ReadoutPart part) { readoutParts_.push_back(std::move(part)); }
+    const std::vector<ReadoutPart>& ReadoutParts() const { return readoutParts_; }
     // What follows the verdict text of point `index` in the readout, as the results list writes
     // a number right after it; an empty text adds nothing.
     using PointNote = std::function<QString(long index)>;

@@ -57,6 +57,27 @@ struct Edge {
     double width;
 };
 constexpr std::array<Edge, 2> kEdges{{{0xFFFFFF, 7.5}, {0x202020, 5}}};
+
+// A curve's entry in the key, its swatch drawn over the curve's two edges as on the plot, so
+// that the key shows what to look for over any colour.
+class OutlinedCurveItem : public QCPPlottableLegendItem {
+  public:
+    using QCPPlottableLegendItem::QCPPlottableLegendItem;
+
+  protected:
+    void draw(QCPPainter* painter) override {
+        const QRect icon(mRect.topLeft(), mParentLegend->iconSize());
+        const double middle = icon.top() + (icon.height() / 2.0);
+        painter->save();
+        painter->setClipRect(icon, Qt::IntersectClip);
+        for (const Edge& edge : kEdges) {
+            painter->setPen(QPen(QColor(edge.colour), edge.width, Qt::SolidLine, Qt::FlatCap));
+            painter->drawLine(QLineF(icon.left(), middle, icon.right() + 1, middle));
+        }
+        painter->restore();
+        QCPPlottableLegendItem::draw(painter);
+    }
+};
 constexpr double kSpecialSize = 10;
 constexpr int kToolTipRadius = 6;
 constexpr double kKeyStretch = 0.01;
@@ -132,7 +153,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
             for (QCPCurve* edge : edges) edge->setData(line->data());
             if (!std::exchange(named[kind], true)) {
                 line->setName(Text(kCurveKinds[kind].name));
-                line->addToLegend(key_);
+                key_->addItem(new OutlinedCurveItem(key_, line));
             }
             dashed[dash] = true;
             runs.push_back(line);
@@ -146,7 +167,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         QCPCurve* sample = NewCurve(QPen(QColor(kKeyDashColour), kLineWidth,
                                          kCriticalityDashes[dash], Qt::FlatCap, Qt::RoundJoin));
         sample->setName(QStringLiteral("бифуркация ") + Text(kCriticalities[dash].name));
-        sample->addToLegend(key_);
+        key_->addItem(new OutlinedCurveItem(key_, sample));
         samples_.push_back(sample);
     }
     specials_ = NewCurve(Qt::NoPen);

@@ -115,9 +115,19 @@ void RunCarrier::RecomputeView(QCustomPlot& pixels) {
 void RunCarrier::Recompute(PictureCause cause, QCustomPlot& pixels) {
     Guarded([this, cause, &pixels] {
         if (!CanRecomputeView()) return;
-        std::optional<ViewRecompute> recompute = ViewRecomputeOf(runInputs_, state_, pixels);
+        // Another plot of the picture is the larger one, shown for its cells.
+        std::optional<ViewRecompute> recompute =
+            &pixels == chart_.Plot() ? ViewRecomputeOf(runInputs_, state_, pixels)
+                                     : CellPerPixelRecomputeOf(runInputs_, state_, pixels);
         if (!recompute) return;
         chart_.HoldView();
+        if (recompute->ranges) {
+            const ShownRanges& ranges = *recompute->ranges;
+            for (QCustomPlot* plot : {chart_.Plot(), &pixels}) {
+                plot->xAxis->setRange(ranges.xLower, ranges.xUpper);
+                plot->yAxis->setRange(ranges.yLower, ranges.yUpper);
+            }
+        }
         StartRun(std::move(recompute->inputs), std::move(recompute->job), cause, recompute->tiled);
     });
 }

@@ -66,7 +66,8 @@ class RunCarrier : public QObject {
     // Recomputes what the chart shows with the inputs that made it, at the pixels' scale: the
     // region scan's visible rectangle, the bifurcation diagram's visible a2 range.
     void RecomputeView();
-    // The same at the pixels of `pixels`, another plot of the same picture.
+    // The same at a cell a pixel of `pixels`, another plot of the same picture, which both
+    // then show whole (CellPerPixelRecomputeOf).
     void RecomputeView(QCustomPlot& pixels);
     // Whether the chart shows a kept picture of such a mode, and no run goes.
     bool CanRecomputeView() const;

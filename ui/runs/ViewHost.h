@@ -13,6 +13,7 @@ class QWidget;
 namespace orbitscope {
 
 class ColourKey;
+class ViewLayers;
 
 struct ViewHost {
     ChartController& chart;
@@ -20,6 +21,10 @@ struct ViewHost {
     StatusLabel& status;
     QWidget& window;
     ColourKey* key = nullptr;  // once made, before the views
+    // What the views draw, for the other plots of the picture; made with the views.
+    ViewLayers* layers = nullptr;
+    // Another plot of the picture, larger than the chart, once open.
+    QCustomPlot* otherPlot = nullptr;
 
     QCustomPlot& Plot() const { return *chart.Plot(); }
     TPointSeries& Series() const { return *chart.Series(); }

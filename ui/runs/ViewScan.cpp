@@ -8,6 +8,7 @@
 
 #include "modes/StartCommand.h"
 #include "modes/WorkModes.h"
+#include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 #include "ui/chart/PointSeries.h"
 
@@ -64,12 +65,12 @@ const Recompute* RecomputeOf(int workMode) {
     return entry == kRecomputes.end() ? nullptr : &*entry;
 }
 
-// `value` rounded up to two significant digits, for a short step text.
-Extended RoundedUp(double value) {
-    const int exponent = static_cast<int>(std::floor(std::log10(value))) - 1;
+// `value` rounded up to `digits` significant digits, for a short step text.
+Extended RoundedUp(double value, int digits) {
+    const int exponent = static_cast<int>(std::floor(std::log10(value))) - (digits - 1);
     const Extended power = std::pow(10.0L, static_cast<Extended>(std::abs(exponent)));
-    const Extended digits = exponent < 0 ? std::ceil(value * power) : std::ceil(value / power);
-    return exponent < 0 ? digits / power : digits * power;
+    const Extended kept = exponent < 0 ? std::ceil(value * power) : std::ceil(value / power);
+    return exponent < 0 ? kept / power : kept * power;
 }
 
 double PerPixel(const VisibleRange& range) {
@@ -92,6 +93,38 @@ QString LimitsText(const SweptAxis& axis, const FormInputs& inputs) {
              Text(*axis.boxes.to, inputs));
 }
 
+ViewRecompute RecomputeAt(const Recompute& recompute, const FormInputs& last,
+                          const ComputationState& state, const VisibleRange& x,
+                          const VisibleRange& y, Extended step) {
+    ViewRecompute run{last, recompute.job(state), recompute.tiled, std::nullopt};
+    run.inputs.Text(kStepBox) = FloatToStr(step);
+    SetLimits(run.inputs, recompute.x.boxes, x, step);
+    if (recompute.y) SetLimits(run.inputs, recompute.y->boxes, y, step);
+    return run;
+}
+
+// A redraw lays the axes out, and one may still be queued after a zoom or a pan.
+void LayOut(QCustomPlot& chart) {
+    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                             QCPLayoutElement::upLayout}) {
+        chart.plotLayout()->update(phase);
+    }
+}
+
+VisibleRange RangeOf(const QCPAxis* axis, int pixels) {
+    return {axis->range().lower, axis->range().upper, pixels};
+}
+
+// Enough for tick labels a digit or a sign longer and back.
+constexpr int kLayoutPasses = 3;
+
+// `range` widened about its middle to `step` a pixel.
+VisibleRange Widened(const VisibleRange& range, Extended step) {
+    const double middle = (range.lower + range.upper) / 2;
+    const double half = NarrowToDouble(step) * range.pixels / 2;
+    return {middle - half, middle + half, range.pixels};
+}
+
 }  // namespace
 
 bool RecomputesView(int workMode) {
@@ -104,27 +137,47 @@ std::optional<ViewRecompute> ViewRecomputeOf(const FormInputs& last, const Compu
     if (recompute == nullptr) return std::nullopt;
     const double perPixel = std::max(PerPixel(x), recompute->y ? PerPixel(y) : 0.0);
     if (!(perPixel > 0)) return std::nullopt;
-    const Extended step = RoundedUp(recompute->stepPixels * perPixel);
-    ViewRecompute run{last, recompute->job(state), recompute->tiled};
-    run.inputs.Text(kStepBox) = FloatToStr(step);
-    SetLimits(run.inputs, recompute->x.boxes, x, step);
-    if (recompute->y) SetLimits(run.inputs, recompute->y->boxes, y, step);
-    return run;
+    return RecomputeAt(*recompute, last, state, x, y,
+                       RoundedUp(recompute->stepPixels * perPixel, 2));
 }
 
 std::optional<ViewRecompute> ViewRecomputeOf(const FormInputs& last, const ComputationState& state,
                                              QCustomPlot& chart) {
-    const auto range = [](const QCPAxis* axis, int pixels) {
-        return VisibleRange{axis->range().lower, axis->range().upper, pixels};
-    };
-    // A redraw lays the axes out, and one may still be queued after a zoom or a pan.
-    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
-                             QCPLayoutElement::upLayout}) {
-        chart.plotLayout()->update(phase);
-    }
+    LayOut(chart);
     const QRect area = chart.axisRect()->rect();
-    return ViewRecomputeOf(last, state, range(chart.xAxis, area.width()),
-                           range(chart.yAxis, area.height()));
+    return ViewRecomputeOf(last, state, RangeOf(chart.xAxis, area.width()),
+                           RangeOf(chart.yAxis, area.height()));
+}
+
+std::optional<ViewRecompute> CellPerPixelRecomputeOf(const FormInputs& last,
+                                                     const ComputationState& state,
+                                                     QCustomPlot& plot) {
+    const Recompute* recompute = RecomputeOf(last.workMode);
+    if (recompute == nullptr || !recompute->y) return ViewRecomputeOf(last, state, plot);
+    LayOut(plot);
+    QRect area = plot.axisRect()->rect();
+    const QCPRange shownX = plot.xAxis->range(), shownY = plot.yAxis->range();
+    // Wider ranges may take longer tick labels, and the plot's margins with them: the pixels
+    // are counted again until they stay.
+    for (int pass = 0;; ++pass) {
+        const VisibleRange x{shownX.lower, shownX.upper, area.width()};
+        const VisibleRange y{shownY.lower, shownY.upper, area.height()};
+        const double perPixel = std::max(PerPixel(x), PerPixel(y));
+        if (!(perPixel > 0)) return std::nullopt;
+        // Three digits: the step is at most a hundredth over the coarser axis' pixel.
+        const Extended step = RoundedUp(perPixel, 3);
+        const VisibleRange wideX = Widened(x, step), wideY = Widened(y, step);
+        plot.xAxis->setRange(wideX.lower, wideX.upper);
+        plot.yAxis->setRange(wideY.lower, wideY.upper);
+        LayOut(plot);
+        const QRect laidOut = plot.axisRect()->rect();
+        if (laidOut.size() == area.size() || pass == kLayoutPasses) {
+            ViewRecompute run = RecomputeAt(*recompute, last, state, wideX, wideY, step);
+            run.ranges = ShownRanges{wideX.lower, wideX.upper, wideY.lower, wideY.upper};
+            return run;
+        }
+        area = laidOut;
+    }
 }
 
 QString ViewRecomputeStatus(const FormInputs& inputs, const TPointSeries& series) {

@@ -27,12 +27,19 @@ struct VisibleRange {
 // Whether the pictures of `workMode` can be recomputed over the view.
 bool RecomputesView(int workMode);
 
+// The ranges the plots of the picture are to show.
+struct ShownRanges {
+    double xLower = 0, xUpper = 0, yLower = 0, yUpper = 0;
+};
+
 struct ViewRecompute {
     // As the boxes would hold them for a Start of the same sweep; the texts the recompute does
     // not replace are the last run's.
     FormInputs inputs;
     BackgroundRun::Job job;
     bool tiled = false;  // its cells tile the view
+    // The ranges its cells tile when they are not those shown; none: those shown.
+    std::optional<ShownRanges> ranges;
 };
 
 // The recompute of the picture that `last` and `state` made, over the ranges `x` and `y`
@@ -43,6 +50,14 @@ std::optional<ViewRecompute> ViewRecomputeOf(const FormInputs& last, const Compu
 // The same over the ranges the chart's plot shows, at its size in pixels.
 std::optional<ViewRecompute> ViewRecomputeOf(const FormInputs& last, const ComputationState& state,
                                              QCustomPlot& chart);
+
+// The region scan at a cell a pixel of `plot` along both axes with one step, the coarser axis'
+// pixel rounded up to three digits: the finer axis' range is widened about its middle, so that
+// both show a step a pixel and the cells tile the plot, which is given those ranges. Other modes
+// as over the chart.
+std::optional<ViewRecompute> CellPerPixelRecomputeOf(const FormInputs& last,
+                                                     const ComputationState& state,
+                                                     QCustomPlot& plot);
 
 // "a1 … ; a2 … ; шаг …; ячеек …" for the region, "a2 … ; шаг …; точек …" for the diagram,
 // once the recompute `inputs` describe has drawn `series`.

@@ -122,6 +122,7 @@ void MapWindow::TakePicture(bool drawn) {
     const int mode = host_.runs.RunInputs().workMode;
     if (!drawn) {
         key_->Show(mode, nullptr);
+        emit PictureTaken();
         chart_->Refresh();
         return;
     }
@@ -130,6 +131,7 @@ void MapWindow::TakePicture(bool drawn) {
     chart_->Series()->SetRaster(from.Raster());
     for (const PointChunk& chunk : from.Points().Chunks()) chart_->Append(chunk);
     key_->Show(mode, chart_->Series());
+    emit PictureTaken();
     TakeRanges();
 }
 

@@ -2,8 +2,8 @@
 // with its colour key beside the plot and the readout and the status line below it, each
 // wrapped and never cut short. It is a second view of the one picture: its zooms and pans move
 // the chart's axes as well, F5 in it scans at its plot's pixels, the history's keys act on the
-// picture both show, and the bifurcation curves and the segment are drawn on both. The views
-// drawn over the chart are not drawn in it: a line over the readout names those the chart shows.
+// picture both show, and the bifurcation curves, the segment and the views' layers are drawn on
+// both. A line over the readout names the views the chart shows that have no layer to draw here.
 #pragma once
 
 #include <QWidget>
@@ -46,6 +46,10 @@ class MapWindow : public QWidget {
     void FollowCurves(const CurvesPlot& chart);
     // The views the chart shows, "; " between them, that the map does not; empty for none.
     void SetChartOnlyViews(const QString& names);
+
+  signals:
+    // The chart's picture is drawn here anew, for what lies over it.
+    void PictureTaken();
 
   private:
     // The chart's picture, its ranges and its key, drawn again here.

@@ -10,6 +10,7 @@
 namespace orbitscope {
 
 ChartViews::ChartViews(ViewHost host) : QObject(&host.window), host_(host) {
+    host_.layers = new ViewLayers(this);
     for (std::size_t i = 0; i < kChartViews.size(); ++i) {
         const ViewEntry& entry = kChartViews[i];
         views_[i] = entry.make(host_);
@@ -53,10 +54,11 @@ void ChartViews::AddTo(QMenu& menu) {
     });
 }
 
-std::string ChartViews::ShownNames() const {
+std::string ChartViews::ShownNames(bool withoutLayers) const {
     std::string names;
     for (std::size_t i = 0; i < kChartViews.size(); ++i) {
         if (!actions_[i]->isChecked()) continue;
+        if (withoutLayers && host_.layers->Of(static_cast<ViewId>(i))) continue;
         if (!names.empty()) names += "; ";
         names += kChartViews[i].title;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/views/ViewLayers.h"
 #include "ui/views/ViewTable.h"
 
 class QAction;
@@ -33,8 +34,12 @@ class ChartViews : public QObject {
 
     // Puts the actions into the chart's menu, enabled where they apply while it is open.
     void AddTo(QMenu& menu);
-    // The titles of the views checked, "; " between them; empty for none.
-    std::string ShownNames() const;
+    // The titles of the views checked, "; " between them; empty for none. `withoutLayers`: only
+    // those that draw no layer another plot of the picture could show.
+    std::string ShownNames(bool withoutLayers = false) const;
+    ViewLayers& Layers() const { return *host_.layers; }
+    // The views compute on the picture's own cells where `plot` has the pixels for them.
+    void SetOtherPlot(QCustomPlot* plot) { host_.otherPlot = plot; }
 
   private:
     static std::size_t Index(ViewId id) { return static_cast<std::size_t>(id); }

@@ -28,6 +28,10 @@ constexpr RampStop kRamp[] = {{0, 0x613005},    {0.25, 0xAC6621}, {0.45, 0xDEC59
 constexpr double kMiddle = 0.5;
 constexpr TColor kDiverging = 0x505050;
 
+QString ScaleLabel(const ExponentChoice& which) {
+    return QString::fromUtf8(which.name) + QStringLiteral(" (тёмно-серый — орбита расходится)");
+}
+
 // The ramp with its white middle at `zero` (0 to 1 along the scale): each half keeps its steps
 // over its own side of 0, so the two sides are scaled apart.
 QCPColorGradient Ramp(double zero) {
@@ -62,6 +66,31 @@ QCPColorGradient Plain(TColor colour) {
 
 }  // namespace
 
+ViewLayer ExponentLayerOf(const ScanGrid& grid, const std::vector<OrbitExponent>& values,
+                          Extended step, const ExponentChoice& which) {
+    ViewLayer layer;
+    layer.frame = CellFrame::Of(grid, step);
+    if (layer.frame.Count() == 0) return layer;
+    const QCPRange range = ScaleRange(MiddleSpan(values));
+    QCPColorGradient ramp = Ramp(-range.lower / range.size());
+    const auto columns = static_cast<std::size_t>(layer.frame.columns);
+    const auto rows = static_cast<std::size_t>(layer.frame.rows);
+    layer.image = QImage(static_cast<int>(columns), static_cast<int>(rows), QImage::Format_ARGB32);
+    const QRgb diverging = ToQColor(kDiverging).rgba();
+    for (std::size_t r = 0; r < rows; ++r) {
+        auto* line = reinterpret_cast<QRgb*>(layer.image.scanLine(static_cast<int>(rows - 1 - r)));
+        for (std::size_t c = 0; c < columns; ++c) {
+            const OrbitExponent& value = values[r * columns + c];
+            line[c] = !value ? diverging
+                             : ramp.color(value->minusInfinity ? range.lower
+                                                               : NarrowToDouble(value->value),
+                                          range);
+        }
+    }
+    layer.scale = ViewLayer::Scale{ScaleLabel(which), ramp, range};
+    return layer;
+}
+
 void ExponentMap::Show(const ScanGrid& grid, std::vector<OrbitExponent> values) {
     Hide();
     values_ = std::move(values);
@@ -88,8 +117,7 @@ void ExponentMap::Show(const ScanGrid& grid, std::vector<OrbitExponent> values) 
         }
     }
 
-    QCPColorScale* scale = scale_.Show(QString::fromUtf8(which_.name) +
-                                       QStringLiteral(" (тёмно-серый — орбита расходится)"));
+    QCPColorScale* scale = scale_.Show(ScaleLabel(which_));
     // The map takes the scale's gradient and range once linked to it.
     map_->setColorScale(scale);
     scale->setGradient(Ramp(-range.lower / range.size()));

@@ -11,12 +11,18 @@
 #include "modes/LargestExponents.h"
 #include "modes/ScanGrid.h"
 #include "ui/views/SideScale.h"
+#include "ui/views/ViewLayers.h"
 
 class QCustomPlot;
 class QCPColorMap;
 class QCPColorScale;
 
 namespace orbitscope {
+
+// The map as a layer of a pixel a cell with its scale, each cell as the chart's map colours it;
+// made on any thread.
+ViewLayer ExponentLayerOf(const ScanGrid& grid, const std::vector<OrbitExponent>& values,
+                          Extended step, const ExponentChoice& which);
 
 class ExponentMap {
   public:

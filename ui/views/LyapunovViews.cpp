@@ -7,10 +7,11 @@
 #include <utility>
 
 #include "modes/LargestExponents.h"
+#include "platform/BoxText.h"
 #include "platform/NumberText.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/runs/ViewScan.h"
 #include "ui/views/ExponentValues.h"
+#include "ui/views/ViewGrid.h"
 
 namespace orbitscope {
 
@@ -27,6 +28,7 @@ const LyapunovOptions kWindowLyapunov{};
 struct LyapunovMapView::MapResult : ViewResult {
     ScanGrid grid;
     std::vector<OrbitExponent> values;
+    std::shared_ptr<const ViewLayer> layer;
 };
 
 namespace {
@@ -38,22 +40,23 @@ struct StripResult {
 
 }  // namespace
 
-LyapunovMapView::LyapunovMapView(ViewHost& host, const ExponentChoice& which)
-    : host_(host), which_(which), map_(&host.Plot(), which), line_(host.status) {
+LyapunovMapView::LyapunovMapView(ViewHost& host, ViewId id, const ExponentChoice& which)
+    : host_(host), id_(id), which_(which), map_(&host.Plot(), which), line_(host.status) {
     host.chart.AddReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
 }
 
 void LyapunovMapView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view =
-        ViewRecomputeOf(host_.runs.RunInputs(), host_.runs.State(), host_.Plot());
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<MapResult>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result, &which = which_](ComputationState&, const Form&,
-                                                         const RunOptions& run) {
+        [inputs = *view, result, &which = which_](ComputationState&, const Form&,
+                                                  const RunOptions& run) {
             result->grid = GridOfBoxes(inputs);
             result->values = ExponentsOver(result->grid, inputs, kWindowLyapunov, run, which);
+            result->layer = std::make_shared<const ViewLayer>(ExponentLayerOf(
+                result->grid, result->values, BoxToDouble(inputs, kStepBox), which));
         },
         [this, result, ended] {
             Present(result);
@@ -75,6 +78,7 @@ void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
     shown_ = result;
     line_.Show(ExponentsSummary(result->values, which_));
     map_.Show(result->grid, result->values);
+    host_.layers->Show(id_, result->layer);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
@@ -82,6 +86,7 @@ void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
 void LyapunovMapView::Drop(bool) {
     line_.TakeAway();
     shown_.reset();
+    host_.layers->Hide(id_);
     if (!map_.Shown()) return;
     map_.Hide();
     host_.Series().setVisible(true);

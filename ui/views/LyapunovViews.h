@@ -15,7 +15,8 @@ namespace orbitscope {
 
 class LyapunovMapView : public PictureView {
   public:
-    LyapunovMapView(ViewHost& host, const ExponentChoice& which);
+    // `id`: the view's row, under which its layer is shown in the map window too.
+    LyapunovMapView(ViewHost& host, ViewId id, const ExponentChoice& which);
 
     const ExponentMap& Map() const { return map_; }
 
@@ -29,6 +30,7 @@ class LyapunovMapView : public PictureView {
     void Present(std::shared_ptr<const MapResult> result);
 
     ViewHost& host_;
+    ViewId id_;
     const ExponentChoice& which_;
     ExponentMap map_;
     ViewStatusLine line_;

@@ -11,7 +11,8 @@
 #include "output/PeriodPalette.h"
 #include "platform/FloatingPoint.h"
 #include "ui/chart/PointSeries.h"
-#include "ui/runs/ViewScan.h"
+#include "ui/views/ViewGrid.h"
+#include "ui/views/ViewLayers.h"
 
 namespace orbitscope {
 
@@ -45,11 +46,6 @@ QString Grouped(std::uint64_t count) {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The last run's view over the chart: none when there is nothing to compute.
-std::optional<ViewRecompute> ViewOf(const ViewHost& host) {
-    return ViewRecomputeOf(host.runs.RunInputs(), host.runs.State(), host.Plot());
 }
 
 }  // namespace
@@ -102,12 +98,12 @@ TruePeriodView::TruePeriodView(ViewHost& host)
 }
 
 void TruePeriodView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view = ViewOf(host_);
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<PeriodPicture>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = *view, result](ComputationState&, const Form&, const RunOptions& run) {
             *result = PeriodPictureOf(inputs, run);
         },
         [this, result, ended] {
@@ -139,6 +135,11 @@ void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
         std::count_if(result->counts.begin(), result->counts.end(), [](const PeriodCount& count) {
             return count.code == kNoPeriodCode || count.code == kDivergesCode;
         }));
+    auto layer = std::make_shared<ViewLayer>();
+    layer->frame = result->frame;
+    layer->image = result->image;
+    layer->counts = ViewLayer::Counts{QStringLiteral("Истинный период"), entries, kept};
+    host_.layers->Show(ViewId::TruePeriod, std::move(layer));
     key_.Show(QStringLiteral("Истинный период"), std::move(entries), kept);
     cells_->Show(result->frame, result->image);
     host_.Series().setVisible(false);
@@ -147,6 +148,7 @@ void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
 
 void TruePeriodView::Drop(bool) {
     line_.TakeAway();
+    host_.layers->Hide(ViewId::TruePeriod);
     picture_.reset();
     readCell_.reset();
     if (!cells_->Shown()) return;
@@ -178,13 +180,12 @@ DisagreementView::DisagreementView(ViewHost& host)
       line_(host.status) {}
 
 void DisagreementView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view = ViewOf(host_);
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<DisagreementPicture>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState& state, const Form&,
-                                        const RunOptions& run) {
+        [inputs = *view, result](ComputationState& state, const Form&, const RunOptions& run) {
             *result = DisagreementsOf(state, inputs, run);
         },
         [this, result, ended] {
@@ -214,6 +215,11 @@ void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result
         outlines.push_back({kDisagreementColours[kind], result->outlines[kind]});
     }
     const std::size_t kept = entries.size();  // too few to give way
+    auto layer = std::make_shared<ViewLayer>();
+    layer->frame = result->frame;
+    layer->outlines = outlines;
+    layer->counts = ViewLayer::Counts{QStringLiteral("Расхождения"), entries, kept};
+    host_.layers->Show(ViewId::Disagreements, std::move(layer));
     key_.Show(QStringLiteral("Расхождения"), std::move(entries), kept);
     outlines_->Show(result->frame, std::move(outlines));
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
@@ -221,6 +227,7 @@ void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result
 
 void DisagreementView::Drop(bool) {
     line_.TakeAway();
+    host_.layers->Hide(ViewId::Disagreements);
     if (!picture_) return;
     picture_.reset();
     outlines_->Clear();

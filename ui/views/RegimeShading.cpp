@@ -33,7 +33,42 @@ QCPColorGradient RegimeLevels() {
 
 }  // namespace
 
-RegimeLayers LayersOf(const ScanGrid& grid, RegimeMap map) {
+ViewLayer::Scale RotationScale(const RegimeCounts& counts, bool fitted) {
+    // A single rotation, or none, has no span to fit.
+    if (fitted && counts.highestRotation > counts.lowestRotation) {
+        return {QStringLiteral("вращение, видимые (щелчок — от 0 до 0,5)"),
+                FittedRotationGradient(), QCPRange(counts.lowestRotation, counts.highestRotation)};
+    }
+    return {QStringLiteral("вращение, от 0 до 0,5 (щелчок — видимые)"), RotationGradient(),
+            QCPRange(0, kMostRotation)};
+}
+
+namespace {
+
+// The cells as the two maps together paint them, with the rotations on `scale`.
+QImage RegimeImage(const RegimeMap& map, ViewLayer::Scale scale) {
+    QImage image(static_cast<int>(map.columns), static_cast<int>(map.rows), QImage::Format_ARGB32);
+    std::array<QRgb, kRegimes.size()> colours{};
+    for (const RegimeEntry& entry : kRegimes) {
+        colours[static_cast<std::size_t>(entry.regime)] = ToQColor(entry.colour).rgba();
+    }
+    for (std::uint64_t r = 0; r < map.rows; ++r) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(map.rows - 1 - r)));
+        for (std::uint64_t c = 0; c < map.columns; ++c) {
+            const std::uint64_t cell = r * map.columns + c;
+            const std::uint8_t code = map.codes[cell];
+            const float rotation = map.rotations[cell];
+            line[c] = code >= kRegimes.size() ? qRgba(0, 0, 0, 0)
+                      : rotation >= 0         ? scale.gradient.color(rotation, scale.range)
+                                              : colours[code];
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+RegimeLayers LayersOf(const ScanGrid& grid, Extended step, RegimeMap map) {
     RegimeLayers layers;
     layers.regimes.reset(MapDataOf(grid));
     layers.rotations.reset(MapDataOf(grid));
@@ -59,6 +94,10 @@ RegimeLayers LayersOf(const ScanGrid& grid, RegimeMap map) {
             anyRotation ? std::max(counts.highestRotation, rotation) : rotation;
         anyRotation = true;
     }
+    layers.frame = CellFrame::Of(grid, step);
+    for (const bool fitted : {false, true}) {
+        layers.images[fitted ? 1 : 0] = RegimeImage(map, RotationScale(layers.counts, fitted));
+    }
     layers.map = std::move(map);
     return layers;
 }
@@ -80,14 +119,10 @@ void RegimeShading::SetFitted(bool fitted) {
     fitted_ = fitted;
     QCPColorScale* scale = scale_.Scale();
     if (scale == nullptr) return;
-    const RegimeCounts& counts = Counts();
-    // A single rotation, or none, has no span to fit.
-    const bool fits = fitted && counts.highestRotation > counts.lowestRotation;
-    scale->setGradient(fits ? FittedRotationGradient() : RotationGradient());
-    scale->setDataRange(fits ? QCPRange(counts.lowestRotation, counts.highestRotation)
-                             : QCPRange(0, kMostRotation));
-    scale->setLabel(fits ? QStringLiteral("вращение, видимые (щелчок — от 0 до 0,5)")
-                         : QStringLiteral("вращение, от 0 до 0,5 (щелчок — видимые)"));
+    ViewLayer::Scale shown = RotationScale(Counts(), fitted);
+    scale->setGradient(shown.gradient);
+    scale->setDataRange(shown.range);
+    scale->setLabel(shown.label);
 }
 
 void RegimeShading::Hide() {

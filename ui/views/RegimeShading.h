@@ -13,6 +13,7 @@
 #include "modes/RegimeMap.h"
 #include "modes/ScanGrid.h"
 #include "ui/views/SideScale.h"
+#include "ui/views/ViewLayers.h"
 
 class QCustomPlot;
 class QCPColorMap;
@@ -33,8 +34,16 @@ struct RegimeLayers {
     std::unique_ptr<QCPColorMapData> regimes;    // each cell its regime's index
     std::unique_ptr<QCPColorMapData> rotations;  // opaque only where quasi-periodic
     RegimeCounts counts;
+    // Both maps as one image of a pixel a cell, the rotations on the scale of all of [0; 0,5],
+    // then on the fitted one, for the other plots of the picture.
+    CellFrame frame;
+    std::array<QImage, 2> images;
 };
-RegimeLayers LayersOf(const ScanGrid& grid, RegimeMap map);
+RegimeLayers LayersOf(const ScanGrid& grid, Extended step, RegimeMap map);
+
+// The rotations' scale: the span of those shown when `fitted` and they have one, else all of
+// [0; 0,5].
+ViewLayer::Scale RotationScale(const RegimeCounts& counts, bool fitted);
 
 class RegimeShading {
   public:

@@ -6,10 +6,11 @@
 
 #include "engine/MapOrbit.h"
 #include "modes/LargestExponents.h"
+#include "platform/BoxText.h"
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/chart/RegimeColours.h"
-#include "ui/runs/ViewScan.h"
+#include "ui/views/ViewGrid.h"
 
 namespace orbitscope {
 
@@ -58,22 +59,23 @@ RegimeMapView::RegimeMapView(ViewHost& host)
     QObject::connect(&host.chart, &ChartController::ClickedAt, &host.Plot(), [this](QPoint pos) {
         if (shading_.Scale() == nullptr || !shading_.Scale()->outerRect().contains(pos)) return;
         shading_.SetFitted(!shading_.Fitted());
+        PublishLayer();
         host_.Plot().replot(QCustomPlot::rpQueuedReplot);
     });
 }
 
 void RegimeMapView::Compute(Ended ended) {
-    const std::optional<ViewRecompute> view =
-        ViewRecomputeOf(host_.runs.RunInputs(), host_.runs.State(), host_.Plot());
+    const std::optional<FormInputs> view = ViewGridOf(host_);
     if (!view) return;
     auto result = std::make_shared<RegimeLayers>();
     line_.Remember();
     host_.runs.StartAnalysis(
-        [inputs = view->inputs, result](ComputationState&, const Form&, const RunOptions& run) {
+        [inputs = *view, result](ComputationState&, const Form&, const RunOptions& run) {
             const ScanGrid grid = GridOfBoxes(inputs);
             OrbitInputs orbit(inputs);
-            *result = LayersOf(grid, ScanRegimes(ParametersOf(orbit, 0, 0), StartOf(orbit), grid,
-                                                 kWindowRegimes, run));
+            *result = LayersOf(
+                grid, BoxToDouble(inputs, kStepBox),
+                ScanRegimes(ParametersOf(orbit, 0, 0), StartOf(orbit), grid, kWindowRegimes, run));
         },
         [this, result, ended] {
             Present(result);
@@ -96,13 +98,25 @@ void RegimeMapView::Present(std::shared_ptr<const RegimeLayers> layers) {
     line_.Show(RegimesSummary(layers->counts));
     host_.key->ShowOwn(RegimeKeyEntries(layers->counts), TotalOf(layers->counts));
     shading_.Show(std::move(layers));
+    PublishLayer();
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
+}
+
+void RegimeMapView::PublishLayer() {
+    if (!shown_) return;
+    auto layer = std::make_shared<ViewLayer>();
+    layer->frame = shown_->frame;
+    layer->image = shown_->images[shading_.Fitted() ? 1 : 0];
+    layer->scale = RotationScale(shown_->counts, shading_.Fitted());
+    layer->ownKey = ViewLayer::OwnKey{RegimeKeyEntries(shown_->counts), TotalOf(shown_->counts)};
+    host_.layers->Show(ViewId::Regimes, std::move(layer));
 }
 
 void RegimeMapView::Drop(bool) {
     line_.TakeAway();
     shown_.reset();
+    host_.layers->Hide(ViewId::Regimes);
     if (!shading_.Shown()) return;
     host_.key->TakeOwnAway();
     shading_.Hide();

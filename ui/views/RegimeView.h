@@ -30,6 +30,8 @@ class RegimeMapView : public PictureView {
 
   private:
     void Present(std::shared_ptr<const RegimeLayers> layers);
+    // What is shown, for the other plots of the picture, on the scale shown.
+    void PublishLayer();
 
     ViewHost& host_;
     RegimeShading shading_;

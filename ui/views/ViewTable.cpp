@@ -19,9 +19,9 @@ std::unique_ptr<PictureView> Make(ViewHost& host) {
 }
 
 // A map of one exponent: a view per exponent is a row, not a class.
-template <const ExponentChoice& which>
+template <ViewId id, const ExponentChoice& which>
 std::unique_ptr<PictureView> MakeExponentMap(ViewHost& host) {
-    return std::make_unique<LyapunovMapView>(host, which);
+    return std::make_unique<LyapunovMapView>(host, id, which);
 }
 
 // A region scan has drawn cells, whose region the view covers.
@@ -38,9 +38,9 @@ bool ScannedCells(const ViewHost& host) {
 // every new picture, and so do the disagreements with the verdicts of the same grid.
 constexpr std::array<ViewEntry, 8> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
-     MakeExponentMap<kLargestExponent>, true},
+     MakeExponentMap<ViewId::LyapunovMap, kLargestExponent>, true},
     {ViewId::SecondExponentMap, "Показатель Ляпунова λ2", 0, ScannedCells, kEveryCause,
-     MakeExponentMap<kSmallestExponent>, true},
+     MakeExponentMap<ViewId::SecondExponentMap, kSmallestExponent>, true},
     {ViewId::LyapunovStrip, "λ(a2)", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
      kEveryCause, Make<LyapunovStripView>},
