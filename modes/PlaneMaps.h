@@ -21,6 +21,19 @@ enum class MapValue {
     Count,  // a whole number a cell
 };
 
+// The NumPy type of a map's array, as a data file and the Python module give it.
+constexpr std::string_view DtypeName(MapValue value) {
+    switch (value) {
+        case MapValue::Code:
+            return "uint8";
+        case MapValue::Real:
+            return "float64";
+        case MapValue::Count:
+            return "uint32";
+    }
+    return "";
+}
+
 struct PlaneMapRow {
     MapKind kind;
     std::string_view name;   // its CSV column and its array in a data file
