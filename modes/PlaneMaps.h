@@ -1,7 +1,8 @@
 // The plane maps, one row each: what a run can compute over a region scan's grid, how its
 // values are kept (a code with a palette, a real with a scale, a count), the name of its CSV
-// column and of its array in a data file, and the text by which a file states what it holds.
-// The batch tool's map options, writers and replay are derived from the rows.
+// column and of its array in a data file, the text by which a file states what it holds, and
+// how the window shows it. The batch tool's map options, writers and replay, the Python
+// module's arrays and the window's map views are derived from the rows or checked against them.
 #pragma once
 
 #include <array>
@@ -21,6 +22,26 @@ enum class MapValue {
     Count,  // a whole number a cell
 };
 
+// The NumPy type of a map's array, as a data file and the Python module give it.
+constexpr std::string_view DtypeName(MapValue value) {
+    switch (value) {
+        case MapValue::Code:
+            return "uint8";
+        case MapValue::Real:
+            return "float64";
+        case MapValue::Count:
+            return "uint32";
+    }
+    return "";
+}
+
+// How the window shows a map.
+enum class MapInWindow {
+    MenuView,     // a view of the chart's menu draws it
+    ScanPicture,  // the region scan's picture is the map itself
+    Absent,       // it has no face in the window yet
+};
+
 struct PlaneMapRow {
     MapKind kind;
     std::string_view name;   // its CSV column and its array in a data file
@@ -29,20 +50,24 @@ struct PlaneMapRow {
     MapValue value;
     // Fills its array and those made with it; none for the verdicts, which the scan makes.
     void (*compute)(const MapRequest&, const RunOptions&, MapArrays&);
+    MapInWindow window;
 };
 
 inline constexpr std::array<PlaneMapRow, kPlaneMapCount> kPlaneMaps{{
-    {MapKind::Verdicts, "verdict", "verdicts", "вердиктов", MapValue::Code, nullptr},
+    {MapKind::Verdicts, "verdict", "verdicts", "вердиктов", MapValue::Code, nullptr,
+     MapInWindow::ScanPicture},
     {MapKind::TruePeriods, "period", "true-periods", "истинных периодов", MapValue::Code,
-     ComputeTruePeriods},
-    {MapKind::Regimes, "regime", "regimes", "режимов", MapValue::Code, ComputeRegimes},
-    {MapKind::Rotation, "rotation", "rotation", "чисел вращения", MapValue::Real, ComputeRegimes},
+     ComputeTruePeriods, MapInWindow::MenuView},
+    {MapKind::Regimes, "regime", "regimes", "режимов", MapValue::Code, ComputeRegimes,
+     MapInWindow::MenuView},
+    {MapKind::Rotation, "rotation", "rotation", "чисел вращения", MapValue::Real, ComputeRegimes,
+     MapInWindow::Absent},
     {MapKind::Lambda1, "lambda1", "lambda1", "показателя Ляпунова λ1", MapValue::Real,
-     ComputeExponents},
+     ComputeExponents, MapInWindow::MenuView},
     {MapKind::Lambda2, "lambda2", "lambda2", "показателя Ляпунова λ2", MapValue::Real,
-     ComputeExponents},
+     ComputeExponents, MapInWindow::MenuView},
     {MapKind::Attractors, "attractors", "attractors", "числа аттракторов", MapValue::Count,
-     ComputeAttractors},
+     ComputeAttractors, MapInWindow::MenuView},
 }};
 
 constexpr bool RowsInKindOrder() {

@@ -14,6 +14,7 @@
 #include "engine/Verdict.h"
 #include "modes/AttractorDiagram.h"
 #include "modes/MultistabilityMap.h"
+#include "modes/PlaneMaps.h"
 #include "modes/RunLimits.h"
 #include "modes/TruePeriodMap.h"
 #include "output/PeriodMapPng.h"
@@ -33,6 +34,21 @@ namespace py = pybind11;
 std::string MessageOf(const Exception& error) {
     const std::optional<Box> box = error.FromBox();
     return (box ? std::string(OptionOf(*box)) + ": " : std::string()) + error.what();
+}
+
+// The plane maps, by kind: the package's grid calls name their arrays and take their types
+// from these rows.
+py::list PlaneMapsOf() {
+    py::list maps;
+    for (const PlaneMapRow& row : kPlaneMaps) {
+        py::dict map;
+        map["name"] = std::string(row.name);
+        map["kind"] = std::string(row.text);
+        map["title"] = std::string(row.title);
+        map["dtype"] = std::string(DtypeName(row.value));
+        maps.append(map);
+    }
+    return maps;
 }
 
 void AddTables(py::module_& module) {
@@ -96,6 +112,7 @@ void AddTables(py::module_& module) {
     module.attr("MOST_PERIOD") = kMostTruePeriod;
     module.attr("MOST_LATTICE_SIDE") = kMaxLatticeSide;
     module.attr("LEAST_REGIME_LENGTH") = kLeastRegimeLength;
+    module.attr("PLANE_MAPS") = PlaneMapsOf();
     module.attr("__version__") = ORBITSCOPE_VERSION;
 }
 

@@ -19,7 +19,7 @@ from ._inputs import (BOXES, RANGED, box_texts, count_of, equation_index, pair_o
 
 
 class Scan(SimpleNamespace):
-    """A region scan's period map: verdicts (uint8, rows x columns: the palette indices of the
+    """A region scan's period map: verdict (uint8, rows x columns: the palette indices of the
     PNG, NO_VERDICT where a cell has none), a1, a2, sha256, equation and inputs."""
 
 
@@ -190,14 +190,31 @@ def raster_sha256(codes):
     return hashlib.sha256(np.ascontiguousarray(codes, dtype=np.uint8).tobytes()).hexdigest()
 
 
-class Part:
-    """One part of a tile's result: an array over the grid, or a count summed over the tiles."""
+# The plane maps by their arrays' names, as the compiled module's rows have them.
+PLANE_MAPS = {row["name"]: row for row in _core.PLANE_MAPS}
 
-    def __init__(self, name, dtype, meaning, hashed=False):
+
+def map_dtype(name):
+    """The NumPy type of plane map `name`'s array; a name no row has is refused."""
+    if name not in PLANE_MAPS:
+        raise KeyError(f"{name!r} is no plane map of the compiled module: {list(PLANE_MAPS)}")
+    return np.dtype(PLANE_MAPS[name]["dtype"])
+
+
+class Part:
+    """One part of a tile's result: a plane map's array over the grid, named and typed by the
+    map's row, or a count summed over the tiles."""
+
+    def __init__(self, name, meaning, hashed=False, count=False):
         self.name = name
-        self.dtype = dtype  # None: a count
+        self.dtype = None if count else map_dtype(name)
         self.meaning = meaning
         self.hashed = hashed  # the map's SHA-256 is that of this array's codes
+
+    def described(self):
+        what = (self.meaning if self.dtype is None
+                else f"{self.dtype}, rows x columns: {self.meaning}")
+        return textwrap.fill(f"  {self.name}: {what}", 79, subsequent_indent="    ")
 
 
 class GridCall:
@@ -213,9 +230,7 @@ class GridCall:
 
     def returns(self):
         lines = ["Returns a GridMap with:"]
-        for part in self.parts:
-            lines.append(textwrap.fill(f"  {part.name}: {part.meaning}", 79,
-                                       subsequent_indent="    "))
+        lines += [part.described() for part in self.parts]
         if any(part.hashed for part in self.parts):
             lines.append("  sha256: the SHA-256 of the codes in grid order, as the PNG keeps it")
         lines.append("  a1, a2: the columns' and the rows' values (a2 from the greatest, as "
@@ -239,9 +254,9 @@ GRID_CALLS = [
              "lambda1 and lambda2 at every cell of the scan's grid, as orbitscope-batch "
              "--lyapunov finds them.",
              [_transient(), _length(1, "steps the exponents are followed over")],
-             [Part("lambda1", np.float64, "float64, rows x columns: the largest exponent, NaN "
-                   "where the orbit diverges, -inf for minus infinity"),
-              Part("lambda2", np.float64, "float64, likewise the smaller exponent")]),
+             [Part("lambda1", "the largest exponent, NaN where the orbit diverges, -inf for "
+                   "minus infinity"),
+              Part("lambda2", "likewise the smaller exponent")]),
     GridCall("multistability", "multistability_tile",
              "How many attractors side x side start values about (lambda0, lambda1), radius "
              "apart at most, reach at every cell of the scan's grid, as orbitscope-batch "
@@ -253,26 +268,23 @@ GRID_CALLS = [
                        "the lattice's half width about (lambda0, lambda1), a number or its "
                        "text above zero"),
               _transient()],
-             [Part("attractors", np.uint32, "uint32, rows x columns: the count of each cell")]),
+             [Part("attractors", "the count of each cell")]),
     GridCall("periods", "periods_tile",
              "The true period at every cell of the scan's grid, as orbitscope-batch "
              "--period-image finds it.",
              [_max_period(), _budget(), _transient()],
-             [Part("periods", np.uint8, "uint8, rows x columns: p for period p, NO_PERIOD for "
-                   "a bounded orbit with none up to max_period, DIVERGES (PERIOD_COLOURS "
-                   "colours them)", hashed=True),
-              Part("late", None, "the count of cells whose cycle closed only after the first "
-                   "look")]),
+             [Part("period", "p for period p, NO_PERIOD for a bounded orbit with none up to "
+                   "max_period, DIVERGES (PERIOD_COLOURS colours them)", hashed=True),
+              Part("late", "the count of cells whose cycle closed only after the first look",
+                   count=True)]),
     GridCall("regimes", "regimes_tile",
              "The regime at every cell of the scan's grid, as orbitscope-batch --regime-image "
              "finds it.",
              [_transient(),
               _length(_core.LEAST_REGIME_LENGTH, "steps of the regime's two stretches"),
               _max_period(), _budget()],
-             [Part("regimes", np.uint8, "uint8, rows x columns: an index of REGIMES",
-                   hashed=True),
-              Part("rotation", np.float64, "float64: the rotation number of a quasi-periodic "
-                   "cell, NaN elsewhere")]),
+             [Part("regime", "an index of REGIMES", hashed=True),
+              Part("rotation", "the rotation number of a quasi-periodic cell, NaN elsewhere")]),
 ]
 
 
@@ -305,17 +317,27 @@ for _grid_call in GRID_CALLS:
 del _grid_call
 
 
-def _scan(values, texts, given):
-    equation = values["equation"]
-    (verdicts, sha256), (a1, a2) = _core.scan(texts, equation, values["threads"])
-    said_if_empty(verdicts.shape, 3)
-    return Scan(verdicts=verdicts, a1=a1, a2=top_down(a2), sha256=sha256,
+# The scan's array: the verdict map.
+SCAN_PART = Part("verdict", "each cell's verdict code, the PNG's palette index (VERDICTS names "
+                 "it, COLOURS colours it, NO_VERDICT where a cell has none), row 0 the greatest "
+                 "a2")
+
+
+def scan_result(verdicts, sha256, axes, equation, given):
+    """The Scan of a grid-order axes pair and the codes from the top row down."""
+    return Scan(**{SCAN_PART.name: verdicts}, a1=axes[0], a2=top_down(axes[1]), sha256=sha256,
                 equation=_core.EQUATIONS[equation], inputs=given)
 
 
-SCAN_RETURNS = """Returns a Scan with:
-  verdicts: uint8, rows x columns: each cell's verdict code, the PNG's palette index (VERDICTS
-    names it, COLOURS colours it, NO_VERDICT where a cell has none), row 0 the greatest a2
+def _scan(values, texts, given):
+    equation = values["equation"]
+    (verdicts, sha256), axes = _core.scan(texts, equation, values["threads"])
+    said_if_empty(verdicts.shape, 3)
+    return scan_result(verdicts, sha256, axes, equation, given)
+
+
+SCAN_RETURNS = f"""Returns a Scan with:
+{SCAN_PART.described()}
   a1, a2: the columns' and the rows' values (a2 from the greatest, as the rows)
   sha256: the raster's SHA-256, as the PNG keeps it
   equation, inputs: the equation's name and the boxes given"""

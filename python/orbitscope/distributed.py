@@ -123,9 +123,7 @@ def _scan(values, texts, given):
     tiled = _Tiled(values["client"], values["tiles"], texts, equation, "scan_tile",
                    values["threads"])
     verdicts, sha256 = _core.period_map(tiled.array(0, np.int8))
-    a1, a2 = tiled.axes()
-    return _calls.Scan(verdicts=verdicts, a1=a1, a2=_calls.top_down(a2), sha256=sha256,
-                       equation=_core.EQUATIONS[equation], inputs=given)
+    return _calls.scan_result(verdicts, sha256, tiled.axes(), equation, given)
 
 
 dask_scan = _calls.make_call(

@@ -157,9 +157,9 @@ def test_periods_are_the_batch_tools_map(tmp_path):
               "5000", "--period-image", str(image))
     pixels, texts = read_period_map(image)
     grid = orbitscope.periods(transient=300, max_period=12, budget=5000, **PLANE)
-    assert np.array_equal(grid.periods, pixels)
+    assert np.array_equal(grid.period, pixels)
     assert grid.sha256 == texts["orbitscope raster-sha256"]
-    found = set(np.unique(grid.periods))
+    found = set(np.unique(grid.period))
     assert {2, 4, 8, orbitscope.NO_PERIOD, orbitscope.DIVERGES} <= found
     assert max(found - {orbitscope.DIVERGES}) <= 12
 
@@ -171,15 +171,15 @@ def test_regimes_are_the_batch_tools_map_and_columns(tmp_path):
     pixels, texts = read_period_map(image)
     text, _, _ = run_batch(*PLANE_OPTIONS, *lengths, "--regime")
     grid = orbitscope.regimes(transient=200, length=2000, **PLANE)
-    assert np.array_equal(grid.regimes, pixels)
+    assert np.array_equal(grid.regime, pixels)
     assert grid.sha256 == texts["orbitscope raster-sha256"]
     cells = cells_of(text, grid)
-    assert len(cells) == grid.regimes.size
+    assert len(cells) == grid.regime.size
     for (r, c), row in cells.items():
-        assert orbitscope.REGIMES[grid.regimes[r, c]] == row["regime"]
+        assert orbitscope.REGIMES[grid.regime[r, c]] == row["regime"]
         assert np.isnan(grid.rotation[r, c]) == (row["rotation"] == "")
     assert {"cycle", "chaotic", "diverging"} <= {orbitscope.REGIMES[k] for k in
-                                                 np.unique(grid.regimes)}
+                                                 np.unique(grid.regime)}
 
 
 def test_the_test_equations_circles_have_the_rotation_of_the_linear_map():
@@ -188,7 +188,7 @@ def test_the_test_equations_circles_have_the_rotation_of_the_linear_map():
                               lambda0="0,3", lambda1="0,2")
     assert grid.a1[0] == -1 and len(grid.a2) == 4
     quasi = orbitscope.REGIMES.index("quasiperiodic")
-    assert (grid.regimes[:, 0] == quasi).all()
+    assert (grid.regime[:, 0] == quasi).all()
     expected = np.arccos(grid.a2 / 2) / (2 * np.pi)
     assert np.allclose(grid.rotation[:, 0], expected, atol=1e-6)
 

@@ -5,6 +5,7 @@ import hashlib
 import numpy as np
 
 import orbitscope
+from orbitscope import _core
 from conftest import run_batch
 
 PLANE = {"equation": "control1", "a1": ("-1,2", "-0,9"), "a2": ("3,4", "4,1"), "step": "0,05",
@@ -20,14 +21,16 @@ def test_a_data_file_holds_the_modules_maps(tmp_path):
               "--multistability", "2", "--data", str(path))
     data = np.load(path, allow_pickle=False)
     scan = orbitscope.scan(**PLANE)
-    periods = orbitscope.periods(transient=300, max_period=12, **PLANE)
-    regimes = orbitscope.regimes(transient=300, length=2000, max_period=12, **PLANE)
-    exponents = orbitscope.lyapunov(transient=300, length=2000, **PLANE)
-    counts = orbitscope.multistability(side=2, transient=300, **PLANE)
-    expected = {"verdict": scan.verdicts, "period": periods.periods, "regime": regimes.regimes,
-                "rotation": regimes.rotation, "lambda1": exponents.lambda1,
-                "lambda2": exponents.lambda2, "attractors": counts.attractors, "a1": scan.a1,
-                "a2": scan.a2}
+    made = [scan, orbitscope.periods(transient=300, max_period=12, **PLANE),
+            orbitscope.regimes(transient=300, length=2000, max_period=12, **PLANE),
+            orbitscope.lyapunov(transient=300, length=2000, **PLANE),
+            orbitscope.multistability(side=2, transient=300, **PLANE)]
+    # Each map's array as the function returning it has it, named by the map's row.
+    expected = {"a1": scan.a1, "a2": scan.a2}
+    for row in _core.PLANE_MAPS:
+        faces = [getattr(grid, row["name"]) for grid in made if hasattr(grid, row["name"])]
+        assert len(faces) == 1, row["name"]
+        expected[row["name"]] = faces[0]
     for name, array in expected.items():
         assert data[name].dtype == np.asarray(array).dtype, name
         assert np.array_equal(data[name], array, equal_nan=True), name

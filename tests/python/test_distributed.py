@@ -23,8 +23,8 @@ def test_the_tiled_square_is_the_batch_tools_map(client, tmp_path):
     tiled = orbitscope.dask_scan(client, tiles=(4, 4), **SQUARE)
     assert single.sha256 == texts["orbitscope raster-sha256"]
     assert tiled.sha256 == single.sha256
-    assert np.array_equal(tiled.verdicts, pixels)
-    assert tiled.verdicts.tobytes() == single.verdicts.tobytes()
+    assert np.array_equal(tiled.verdict, pixels)
+    assert tiled.verdict.tobytes() == single.verdict.tobytes()
 
 
 # Tiles of one cell's width, uneven tiles, more tiles than rows, and a grid whose sums round.
@@ -35,7 +35,7 @@ def test_any_tiling_gives_the_single_scan(client, tiles):
     single = orbitscope.scan(**boxes)
     tiled = orbitscope.dask_scan(client, tiles=tiles, **boxes)
     assert tiled.sha256 == single.sha256
-    assert np.array_equal(tiled.verdicts, single.verdicts)
+    assert np.array_equal(tiled.verdict, single.verdict)
     assert np.array_equal(tiled.a1, single.a1) and np.array_equal(tiled.a2, single.a2)
 
 
@@ -83,9 +83,9 @@ def test_tiled_periods_and_regimes_are_the_single_ones(client):
     single = orbitscope.periods(transient=300, budget=2000, **boxes)
     tiled = orbitscope.dask_periods(client, tiles=(3, 2), transient=300, budget=2000, **boxes)
     assert tiled.sha256 == single.sha256 and tiled.late == single.late
-    assert np.array_equal(tiled.periods, single.periods)
+    assert np.array_equal(tiled.period, single.period)
     single = orbitscope.regimes(transient=200, length=1000, **boxes)
     tiled = orbitscope.dask_regimes(client, tiles=(2, 3), transient=200, length=1000, **boxes)
     assert tiled.sha256 == single.sha256
-    assert np.array_equal(tiled.regimes, single.regimes)
+    assert np.array_equal(tiled.regime, single.regime)
     assert np.array_equal(tiled.rotation, single.rotation, equal_nan=True)

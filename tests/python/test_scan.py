@@ -41,8 +41,8 @@ def test_scan_is_the_batch_tools_period_map(tmp_path, equation, boxes):
     run_batch(*arguments_of(equation, boxes), "--image", str(image))
     pixels, texts = read_period_map(image)
     scan = orbitscope.scan(equation=equation, threads=2, **boxes)
-    assert scan.verdicts.dtype == np.uint8
-    assert np.array_equal(scan.verdicts, pixels)
+    assert scan.verdict.dtype == np.uint8
+    assert np.array_equal(scan.verdict, pixels)
     assert scan.sha256 == texts["orbitscope raster-sha256"]
     # One thread gives the same cells.
     assert orbitscope.scan(equation=equation, threads=1, **boxes).sha256 == scan.sha256
@@ -53,7 +53,7 @@ def test_scan_is_the_batch_tools_period_map(tmp_path, equation, boxes):
     ys = sorted({float(cell[1]) for cell in cells})
     assert list(scan.a1) == xs
     assert list(scan.a2) == ys[::-1]
-    assert scan.verdicts.shape == (len(ys), len(xs))
+    assert scan.verdict.shape == (len(ys), len(xs))
 
 
 def test_numbers_are_taken_as_typed():

@@ -38,22 +38,24 @@ bool ScannedCells(const ViewHost& host) {
 // every new picture, and so do the disagreements with the verdicts of the same grid.
 constexpr std::array<ViewEntry, 8> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
-     MakeExponentMap<ViewId::LyapunovMap, kLargestExponent>, true},
+     MakeExponentMap<ViewId::LyapunovMap, kLargestExponent>, true, MapKind::Lambda1},
     {ViewId::SecondExponentMap, "Показатель Ляпунова λ2", 0, ScannedCells, kEveryCause,
-     MakeExponentMap<ViewId::SecondExponentMap, kSmallestExponent>, true},
+     MakeExponentMap<ViewId::SecondExponentMap, kSmallestExponent>, true, MapKind::Lambda2},
     {ViewId::LyapunovStrip, "λ(a2)", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation) && host.Series().Count() > 0; },
      kEveryCause, Make<LyapunovStripView>},
     {ViewId::Multistability, "Мультистабильность", 0,
-     [](const ViewHost& host) { return host.ShowsScannedPoints(); }, 0, Make<MultistabilityView>},
+     [](const ViewHost& host) { return host.ShowsScannedPoints(); }, 0, Make<MultistabilityView>,
+     false, MapKind::Attractors},
     {ViewId::AttractorDiagram, "Диаграмма аттракторов", 0,
      [](const ViewHost& host) { return host.Shows(kBifurcation); }, kViewRecomputes,
      Make<BifurcationAttractors>},
     {ViewId::TruePeriod, "Истинный период", Qt::Key_P, ScannedCells, kEveryCause,
-     Make<TruePeriodView>, true},
+     Make<TruePeriodView>, true, MapKind::TruePeriods},
     {ViewId::Disagreements, "Расхождения с вердиктом", 0, ScannedCells, kEveryCause,
      Make<DisagreementView>},
-    {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>, true},
+    {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>, true,
+     MapKind::Regimes},
 }};
 
 constexpr bool InOrder() {

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "modes/PlaneMaps.h"
 #include "ui/runs/Picture.h"
 #include "ui/runs/ViewHost.h"
 #include "ui/views/PictureView.h"
@@ -33,6 +35,8 @@ struct ViewEntry {
     std::unique_ptr<PictureView> (*make)(ViewHost& host);
     // It colours the region's cells in place of the verdicts: one such view is shown at a time.
     bool fillsCells = false;
+    // The plane map it draws, whose row says it has a view here.
+    std::optional<MapKind> map = std::nullopt;
 };
 
 // Each entry stands at its ViewId.
