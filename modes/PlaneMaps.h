@@ -78,7 +78,7 @@ inline constexpr std::array<PlaneMapRow, kPlaneMapCount> kPlaneMaps{{
     {MapKind::Attractors, "attractors", "attractors", "числа аттракторов", MapValue::Count,
      ComputeAttractors, MapInWindow::MenuView},
     {MapKind::Proved, "proved", "cycle-proofs", "доказательств циклов", MapValue::Code,
-     ComputeProvedCycles, MapInWindow::Absent},
+     ComputeProvedCycles, MapInWindow::MenuView},
 }};
 
 constexpr bool RowsInKindOrder() {
