@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "modes/GridCells.h"
+#include "modes/ProvedCycleMap.h"
 #include "modes/WorkModes.h"
 #include "output/MapScale.h"
 #include "output/Provenance.h"
@@ -16,8 +17,10 @@ namespace {
 bool Always(const BatchOptions&) {
     return true;
 }
+// The proofs are of the true periods' cycles: the two maps are made together.
 bool PeriodsMade(const BatchOptions& o) {
-    return o.analyses.Has(OrbitAnalysisId::Cycles) || o.periodImageFile.has_value();
+    return o.analyses.Has(OrbitAnalysisId::Cycles) || o.analyses.Has(OrbitAnalysisId::Proof) ||
+           o.periodImageFile.has_value();
 }
 bool RegimesMade(const BatchOptions& o) {
     return o.analyses.Has(OrbitAnalysisId::Regime) || o.regimeImageFile.has_value();
@@ -28,14 +31,20 @@ bool ExponentsMade(const BatchOptions& o) {
 bool AttractorsMade(const BatchOptions& o) {
     return o.analyses.Has(OrbitAnalysisId::Attractors);
 }
-
-void PeriodCounts(PngTexts& texts, const AnalysisChoice& analyses) {
-    AddPeriodSearch(texts, analyses.Periods());
+bool ProofsMade(const BatchOptions& o) {
+    return o.analyses.Has(OrbitAnalysisId::Proof);
 }
-void RegimeCounts(PngTexts& texts, const AnalysisChoice& analyses) {
+
+// A certified map's texts keep its proofs' counts and hash after its search.
+void PeriodCounts(PngTexts& texts, const AnalysisChoice& analyses, const MapArrays& maps) {
+    AddPeriodSearch(texts, analyses.Periods());
+    const std::optional<MapValues>& proofs = maps[static_cast<std::size_t>(MapKind::Proved)];
+    if (proofs) AddProofs(texts, ProofsOf(std::get<Codes>(*proofs)));
+}
+void RegimeCounts(PngTexts& texts, const AnalysisChoice& analyses, const MapArrays&) {
     AddRegimeOptions(texts, analyses.Regimes());
 }
-void ExponentCounts(PngTexts& texts, const AnalysisChoice& analyses) {
+void ExponentCounts(PngTexts& texts, const AnalysisChoice& analyses, const MapArrays&) {
     AddExponentOptions(texts, {analyses.transient, analyses.length});
 }
 
@@ -112,6 +121,7 @@ const std::array<BatchMapRow, kPlaneMapCount>& BatchMapRows() {
         {MapKind::Lambda1, ExponentsMade, true, ExponentCounts, DrawScale},
         {MapKind::Lambda2, ExponentsMade, true, ExponentCounts, DrawScale},
         {MapKind::Attractors, AttractorsMade, true, nullptr, nullptr},
+        {MapKind::Proved, ProofsMade, true, nullptr, nullptr},
     }};
     return rows;
 }
@@ -167,28 +177,35 @@ MapRequest MapRequestOf(const BatchOptions& options, const ComputationState& sta
                        GridOf(state.sweep),
                        options.analyses.Regimes(),
                        {},
-                       reached};
+                       reached,
+                       options.analyses.Has(OrbitAnalysisId::Proof)};
     if (AttractorsMade(options)) request.lattice = LatticeOf(options);
     return request;
 }
 
 PngTexts MapTexts(const BatchOptions& options, std::uint64_t columns, std::uint64_t rows,
-                  MapKind kind, const std::string& hash) {
+                  MapKind kind, const MapArrays& maps, const std::string& hash) {
     PngTexts texts =
         ProvenanceOf(kBatchProgram, options.inputs, kWorkModes[options.inputs.workMode].batchName,
                      columns, rows, hash);
     const BatchMapRow& row = BatchMapRows()[static_cast<std::size_t>(kind)];
     if (row.statesKind) texts.emplace_back(kMapKindKey, RowOf(kind).text);
-    if (row.counts != nullptr) row.counts(texts, options.analyses);
+    if (row.counts != nullptr) row.counts(texts, options.analyses, maps);
     return texts;
 }
 
 void WriteMapImage(std::ostream& out, MapKind kind, const BatchOptions& options,
-                   const MapValues& values, const ScanGrid& grid, WorkerPool* pool) {
+                   const MapArrays& maps, const ScanGrid& grid, WorkerPool* pool) {
+    const MapValues& values = *maps[static_cast<std::size_t>(kind)];
     const std::uint64_t columns = grid.columns.values.size();
     const std::uint64_t rows = grid.rows.values.size();
-    PngTexts texts = MapTexts(options, columns, rows, kind, MapHash(values, columns, rows));
+    PngTexts texts = MapTexts(options, columns, rows, kind, maps, MapHash(values, columns, rows));
     BatchMapRows()[static_cast<std::size_t>(kind)].picture(out, values, columns, rows, texts, pool);
+}
+
+StoredProofs ProofsOf(const Codes& proofs) {
+    const ProofCounts counts = CountProofs(proofs);
+    return {counts.periodic, counts.proved, Sha256Hex(proofs.data(), proofs.size())};
 }
 
 Codes VerdictCodes(const VerdictRaster& raster) {

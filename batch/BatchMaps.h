@@ -14,6 +14,7 @@
 #include "modes/PlaneMaps.h"
 #include "output/NpzFile.h"
 #include "output/PeriodMapPng.h"
+#include "output/Provenance.h"
 #include "platform/WorkerPool.h"
 
 namespace orbitscope {
@@ -22,8 +23,9 @@ struct BatchMapRow {
     MapKind kind;
     bool (*made)(const BatchOptions& options);  // whether a run with `options` makes it
     bool statesKind;                            // its picture's texts say what it is
-    // The counts its picture's texts keep; none for a map without a picture of its own here.
-    void (*counts)(PngTexts& texts, const AnalysisChoice& analyses);
+    // The counts its picture's texts keep, of the analyses and of the maps made with it; none
+    // for a map without a picture of its own here.
+    void (*counts)(PngTexts& texts, const AnalysisChoice& analyses, const MapArrays& maps);
     // Its picture, the texts given (a scale adds its ends); none as above.
     void (*picture)(std::ostream& out, const MapValues& values, std::uint64_t columns,
                     std::uint64_t rows, PngTexts& texts, WorkerPool* pool);
@@ -54,13 +56,17 @@ MapRequest MapRequestOf(const BatchOptions& options, const ComputationState& sta
                         std::uint64_t reached);
 
 // Everything a region run's provenance keeps: the inputs, the grid, the hash of what is shown
-// and the counts of the analyses that made it.
+// and the counts of the analyses that made it and of the maps made with it.
 PngTexts MapTexts(const BatchOptions& options, std::uint64_t columns, std::uint64_t rows,
-                  MapKind kind, const std::string& hash);
+                  MapKind kind, const MapArrays& maps, const std::string& hash);
 
-// The picture of map `kind` with its texts; a real map is drawn along its scale.
+// The picture of map `kind`, which `maps` holds, with its texts; a real map is drawn along its
+// scale.
 void WriteMapImage(std::ostream& out, MapKind kind, const BatchOptions& options,
-                   const MapValues& values, const ScanGrid& grid, WorkerPool* pool);
+                   const MapArrays& maps, const ScanGrid& grid, WorkerPool* pool);
+
+// What a true-period map's texts keep of the proof codes made with it.
+StoredProofs ProofsOf(const Codes& proofs);
 
 // The verdicts as a data file keeps them: a code a cell, kNoVerdictIndex for none.
 Codes VerdictCodes(const VerdictRaster& raster);

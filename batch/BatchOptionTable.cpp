@@ -323,6 +323,16 @@ std::vector<OptionRow> MakeRows() {
          "добавить режим орбиты: столбцы regime,rotation (cycle, quasiperiodic,\nchaotic, "
          "diverging или unresolved; rotation — число вращения\nквазипериодической орбиты), "
          "строку в список результатов"},
+        {EntryOf(OrbitAnalysisId::Proof).flag,
+         {},
+         TakesNothing{[](BatchOptions& o) { o.analyses.Choose(OrbitAnalysisId::Proof); }},
+         {},
+         kAnalysed,
+         HelpSection::Output,
+         "доказать цикл, найденный поиском периода, интервальным тестом\nКравчика: столбец "
+         "proved (attracting, saddle, repelling; пусто — не\nдоказано), строка в списке "
+         "результатов, карта proved в --data, в тексте\n--period-image — сколько клеток с "
+         "периодом доказано и SHA-256 карты\nдоказательств"},
         {"--max-period",
          {},
          TakesCount{1, kMostTruePeriod,

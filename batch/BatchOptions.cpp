@@ -40,7 +40,8 @@ void RequireAnalysis(const BatchOptions& options, const std::set<const OptionRow
     const bool read = analyses.TakesLength() || options.extra.mode == BatchOnlyMode::Attractor;
     const bool curves = options.extra.mode == BatchOnlyMode::Curves;
     const bool periodsRead = analyses.Has(OrbitAnalysisId::Cycles) ||
-                             analyses.Has(OrbitAnalysisId::Regime) || options.periodImageFile ||
+                             analyses.Has(OrbitAnalysisId::Regime) ||
+                             analyses.Has(OrbitAnalysisId::Proof) || options.periodImageFile ||
                              options.regimeImageFile || curves;
     const bool exponentsDrawn = options.lyapunovImageFile.has_value();
     const bool lengthRead = read || options.regimeImageFile || exponentsDrawn ||

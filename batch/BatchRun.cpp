@@ -220,12 +220,11 @@ int RunBatch(const BatchOptions& options, int threads, bool showProgress,
         const MapKind kind = MapImageRows()[i].kind(options);
         const std::optional<MapValues>& values = maps[static_cast<std::size_t>(kind)];
         if (!values) continue;
-        written =
-            Written(out.mapImages[i],
-                    [&](std::ostream& stream) {
-                        WriteMapImage(stream, kind, options, *values, request->grid, run.pool);
-                    }) &&
-            written;
+        written = Written(out.mapImages[i],
+                          [&](std::ostream& stream) {
+                              WriteMapImage(stream, kind, options, maps, request->grid, run.pool);
+                          }) &&
+                  written;
     }
     if (maps[static_cast<std::size_t>(MapKind::Verdicts)]) {
         written = Written(out.data,

@@ -181,8 +181,12 @@ int ReplayData(const std::string& path, int threads, const std::atomic<bool>* st
         RunStart(setup.state, Form{stored.inputs, setup.collected.memo, setup.collected.series},
                  setup.run);
         const std::span<const RasterPiece> raster = setup.collected.series.raster;
-        const MapRequest request =
+        MapRequest request =
             MapRequestOf(options, setup.state, raster.empty() ? 0 : raster.back().EndCell());
+        // A file with proofs has its periods made with them, in one sweep.
+        request.certify = std::any_of(arrays.begin(), arrays.end(), [](const NpyArray& array) {
+            return MapKindNamed(array.name) == MapKind::Proved;
+        });
         MapArrays maps;
         maps[static_cast<std::size_t>(MapKind::Verdicts)] =
             VerdictCodes(RasterOf(setup.state.sweep, raster, setup.run.pool));

@@ -123,6 +123,18 @@ std::string FirstLevelDifference(const std::vector<std::uint8_t>& made, const Ve
     return "цвета клеток те же, но отличаются значения";
 }
 
+// The proofs made again against those a map's texts keep, which hold their counts and hash.
+std::string ProofDifference(const StoredProofs& made, const StoredProofs& stored) {
+    const auto counts = [](const StoredProofs& proofs) {
+        return "доказано " + std::to_string(proofs.proved) + " из " +
+               std::to_string(proofs.periodic) + " клеток с периодом";
+    };
+    if (made.proved == stored.proved && made.periodic == stored.periodic) {
+        return "периоды те же, и " + counts(made) + ", но доказаны другие клетки";
+    }
+    return "периоды те же, но " + counts(made) + ", а в тексте рисунка " + counts(stored);
+}
+
 // A map of an analysis made again: the scan, then the analysis over the cells it reached. A real
 // map's values are compared by their hash, and its picture against the one they make.
 int ReplayAnalysisMap(const StoredRun& stored, const VerdictRaster& image, RunSetup& setup) {
@@ -139,6 +151,14 @@ int ReplayAnalysisMap(const StoredRun& stored, const VerdictRaster& image, RunSe
     const std::uint64_t rows = request.grid.rows.values.size();
     const bool same = MapHash(made, columns, rows) == stored.hash;
     if (const Codes* codes = std::get_if<Codes>(&made)) {
+        if (same && stored.proofs) {
+            const StoredProofs proofs =
+                ProofsOf(std::get<Codes>(*maps[static_cast<std::size_t>(MapKind::Proved)]));
+            if (proofs != *stored.proofs) {
+                return Say(std::cout, "не совпадает: " + ProofDifference(proofs, *stored.proofs),
+                           kDiffers);
+            }
+        }
         if (same) return Say(std::cout, "совпадает", 0);
         const auto name = [kind](std::uint8_t code) { return CodeName(kind, code); };
         return Say(std::cout,

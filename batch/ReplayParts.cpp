@@ -92,6 +92,7 @@ BatchOptions OptionsOf(const StoredRun& stored) {
         a.periodBudget = stored.periods->budget;
     }
     if (stored.regimeLength) a.length = *stored.regimeLength;
+    if (stored.proofs) a.Choose(OrbitAnalysisId::Proof);
     if (stored.exponents) {
         a.transient = stored.exponents->transient;
         a.length = stored.exponents->length;

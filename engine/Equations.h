@@ -24,11 +24,13 @@ using NextIterate = Extended (*)(Extended A1, Extended A2, Extended coefficient,
                                  Extended current);
 
 // The Jacobian's first row, dF/dx(n) and dF/dx(n-1): the map (x(n), x(n-1)) -> (x(n+1), x(n))
-// has the Jacobian [[dCurrent, dPrevious], [1, 0]].
-struct Slopes {
-    Extended dCurrent;
-    Extended dPrevious;
+// has the Jacobian [[dCurrent, dPrevious], [1, 0]]. In Extended, or in intervals for a proof.
+template <class T>
+struct SlopesIn {
+    T dCurrent;
+    T dPrevious;
 };
+using Slopes = SlopesIn<Extended>;
 using SlopesOfF = Slopes (*)(Extended A1, Extended A2, Extended coefficient, Extended previous,
                              Extended current);
 
@@ -60,14 +62,15 @@ using ThirdDerivativesOfF = ThirdDerivatives (*)(Extended A1, Extended A2, Exten
 using PreviousOfF = Extended (*)(Extended A1, Extended A2, Extended coefficient, Extended next,
                                  Extended current);
 
-// Each formula alone; the table's `next` checks its value. A loop that evaluates ahead and
-// checks the values it narrows itself uses the formula, and evaluates again with the check
-// wherever a narrowed value is not finite.
-inline Extended TestEquation(Extended A1, Extended A2, Extended, Extended previous,
-                             Extended current) {
+// Each formula alone, over Extended or an interval type; the table's `next` checks its value
+// and its `slopes` theirs. A loop that evaluates ahead and checks the values it narrows itself
+// uses the formula, and evaluates again with the check wherever a narrowed value is not finite.
+template <class T>
+T TestEquation(T A1, T A2, T, T previous, T current) {
     return (A2 * current) + (A1 * previous);
 }
-inline Slopes TestEquationSlopes(Extended A1, Extended A2, Extended, Extended, Extended) {
+template <class T>
+SlopesIn<T> TestEquationSlopes(T A1, T A2, T, T, T) {
     return {A2, A1};
 }
 inline Extended TestEquationPrevious(Extended A1, Extended A2, Extended, Extended next,
@@ -79,27 +82,28 @@ inline Sensitivities TestEquationSensitivities(Extended, Extended, Extended, Ext
     return {previous, current, {0, 0}, {0, 0}, {0, 1}, {1, 0}};
 }
 
-inline Extended ControlEquation1(Extended A1, Extended A2, Extended, Extended, Extended current) {
-    const Extended square = current * current;
+template <class T>
+T ControlEquation1(T A1, T A2, T, T, T current) {
+    const T square = current * current;
     return (A2 * current) + (square * A1);
 }
-inline Slopes ControlEquation1Slopes(Extended A1, Extended A2, Extended, Extended,
-                                     Extended current) {
-    return {Checked(A2 + ((2 * A1) * current)), 0};
+template <class T>
+SlopesIn<T> ControlEquation1Slopes(T A1, T A2, T, T, T current) {
+    return {A2 + ((T(2) * A1) * current), T(0)};
 }
 inline Sensitivities ControlEquation1Sensitivities(Extended A1, Extended, Extended, Extended,
                                                    Extended current) {
     return {Checked(current * current), current, {2 * A1, 0}, {0, 0}, {2 * current, 0}, {1, 0}};
 }
 
-inline Extended ControlEquation2(Extended A1, Extended A2, Extended a11, Extended previous,
-                                 Extended current) {
-    const Extended square = current * current;
+template <class T>
+T ControlEquation2(T A1, T A2, T a11, T previous, T current) {
+    const T square = current * current;
     return (a11 * square) + ((A2 * current) + (A1 * previous));
 }
-inline Slopes ControlEquation2Slopes(Extended A1, Extended A2, Extended a11, Extended,
-                                     Extended current) {
-    return {Checked(((2 * a11) * current) + A2), A1};
+template <class T>
+SlopesIn<T> ControlEquation2Slopes(T A1, T A2, T a11, T, T current) {
+    return {((T(2) * a11) * current) + A2, A1};
 }
 inline Extended ControlEquation2Previous(Extended A1, Extended A2, Extended a11, Extended next,
                                          Extended current) {
@@ -111,14 +115,14 @@ inline Sensitivities ControlEquation2Sensitivities(Extended, Extended, Extended 
     return {previous, current, {2 * a11, 0}, {0, 0}, {0, 1}, {1, 0}};
 }
 
-inline Extended ControlEquation3(Extended A1, Extended A2, Extended a22, Extended previous,
-                                 Extended current) {
-    const Extended square = previous * previous;
+template <class T>
+T ControlEquation3(T A1, T A2, T a22, T previous, T current) {
+    const T square = previous * previous;
     return (a22 * square) + ((A2 * current) + (A1 * previous));
 }
-inline Slopes ControlEquation3Slopes(Extended A1, Extended A2, Extended a22, Extended previous,
-                                     Extended) {
-    return {A2, Checked(((2 * a22) * previous) + A1)};
+template <class T>
+SlopesIn<T> ControlEquation3Slopes(T A1, T A2, T a22, T previous, T) {
+    return {A2, ((T(2) * a22) * previous) + A1};
 }
 inline Sensitivities ControlEquation3Sensitivities(Extended, Extended, Extended a22,
                                                    Extended previous, Extended current) {
@@ -138,13 +142,21 @@ Extended CheckedNext(Extended A1, Extended A2, Extended coefficient, Extended pr
     return Checked(kFormula(A1, A2, coefficient, previous, current));
 }
 
+// Slopes that must be finite.
+template <SlopesOfF kSlopes>
+Slopes CheckedSlopes(Extended A1, Extended A2, Extended coefficient, Extended previous,
+                     Extended current) {
+    const Slopes s = kSlopes(A1, A2, coefficient, previous, current);
+    return {Checked(s.dCurrent), Checked(s.dPrevious)};
+}
+
 struct Equation {
     std::string_view batchName;         // the batch tool's name for it
     bool readsPrevious;                 // whether F reads x(n-1)
     std::optional<Box> coefficientBox;  // the coefficient's box, when F has one
     std::string_view a2Caption;         // what selecting it labels the a2 row (UTF-8)
     NextIterate formula;                // may give an infinity or NaN
-    SlopesOfF slopes;
+    SlopesOfF slopes;                   // checked
     SensitivitiesOfF sensitivities;
     ThirdDerivativesOfF thirdDerivatives;
     NextIterate next;  // the formula, checked
@@ -155,18 +167,18 @@ struct Equation {
 
 // In the order of the equation selector's items.
 inline constexpr std::array<Equation, 4> kEquations{{
-    {"test", true, std::nullopt, "Пределы a2", TestEquation, TestEquationSlopes,
-     TestEquationSensitivities, QuadraticThirdDerivatives, CheckedNext<TestEquation>,
-     TestEquationPrevious},
-    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1, ControlEquation1Slopes,
-     ControlEquation1Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation1>,
-     nullptr},
-    {"control2", true, kA11Box, "Пределы a2", ControlEquation2, ControlEquation2Slopes,
-     ControlEquation2Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation2>,
-     ControlEquation2Previous},
-    {"control3", true, kA22Box, "Пределы a2", ControlEquation3, ControlEquation3Slopes,
-     ControlEquation3Sensitivities, QuadraticThirdDerivatives, CheckedNext<ControlEquation3>,
-     nullptr},
+    {"test", true, std::nullopt, "Пределы a2", TestEquation<Extended>,
+     CheckedSlopes<TestEquationSlopes<Extended>>, TestEquationSensitivities,
+     QuadraticThirdDerivatives, CheckedNext<TestEquation<Extended>>, TestEquationPrevious},
+    {"control1", false, std::nullopt, "Пределы a11", ControlEquation1<Extended>,
+     CheckedSlopes<ControlEquation1Slopes<Extended>>, ControlEquation1Sensitivities,
+     QuadraticThirdDerivatives, CheckedNext<ControlEquation1<Extended>>, nullptr},
+    {"control2", true, kA11Box, "Пределы a2", ControlEquation2<Extended>,
+     CheckedSlopes<ControlEquation2Slopes<Extended>>, ControlEquation2Sensitivities,
+     QuadraticThirdDerivatives, CheckedNext<ControlEquation2<Extended>>, ControlEquation2Previous},
+    {"control3", true, kA22Box, "Пределы a2", ControlEquation3<Extended>,
+     CheckedSlopes<ControlEquation3Slopes<Extended>>, ControlEquation3Sensitivities,
+     QuadraticThirdDerivatives, CheckedNext<ControlEquation3<Extended>>, nullptr},
 }};
 
 inline constexpr int kEquationCount = static_cast<int>(kEquations.size());

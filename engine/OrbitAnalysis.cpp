@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
+#include "engine/CycleProofText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/NumberText.h"
 
@@ -175,6 +177,27 @@ void AttractorCells(const OrbitAnalysis& analysis, std::string& out) {
     out += ',' + std::to_string(analysis.attractors);
 }
 
+// The proof of the cycle the true-period search finds: the one --cycles found when chosen, which
+// is not searched for twice.
+void ProveFoundCycle(const AnalysisChoice& choice, const MapParameters& map, MapPoint start,
+                     OrbitAnalysis& into) {
+    if (choice.Has(OrbitAnalysisId::Cycles)) {
+        if (into.cycle) into.proof = ProveCycle(map, into.cycle->points);
+        return;
+    }
+    const PeriodFound found = SearchTrueCycle(map, start, choice.Periods());
+    if (found.cycle) into.proof = ProveCycle(map, found.cycle->points);
+}
+
+void ProofCells(const OrbitAnalysis& analysis, std::string& out) {
+    out += ',';
+    if (analysis.proof) out += ProvedName(*analysis.proof);
+}
+
+void ProofLines(const OrbitAnalysis& analysis, const std::string&, std::vector<std::string>& out) {
+    if (analysis.proof) out.push_back(ProofLine(*analysis.proof));
+}
+
 }  // namespace
 
 // The count's longest cells: a comma and a lattice's at most 10,000 starts, with room to spare.
@@ -188,6 +211,8 @@ constexpr std::array<OrbitAnalysisEntry, kOrbitAnalysisCount> kOrbitAnalyses{{
      RegimeLines},
     {OrbitAnalysisId::Attractors, "--multistability", ",attractors", 12, false, false,
      CountAttractors, AttractorCells, nullptr},
+    {OrbitAnalysisId::Proof, "--certify", ",proved", 1 + std::string_view("attracting").size(),
+     false, false, ProveFoundCycle, ProofCells, ProofLines},
 }};
 
 constexpr bool InOrder() {

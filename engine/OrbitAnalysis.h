@@ -2,7 +2,8 @@
 // kOrbitAnalyses: the option that chooses it, its CSV columns and cells, its results lines and
 // its computation. The choice holds which are chosen with the counts they share: the transient,
 // the length of the exponents and the regime's stretches, the longest period and budget of the
-// cycle's search, and the lattice of start values of the attractor count.
+// cycle's search, and the lattice of start values of the attractor count. The proof proves the
+// cycle the true-period search finds.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CycleProof.h"
 #include "engine/Lyapunov.h"
 #include "engine/Multistability.h"
 #include "engine/Regime.h"
@@ -20,8 +22,8 @@
 
 namespace orbitscope {
 
-enum class OrbitAnalysisId : std::size_t { Lyapunov, Cycles, Regime, Attractors };
-inline constexpr std::size_t kOrbitAnalysisCount = 4;
+enum class OrbitAnalysisId : std::size_t { Lyapunov, Cycles, Regime, Attractors, Proof };
+inline constexpr std::size_t kOrbitAnalysisCount = 5;
 
 struct AnalysisChoice {
     std::array<bool, kOrbitAnalysisCount> chosen{};
@@ -52,6 +54,7 @@ struct OrbitAnalysis {
     std::optional<TrueCycle> unstable;  // without a period, an unstable cycle the orbit passed
     std::optional<OrbitRegime> regime;  // when chosen
     std::uint32_t attractors = 0;       // when chosen: how many coexist
+    std::optional<CycleProof> proof;    // when chosen and the search found a cycle
 };
 
 struct OrbitAnalysisEntry {

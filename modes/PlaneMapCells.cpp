@@ -4,6 +4,7 @@
 
 #include "modes/ExponentsMap.h"
 #include "modes/PlaneMaps.h"
+#include "modes/ProvedCycleMap.h"
 #include "modes/RegimeMap.h"
 
 namespace orbitscope {
@@ -24,12 +25,26 @@ double ValueOf(const Exponent& exponent, bool diverges) {
 
 }  // namespace
 
+// A certified request's periods are those of the proofs' sweep, made once for both maps.
 void ComputeTruePeriods(const MapRequest& request, const RunOptions& run, MapArrays& arrays) {
+    if (request.certify) {
+        ComputeProvedCycles(request, run, arrays);
+        return;
+    }
     const RegimeOptions& o = request.options;
     TruePeriodMap periods =
         ScanTruePeriods(request.map, request.start, request.grid,
                         {o.transient, o.longest, o.budget}, run, request.reached);
     At(arrays, MapKind::TruePeriods) = std::move(periods.codes);
+}
+
+void ComputeProvedCycles(const MapRequest& request, const RunOptions& run, MapArrays& arrays) {
+    const RegimeOptions& o = request.options;
+    ProvedCycleMap proved =
+        ScanProvedCycles(request.map, request.start, request.grid,
+                         {o.transient, o.longest, o.budget}, run, request.reached);
+    At(arrays, MapKind::TruePeriods) = std::move(proved.periods.codes);
+    At(arrays, MapKind::Proved) = std::move(proved.proofs);
 }
 
 void ComputeRegimes(const MapRequest& request, const RunOptions& run, MapArrays& arrays) {

@@ -14,7 +14,16 @@
 
 namespace orbitscope {
 
-enum class MapKind { Verdicts, TruePeriods, Regimes, Rotation, Lambda1, Lambda2, Attractors };
+enum class MapKind {
+    Verdicts,
+    TruePeriods,
+    Regimes,
+    Rotation,
+    Lambda1,
+    Lambda2,
+    Attractors,
+    Proved
+};
 
 enum class MapValue {
     Code,   // a byte a cell, a colour of a palette each
@@ -68,6 +77,8 @@ inline constexpr std::array<PlaneMapRow, kPlaneMapCount> kPlaneMaps{{
      ComputeExponents, MapInWindow::MenuView},
     {MapKind::Attractors, "attractors", "attractors", "числа аттракторов", MapValue::Count,
      ComputeAttractors, MapInWindow::MenuView},
+    {MapKind::Proved, "proved", "cycle-proofs", "доказательств циклов", MapValue::Code,
+     ComputeProvedCycles, MapInWindow::MenuView},
 }};
 
 constexpr bool RowsInKindOrder() {

@@ -21,14 +21,14 @@ struct PointOrbit {
     // Which of the explanation's reasons gave this point: 1 for the second point of a cell
     // that plots twice (the late test after a verdict), 0 otherwise.
     std::size_t reason = 0;
-    OrbitAnalysis analysis;  // the exponents and the true cycle
+    OrbitAnalysis analysis;  // the exponents, the true cycle and its proof
 
     Verdict PointVerdict() const { return explanation.reasons[reason].verdict; }
 };
 
-// The exponents and the true cycle, as the batch tool's analyses compute them.
-inline constexpr AnalysisChoice kPointAnalyses =
-    AnalysisChoice::Of({OrbitAnalysisId::Lyapunov, OrbitAnalysisId::Cycles});
+// The exponents and the true cycle with its proof, as the batch tool's analyses compute them.
+inline constexpr AnalysisChoice kPointAnalyses = AnalysisChoice::Of(
+    {OrbitAnalysisId::Lyapunov, OrbitAnalysisId::Cycles, OrbitAnalysisId::Proof});
 
 // Point `index` of the points a region scan over `state` made with `inputs`. Raises Exception for a
 // point off the grid and what the classifier raises.

@@ -25,7 +25,7 @@ std::uint8_t PeriodCodeOf(const PeriodFound& found) {
 
 TruePeriodMap ScanTruePeriods(const MapParameters& map, MapPoint start, const ScanGrid& grid,
                               const PeriodSearch& search, const RunOptions& run,
-                              std::optional<std::uint64_t> cells) {
+                              std::optional<std::uint64_t> cells, const PeriodsAlso& also) {
     RequireLongestPeriod(search.longest);
     std::atomic<std::uint64_t> late = 0;
     const std::uint64_t firstLook = 2 * std::uint64_t{search.longest};
@@ -36,7 +36,8 @@ TruePeriodMap ScanTruePeriods(const MapParameters& map, MapPoint start, const Sc
                                                           kPeriodRunShortest, kPeriodRunLongest);
     GridRaster<std::uint8_t> codes = SweepGridInRuns<std::uint8_t>(
         map, grid, run, block,
-        [&](std::span<const MapParameters> at, std::uint64_t, std::span<std::uint8_t> values) {
+        [&](std::span<const MapParameters> at, std::uint64_t first,
+            std::span<std::uint8_t> values) {
             std::vector<PeriodFound> found(at.size());
             SearchTrueCycles(at, start, search, found);
             std::uint64_t closedLate = 0;
@@ -45,6 +46,7 @@ TruePeriodMap ScanTruePeriods(const MapParameters& map, MapPoint start, const Sc
                 values[k] = PeriodCodeOf(found[k]);
             }
             late.fetch_add(closedLate, std::memory_order_relaxed);
+            if (also) also(at, first, found);
         },
         cells, kNotComputedCode);
     return {codes.columns, codes.rows, std::move(codes.values), late.load()};

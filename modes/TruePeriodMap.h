@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/TrueCycle.h"
@@ -35,9 +37,14 @@ struct TruePeriodMap {
 // of each grid point. Only the first `cells` points in grid order are computed when given (those
 // a stopped scan drew); the rest are kNotComputedCode. Spread over the run's threads, the same
 // for any count; a stop ends it with RunStopped. Refuses a longest period as
-// RequireLongestPeriod does, before the map's memory is taken.
+// RequireLongestPeriod does, before the map's memory is taken. `also`, when given, is called on
+// the worker with each run of cells searched together: their maps, the first's index and what
+// the search found, for what another map adds to the cells (the proofs of their cycles).
+using PeriodsAlso = std::function<void(std::span<const MapParameters> at, std::uint64_t first,
+                                       std::span<const PeriodFound> found)>;
 TruePeriodMap ScanTruePeriods(const MapParameters& map, MapPoint start, const ScanGrid& grid,
                               const PeriodSearch& search, const RunOptions& run,
-                              std::optional<std::uint64_t> cells = std::nullopt);
+                              std::optional<std::uint64_t> cells = std::nullopt,
+                              const PeriodsAlso& also = {});
 
 }  // namespace orbitscope

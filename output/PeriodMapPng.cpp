@@ -47,6 +47,7 @@ int PaletteSizeOf(MapKind kind) {
         case MapKind::Lambda2:
             return kPeriodPaletteSize;
         case MapKind::Attractors:
+        case MapKind::Proved:
             break;
     }
     return 0;

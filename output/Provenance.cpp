@@ -85,6 +85,18 @@ void AddPeriodSearch(PngTexts& texts, const PeriodSearch& search) {
     }
 }
 
+namespace {
+constexpr const char* kProofKeys[] = {"periodic-cells", "proved-cells", "proof-sha256"};
+}  // namespace
+
+void AddProofs(PngTexts& texts, const StoredProofs& proofs) {
+    const std::string values[] = {std::to_string(proofs.periodic), std::to_string(proofs.proved),
+                                  proofs.hash};
+    for (std::size_t i = 0; i < std::size(kProofKeys); ++i) {
+        texts.emplace_back(kPrefix + std::string(kProofKeys[i]), values[i]);
+    }
+}
+
 void AddRegimeOptions(PngTexts& texts, const RegimeOptions& options) {
     AddPeriodSearch(texts, {options.transient, options.longest, options.budget});
     texts.emplace_back(kPrefix + std::string("length"), std::to_string(options.length));
@@ -206,6 +218,22 @@ StoredRun StoredRunOf(const PngTexts& texts, bool dataFile) {
         run.lattice =
             StoredLattice{static_cast<unsigned>(countIn("multistability", {1, kMaxLatticeSide})),
                           text("ics-radius")};
+    }
+    const bool proved = std::any_of(
+        std::begin(kProofKeys), std::end(kProofKeys),
+        [&found](const char* key) { return found.contains(kPrefix + std::string(key)); });
+    if (proved) {
+        if (run.Kind() != MapKind::TruePeriods) {
+            throw MapFileError(in + "доказательства циклов без карты истинных периодов");
+        }
+        StoredProofs proofs;
+        proofs.periodic = countIn(kProofKeys[0], {0, run.columns * run.rows});
+        proofs.proved = countIn(kProofKeys[1], {0, proofs.periodic});
+        proofs.hash = text(kProofKeys[2]);
+        if (!IsSha256Hex(proofs.hash)) {
+            throw MapFileError(in + "испорчена сумма SHA-256 " + Quoted(proofs.hash));
+        }
+        run.proofs = std::move(proofs);
     }
     run.hash = text("raster-sha256");
     if (!IsSha256Hex(run.hash)) {

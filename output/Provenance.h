@@ -47,6 +47,19 @@ void AddScaleText(PngTexts& texts, double from, double to);
 // A data file's texts add the lattice of the attractor count: its side and its radius as given.
 void AddLattice(PngTexts& texts, unsigned side, const std::string& radius);
 
+// What a true-period map's texts keep of the proofs of its cells' cycles: how many cells have a
+// period, how many of those are proved, and the SHA-256 of the proof codes
+// (modes/ProvedCycleMap.h).
+struct StoredProofs {
+    std::uint64_t periodic = 0;
+    std::uint64_t proved = 0;
+    std::string hash;
+
+    bool operator==(const StoredProofs&) const = default;
+};
+
+void AddProofs(PngTexts& texts, const StoredProofs& proofs);
+
 // The lattice a data file's texts keep.
 struct StoredLattice {
     unsigned side = 0;
@@ -61,6 +74,7 @@ struct StoredRun {
     std::optional<unsigned> regimeLength;      // a regime map's stretches
     std::optional<LyapunovOptions> exponents;  // a map of exponents' orbits
     std::optional<StoredLattice> lattice;      // a data file's attractor count
+    std::optional<StoredProofs> proofs;        // a true-period map's proofs, when it has them
 
     // The kind of map the texts keep: the one they state, or else the one their counts give, as
     // maps were known before they stated it.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/Regime.h"
+#include "modes/ProvedCycleMap.h"
 #include "modes/RegimeMap.h"
 #include "modes/TruePeriodMap.h"
 #include "python/Arrays.h"
@@ -20,21 +21,36 @@ namespace {
 
 namespace py = pybind11;
 
+// The period codes and, when `certify`, each cell's cycle proved: the proof codes and the counts
+// of periodic and proved cells; None for them otherwise. Then the late cells and the axes.
 py::tuple PeriodsTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
-                      unsigned longest, std::uint64_t budget, unsigned transient,
+                      unsigned longest, std::uint64_t budget, unsigned transient, bool certify,
                       std::optional<int> threads) {
     struct Made {
         ScanGrid grid;
-        TruePeriodMap periods;
+        ProvedCycleMap proved;
     };
     Made made = RunReleased([&](const std::atomic<bool>* stop) {
         const GridTileRun tile(texts, equation, rows, columns, threads, stop);
-        return Made{tile.grid, ScanTruePeriods(tile.map, tile.start, tile.grid,
-                                               {transient, longest, budget}, tile.run)};
+        const PeriodSearch search{transient, longest, budget};
+        if (certify) {
+            return Made{tile.grid,
+                        ScanProvedCycles(tile.map, tile.start, tile.grid, search, tile.run)};
+        }
+        return Made{tile.grid,
+                    {ScanTruePeriods(tile.map, tile.start, tile.grid, search, tile.run), {}}};
     });
-    const std::uint64_t late = made.periods.late;
-    return py::make_tuple(ArrayOf<std::uint8_t>(std::move(made.periods.codes), ShapeOf(made.grid)),
-                          late, AxesOf(made.grid));
+    const std::uint64_t late = made.proved.periods.late;
+    const std::vector<py::ssize_t> shape = ShapeOf(made.grid);
+    py::object proofs = py::none(), periodic = py::none(), proved = py::none();
+    if (certify) {
+        const ProofCounts counts = CountProofs(made.proved.proofs);
+        periodic = py::int_(counts.periodic);
+        proved = py::int_(counts.proved);
+        proofs = ArrayOf<std::uint8_t>(std::move(made.proved.proofs), shape);
+    }
+    return py::make_tuple(ArrayOf<std::uint8_t>(std::move(made.proved.periods.codes), shape),
+                          proofs, late, periodic, proved, AxesOf(made.grid));
 }
 
 py::tuple RegimesTile(const BoxTexts& texts, int equation, IndexPair rows, IndexPair columns,
@@ -76,7 +92,13 @@ void AddPeriodCalls(py::module_& module) {
     module.attr("PERIOD_BUDGET") = kDefaultPeriodBudget;
     module.def("periods_tile", &PeriodsTile, py::arg("texts"), py::arg("equation"), py::arg("rows"),
                py::arg("columns"), py::arg("max_period"), py::arg("budget"), py::arg("transient"),
-               py::arg("threads"));
+               py::arg("certify"), py::arg("threads"));
+    // A cell's proof code, as the certified map codes it.
+    module.attr("NO_CYCLE") = kNoCycleProofCode;
+    module.attr("UNPROVED") = kUnprovedCode;
+    module.attr("ATTRACTING") = kAttractingCode;
+    module.attr("SADDLE") = kSaddleCode;
+    module.attr("REPELLING") = kRepellingCode;
     module.def("regimes_tile", &RegimesTile, py::arg("texts"), py::arg("equation"), py::arg("rows"),
                py::arg("columns"), py::arg("transient"), py::arg("length"), py::arg("max_period"),
                py::arg("budget"), py::arg("threads"));

@@ -2,9 +2,10 @@
 orbitscope_packages=(
   g++ cmake make pkg-config clang-format
   libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libssl-dev libzip-dev
-  qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
+  libboost-dev libmpfr-dev qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
   fonts-dejavu-core qt6-translations-l10n
   python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed
+  python3-mpmath
 )
 
 orbitscope_install_missing() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "BenchPlanes.h"
 #include "PlainPeriodMap.h"
 #include "engine/OrbitAnalysis.h"
 #include "modes/GridSweep.h"
@@ -21,20 +22,7 @@
 namespace {
 
 using namespace orbitscope;
-
-FormInputs InputsOfPlane(std::int64_t plane) {
-    FormInputs inputs = DefaultFormInputs();
-    if (plane == 0) {
-        inputs.equation = 1;
-        inputs.texts = {"0,2",   "0,2", "-4", "1", "0", "1", "0,000000001", "0,0000000000001",
-                        "0,004", "0",   "4"};
-    } else {
-        inputs.equation = 3;
-        inputs.texts = {"-0,77",       "-0,77",           "0,3",    "1",   "1,1", "1",
-                        "0,000000001", "0,0000000000001", "0,0005", "0,7", "1,4"};
-    }
-    return inputs;
-}
+using bench::InputsOfPlane;
 
 // A plane of the comparison on its threads.
 struct ComparedPlane {

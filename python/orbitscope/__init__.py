@@ -12,20 +12,23 @@ error raises Error (ConvertError, FloatingPointError, RunRefusedError) with the 
 message. dask_scan and the other dask_ functions are in orbitscope.distributed.
 
 Tables: EQUATIONS, VERDICTS and COLOURS (by verdict code), REGIMES (by regime code),
-PERIOD_COLOURS (by true-period code; NO_PERIOD, DIVERGES), DEFAULTS (the counts' defaults) and
-BOX_DEFAULTS (the boxes' texts).
+PERIOD_COLOURS (by true-period code; NO_PERIOD, DIVERGES), the proof codes of
+periods(certify=True) (NO_CYCLE, UNPROVED, ATTRACTING, SADDLE, REPELLING), DEFAULTS (the counts'
+defaults) and BOX_DEFAULTS (the boxes' texts).
 """
 
 from ._calls import (AttractorDiagram, Basins, Curve, GridMap, Manifolds, Orbit, Scan,
                      attractor_diagram, basins, curves, lyapunov, manifolds, multistability, orbit,
                      periods, regimes, scan)
-from ._core import (BOX_DEFAULTS, COLOURS, DEFAULTS, DIVERGES, EQUATIONS, LONGEST_PERIOD,
-                    NO_PERIOD, NO_VERDICT, PERIOD_BUDGET, PERIOD_COLOURS, REGIMES, VERDICTS,
-                    ConvertError, Error, FloatingPointError, RunRefusedError, __version__)
+from ._core import (ATTRACTING, BOX_DEFAULTS, COLOURS, DEFAULTS, DIVERGES, EQUATIONS,
+                    LONGEST_PERIOD, NO_CYCLE, NO_PERIOD, NO_VERDICT, PERIOD_BUDGET,
+                    PERIOD_COLOURS, REGIMES, REPELLING, SADDLE, UNPROVED, VERDICTS, ConvertError,
+                    Error, FloatingPointError, RunRefusedError, __version__)
 
 __all__ = [
-    "BOX_DEFAULTS", "COLOURS", "DEFAULTS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD", "NO_PERIOD",
-    "NO_VERDICT", "PERIOD_BUDGET", "PERIOD_COLOURS", "REGIMES", "VERDICTS", "ConvertError",
+    "ATTRACTING", "BOX_DEFAULTS", "COLOURS", "DEFAULTS", "DIVERGES", "EQUATIONS", "LONGEST_PERIOD",
+    "NO_CYCLE", "NO_PERIOD", "NO_VERDICT", "PERIOD_BUDGET", "PERIOD_COLOURS", "REGIMES",
+    "REPELLING", "SADDLE", "UNPROVED", "VERDICTS", "ConvertError",
     "Error", "FloatingPointError", "RunRefusedError", "AttractorDiagram", "Basins", "Curve",
     "GridMap", "Manifolds", "Orbit", "Scan", "attractor_diagram", "basins", "curves", "lyapunov",
     "manifolds", "multistability", "orbit", "periods", "regimes", "scan", "dask_scan", "dask_lyapunov",

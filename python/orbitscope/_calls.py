@@ -96,6 +96,12 @@ def threads_argument(default):
                     "hardware's count", default)
 
 
+def _switch(name, value):
+    if not isinstance(value, bool):
+        raise TypeError(f"{name}: True or False, not {value!r}")
+    return value
+
+
 def _count(name, least, meaning):
     return Argument(name, lambda v: steps_of(name, v, least), meaning)
 
@@ -203,17 +209,24 @@ def map_dtype(name):
 
 class Part:
     """One part of a tile's result: a plane map's array over the grid, named and typed by the
-    map's row, or a count summed over the tiles."""
+    map's row, or a count summed over the tiles; made only when the switch `made_with` (an
+    argument's name) is on, when given."""
 
-    def __init__(self, name, meaning, hashed=False, count=False):
+    def __init__(self, name, meaning, hashed=None, count=False, made_with=None):
         self.name = name
         self.dtype = None if count else map_dtype(name)
         self.meaning = meaning
-        self.hashed = hashed  # the map's SHA-256 is that of this array's codes
+        self.hashed = hashed  # the name of the SHA-256 of this array's codes, if any
+        self.made_with = made_with
+
+    def made(self, values):
+        return self.made_with is None or values[self.made_with]
 
     def described(self):
         what = (self.meaning if self.dtype is None
                 else f"{self.dtype}, rows x columns: {self.meaning}")
+        if self.made_with is not None:
+            what += f" (with {self.made_with}=True)"
         return textwrap.fill(f"  {self.name}: {what}", 79, subsequent_indent="    ")
 
 
@@ -231,20 +244,25 @@ class GridCall:
     def returns(self):
         lines = ["Returns a GridMap with:"]
         lines += [part.described() for part in self.parts]
-        if any(part.hashed for part in self.parts):
-            lines.append("  sha256: the SHA-256 of the codes in grid order, as the PNG keeps it")
+        for part in self.parts:
+            if part.hashed:
+                lines.append(f"  {part.hashed}: the SHA-256 of {part.name} in grid order, as "
+                             "the PNG keeps it")
         lines.append("  a1, a2: the columns' and the rows' values (a2 from the greatest, as "
                      "the rows)")
         lines.append("  equation, inputs: the equation's name and the boxes given")
         return "\n".join(lines)
 
-    def grid_map(self, joined, axes, equation, given):
-        """The GridMap of the joined parts, grid-order arrays and summed counts."""
+    def grid_map(self, joined, axes, equation, given, values):
+        """The GridMap of the joined parts, grid-order arrays and summed counts; a part not
+        made is left out."""
         fields = {}
         for part, value in zip(self.parts, joined):
+            if not part.made(values):
+                continue
             fields[part.name] = value if part.dtype is None else top_down(value)
             if part.hashed:
-                fields["sha256"] = raster_sha256(value)
+                fields[part.hashed] = raster_sha256(value)
         return GridMap(**fields, a1=axes[0], a2=top_down(axes[1]),
                        equation=_core.EQUATIONS[equation], inputs=given)
 
@@ -272,18 +290,27 @@ GRID_CALLS = [
     GridCall("periods", "periods_tile",
              "The true period at every cell of the scan's grid, as orbitscope-batch "
              "--period-image finds it.",
-             [_max_period(), _budget(), _transient()],
+             [_max_period(), _budget(), _transient(),
+              Argument("certify", lambda v: _switch("certify", v),
+                       "prove each cell's cycle as orbitscope-batch --certify does", False)],
              [Part("period", "p for period p, NO_PERIOD for a bounded orbit with none up to "
-                   "max_period, DIVERGES (PERIOD_COLOURS colours them)", hashed=True),
+                   "max_period, DIVERGES (PERIOD_COLOURS colours them)", hashed="sha256"),
+              Part("proved", "NO_CYCLE where there is no period, UNPROVED where the cycle or "
+                   "its stability is not proved, ATTRACTING, SADDLE or REPELLING",
+                   hashed="proof_sha256", made_with="certify"),
               Part("late", "the count of cells whose cycle closed only after the first look",
-                   count=True)]),
+                   count=True),
+              Part("periodic", "the count of cells with a period", count=True,
+                   made_with="certify"),
+              Part("proved_cells", "the count of those whose cycle and stability are proved",
+                   count=True, made_with="certify")]),
     GridCall("regimes", "regimes_tile",
              "The regime at every cell of the scan's grid, as orbitscope-batch --regime-image "
              "finds it.",
              [_transient(),
               _length(_core.LEAST_REGIME_LENGTH, "steps of the regime's two stretches"),
               _max_period(), _budget()],
-             [Part("regime", "an index of REGIMES", hashed=True),
+             [Part("regime", "an index of REGIMES", hashed="sha256"),
               Part("rotation", "the rotation number of a quasi-periodic cell, NaN elsewhere")]),
 ]
 
@@ -304,7 +331,7 @@ def _single(grid_call):
         made = getattr(_core, grid_call.tile)(
             texts, equation, rows, columns,
             *(values[a.name] for a in grid_call.arguments), values["threads"])
-        return grid_call.grid_map(made[:-1], made[-1], equation, given)
+        return grid_call.grid_map(made[:-1], made[-1], equation, given, values)
 
     return make_call(grid_call.name, grid_call.summary,
                      [EQUATION, *grid_call.arguments, threads_argument(None),

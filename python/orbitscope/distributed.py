@@ -101,9 +101,10 @@ def _twin(grid_call):
         equation = values["equation"]
         tiled = _Tiled(values["client"], values["tiles"], texts, equation, grid_call.tile,
                        *(values[a.name] for a in grid_call.arguments), values["threads"])
-        joined = [tiled.count(k) if part.dtype is None else tiled.array(k, part.dtype)
+        joined = [None if not part.made(values)
+                  else tiled.count(k) if part.dtype is None else tiled.array(k, part.dtype)
                   for k, part in enumerate(grid_call.parts)]
-        return grid_call.grid_map(joined, tiled.axes(), equation, given)
+        return grid_call.grid_map(joined, tiled.axes(), equation, given, values)
 
     return _calls.make_call(
         "dask_" + grid_call.name,

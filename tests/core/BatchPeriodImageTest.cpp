@@ -16,10 +16,12 @@
 namespace orbitscope {
 namespace {
 
+using testing::CsvFields;
 using testing::OwnPath;
 using testing::Ran;
 using testing::RunBatch;
 using testing::Slurp;
+using testing::WithText;
 
 // The map's codes as bytes, grid order.
 std::vector<std::uint8_t> CodesOf(const std::string& path) {
@@ -70,14 +72,6 @@ constexpr const char* kCascade =
     "--equation control1 --a1 -1,2 --a1-to -0,5 --a2 3,3 --a2-to 3,9 --step 0,05 "
     "--lambda0 0,2 --lambda1 0,2";
 
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
-
 TEST(BatchPeriodImage, CyclesColumnIsTheMapsPeriodAndAnyThreadCountTheSameBytes) {
     const std::string image = OwnPath("cascade.png"), points = OwnPath("cascade.csv");
     const Ran ran = RunBatch(std::string(kCascade) + " --cycles --max-period 100 --points " +
@@ -88,10 +82,10 @@ TEST(BatchPeriodImage, CyclesColumnIsTheMapsPeriodAndAnyThreadCountTheSameBytes)
     std::ifstream csv(points);
     std::string line;
     std::getline(csv, line);
-    ASSERT_EQ(Split(line)[4], "period");
+    ASSERT_EQ(CsvFields(line)[4], "period");
     std::size_t rows = 0, periodic = 0;
     for (; std::getline(csv, line); ++rows) {
-        const std::vector<std::string> fields = Split(line);
+        const std::vector<std::string> fields = CsvFields(line);
         const double x = std::stod(fields[0]), y = std::stod(fields[1]);
         const auto column = static_cast<std::size_t>(std::lround((x + 1.2) / 0.05));
         const auto row = static_cast<std::size_t>(std::lround((y - 3.3) / 0.05));
@@ -126,13 +120,6 @@ std::string Encoded(const TruePeriodMap& map, const PngTexts& texts) {
     return out.str();
 }
 
-PngTexts With(PngTexts texts, const std::string& key, const std::string& text) {
-    for (auto& [name, value] : texts) {
-        if (name == key) value = text;
-    }
-    return texts;
-}
-
 TruePeriodMap MapOfCodes(std::uint64_t columns, std::uint64_t rows,
                          const std::vector<std::uint8_t>& codes) {
     TruePeriodMap map;
@@ -156,7 +143,7 @@ TEST(BatchPeriodImage, ReplaySaysWhetherTheMapIsMadeAgain) {
     codes[0] = codes[0] == 7 ? 9 : 7;
     const std::string hash = Sha256Hex(codes.data(), codes.size());
     Put(edited,
-        Encoded(MapOfCodes(14, 13, codes), With(read.texts, "orbitscope raster-sha256", hash)));
+        Encoded(MapOfCodes(14, 13, codes), WithText(read.texts, "orbitscope raster-sha256", hash)));
     const Ran differs = RunBatch("--replay " + edited);
     EXPECT_EQ(differs.status, 1) << differs.out;
     EXPECT_NE(differs.out.find("первая другая клетка — столбец 1, строка 1 снизу"),
@@ -169,9 +156,9 @@ TEST(BatchPeriodImage, ReplaySaysWhetherTheMapIsMadeAgain) {
     const std::string once = OwnPath("once.png");
     ASSERT_EQ(RunBatch(std::string(kCascade) + " --period-budget 0 --period-image " + once).status,
               0);
-    Put(edited,
-        Encoded(MapOfCodes(14, 13, CodesOf(once)), With(ReadPeriodMapPng(Slurp(once)).value().texts,
-                                                        "orbitscope period-budget", "20000")));
+    Put(edited, Encoded(MapOfCodes(14, 13, CodesOf(once)),
+                        WithText(ReadPeriodMapPng(Slurp(once)).value().texts,
+                                 "orbitscope period-budget", "20000")));
     EXPECT_EQ(RunBatch("--replay " + edited).status, 1);
     EXPECT_EQ(RunBatch("--replay " + once).status, 0);
 }
@@ -208,12 +195,12 @@ TEST(BatchPeriodImage, ReplayRefusesWhatIsNotATruePeriodMap) {
          "нет \"orbitscope max-period\""},
         {"a longest period past 250",
          [&codes](const PeriodMap& m) {
-             return Encoded(codes(), With(m.texts, "orbitscope max-period", "251"));
+             return Encoded(codes(), WithText(m.texts, "orbitscope max-period", "251"));
          },
          "\"orbitscope max-period\" = 251, а бывает от 1 до 250"},
         {"a budget that is no count",
          [&codes](const PeriodMap& m) {
-             return Encoded(codes(), With(m.texts, "orbitscope period-budget", "-1"));
+             return Encoded(codes(), WithText(m.texts, "orbitscope period-budget", "-1"));
          },
          "испорчено"},
         {"a code that is no period",
@@ -300,7 +287,7 @@ TEST(BatchRegime, ColumnsMapAndResultsLineAgree) {
     std::set<std::string> seen;
     std::size_t rows = 0;
     for (; std::getline(csv, line); ++rows) {
-        const std::vector<std::string> fields = Split(line);
+        const std::vector<std::string> fields = CsvFields(line);
         ASSERT_EQ(fields.size(), 6u) << line;
         const auto code = static_cast<std::size_t>(map->raster.cells.at(rows));
         ASSERT_LT(code, kRegimes.size()) << line;
@@ -337,7 +324,7 @@ TEST(BatchCurves, WritesEachCurveAndItsSpecialPoints) {
     EXPECT_EQ(line, "curve,kind,period,a1,a2");
     std::map<std::string, std::size_t> rows;
     for (; std::getline(csv, line);) {
-        const std::vector<std::string> fields = Split(line);
+        const std::vector<std::string> fields = CsvFields(line);
         ASSERT_EQ(fields.size(), 5u) << line;
         EXPECT_EQ(fields[2], "1") << line;
         ++rows[fields[1]];
@@ -381,7 +368,7 @@ TEST(BatchCurves, CascadeAddsTheDoubledCyclesWithTheirNormalForms) {
     EXPECT_EQ(line, "curve,kind,period,a1,a2,coefficient,criticality");
     std::map<std::string, std::size_t> periods;
     for (; std::getline(withForms, line);) {
-        const std::vector<std::string> fields = Split(line);
+        const std::vector<std::string> fields = CsvFields(line);
         ASSERT_EQ(fields.size(), 7u) << line;
         ++periods[fields[2]];
         ASSERT_EQ(fields[1], "flip") << line;

@@ -51,6 +51,7 @@ const MapFace kFaces[] = {
     {MapKind::Lambda2, "--length 2000 --exponent 2 --lyapunov-image", false},
     {MapKind::Lambda2, "--length 2000 --lyapunov --data", true},
     {MapKind::Attractors, "--multistability 2 --data", true},
+    {MapKind::Proved, "--certify --data", true},
 };
 
 std::vector<NpyArray> ReadData(const std::string& path) {

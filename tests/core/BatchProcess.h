@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace orbitscope::testing {
 
@@ -70,6 +72,24 @@ inline std::string OwnName() {
 // A file of the running test's own: `name` after the test's.
 inline std::string OwnPath(const std::string& name) {
     return TempPath((OwnName() + "-" + name).c_str());
+}
+
+// A CSV line's fields, the last one empty when the line ends in a comma.
+inline std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// `texts` with the text of `key` replaced by `text`.
+template <class Texts>
+Texts WithText(Texts texts, const std::string& key, const std::string& text) {
+    for (auto& [name, value] : texts) {
+        if (name == key) value = text;
+    }
+    return texts;
 }
 
 }  // namespace orbitscope::testing

@@ -39,6 +39,7 @@ using testing::RunBatch;
 using testing::Slurp;
 using testing::TempPath;
 using testing::WithPixels;
+using testing::WithText;
 
 constexpr const char* kEdited = "orbitscope-batch: карта в файле не совпадает со своей суммой";
 
@@ -59,13 +60,6 @@ std::string SmallMapFile() {
     return path;
 }
 
-PngTexts With(PngTexts texts, const std::string& key, const std::string& text) {
-    for (auto& [name, value] : texts) {
-        if (name == key) value = text;
-    }
-    return texts;
-}
-
 PngTexts Without(PngTexts texts, const std::string& key) {
     std::erase_if(texts, [&key](const auto& text) { return text.first == key; });
     return texts;
@@ -81,7 +75,7 @@ TEST(BatchReplay, SaysWhetherTheMapIsMadeAgain) {
     // The same picture with another tolerance stored: the run made again differs.
     const PeriodMap map = MapOf(image);
     const std::string tampered = TempPath("tampered.png");
-    Put(tampered, Encoded(map.raster, With(map.texts, "orbitscope Edit8", "0,5")));
+    Put(tampered, Encoded(map.raster, WithText(map.texts, "orbitscope Edit8", "0,5")));
     const Ran differs = RunBatch("--replay " + tampered);
     EXPECT_EQ(differs.status, 1);
     EXPECT_NE(differs.out.find("не совпадает: первая другая клетка — столбец"), std::string::npos)
@@ -141,7 +135,7 @@ TEST_P(StoredRuns, ThatNoScanCouldHaveAreNotSuchMaps) {
 }
 
 StoredCase Stored(const char* what, const char* key, const char* text, const char* message) {
-    return {what, [=](const PngTexts& texts) { return With(texts, key, text); }, message};
+    return {what, [=](const PngTexts& texts) { return WithText(texts, key, text); }, message};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                "\"orbitscope Edit7\" (--eps): \"x\" — не число"),
         StoredCase{"a11_not_a_number",
                    [](const PngTexts& texts) {
-                       return With(With(texts, "orbitscope equation", "control2"),
-                                   "orbitscope Edit4", "x");
+                       return WithText(WithText(texts, "orbitscope equation", "control2"),
+                                       "orbitscope Edit4", "x");
                    },
                    "\"orbitscope Edit4\" (--a11): \"x\" — не число"},
         Stored("step_negative", "orbitscope Edit9", "-0,5", "Шаг должен быть больше нуля"),
@@ -225,7 +219,7 @@ std::function<std::string(const std::string&)> FirstPixel(std::uint8_t index) {
 std::string ClaimingGrid(const std::string& small, std::uint32_t columns, std::uint32_t rows) {
     const PeriodMap map = ReadPeriodMapPng(small).value();
     const std::string grid = std::to_string(columns) + "x" + std::to_string(rows);
-    return Resized(Encoded(VerdictRaster{1, 1, {0}}, With(map.texts, "orbitscope grid", grid)),
+    return Resized(Encoded(VerdictRaster{1, 1, {0}}, WithText(map.texts, "orbitscope grid", grid)),
                    columns, rows);
 }
 

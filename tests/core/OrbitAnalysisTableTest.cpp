@@ -51,7 +51,14 @@ std::vector<OrbitAnalysis> Found() {
     full.regime->regime = Regime::Quasiperiodic;
     full.regime->rotation = longest;
     full.attractors = 10000;
-    return {nothing, diverging, full};
+    full.proof = CycleProof{};
+    full.proof->claimed = full.proof->period = 250;
+    full.proof->stability = ProvedStability::Attracting;
+    OrbitAnalysis unproved;
+    unproved.proof = CycleProof{};
+    unproved.proof->claimed = 7;
+    unproved.proof->gap = ProofGap::NotContracted;
+    return {nothing, diverging, full, unproved};
 }
 
 TEST(OrbitAnalysisTable, CellsFillTheColumnsWithinTheirLongest) {
@@ -69,12 +76,14 @@ TEST(OrbitAnalysisTable, CellsFillTheColumnsWithinTheirLongest) {
 }
 
 TEST(OrbitAnalysisTable, ColumnsAndCellsFollowTheTableOrder) {
-    const AnalysisChoice all = AnalysisChoice::Of(
-        {OrbitAnalysisId::Attractors, OrbitAnalysisId::Regime, OrbitAnalysisId::Lyapunov});
-    EXPECT_EQ(AnalysisHeader(all), ",lambda1,lambda2,regime,rotation,attractors");
-    const OrbitAnalysis full = Found().back();
-    EXPECT_EQ(AnalysisCells(all, full),
-              ",-1.2345678901234568e-300,-inf,quasiperiodic,-1.2345678901234568e-300,10000");
+    const AnalysisChoice all =
+        AnalysisChoice::Of({OrbitAnalysisId::Proof, OrbitAnalysisId::Attractors,
+                            OrbitAnalysisId::Regime, OrbitAnalysisId::Lyapunov});
+    EXPECT_EQ(AnalysisHeader(all), ",lambda1,lambda2,regime,rotation,attractors,proved");
+    const OrbitAnalysis full = Found()[2];
+    EXPECT_EQ(
+        AnalysisCells(all, full),
+        ",-1.2345678901234568e-300,-inf,quasiperiodic,-1.2345678901234568e-300,10000,attracting");
 }
 
 }  // namespace

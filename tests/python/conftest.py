@@ -68,3 +68,15 @@ def read_palette(path):
             return ["#%02X%02X%02X" % tuple(body[k:k + 3]) for k in range(0, length, 3)]
         at += 12 + length
     raise AssertionError(f"{path}: no palette")
+
+
+def arguments_of(equation, boxes):
+    """The batch tool's options for the module's keyword arguments: (from, to) pairs as
+    --name and --name-to."""
+    arguments = ["--equation", equation]
+    for name, value in boxes.items():
+        if isinstance(value, tuple):
+            arguments += [f"--{name}", value[0], f"--{name}-to", value[1]]
+        else:
+            arguments += [f"--{name}", value]
+    return arguments

@@ -18,10 +18,10 @@ COUNTS = ["--transient", "300", "--length", "2000", "--max-period", "12"]
 def test_a_data_file_holds_the_modules_maps(tmp_path):
     path = tmp_path / "maps.npz"
     run_batch(*PLANE_OPTIONS, *COUNTS, "--cycles", "--regime", "--lyapunov",
-              "--multistability", "2", "--data", str(path))
+              "--multistability", "2", "--certify", "--data", str(path))
     data = np.load(path, allow_pickle=False)
     scan = orbitscope.scan(**PLANE)
-    made = [scan, orbitscope.periods(transient=300, max_period=12, **PLANE),
+    made = [scan, orbitscope.periods(transient=300, max_period=12, certify=True, **PLANE),
             orbitscope.regimes(transient=300, length=2000, max_period=12, **PLANE),
             orbitscope.lyapunov(transient=300, length=2000, **PLANE),
             orbitscope.multistability(side=2, transient=300, **PLANE)]

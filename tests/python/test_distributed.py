@@ -84,6 +84,14 @@ def test_tiled_periods_and_regimes_are_the_single_ones(client):
     tiled = orbitscope.dask_periods(client, tiles=(3, 2), transient=300, budget=2000, **boxes)
     assert tiled.sha256 == single.sha256 and tiled.late == single.late
     assert np.array_equal(tiled.period, single.period)
+    proved = orbitscope.periods(transient=300, budget=2000, certify=True, **boxes)
+    tiled = orbitscope.dask_periods(client, tiles=(2, 3), transient=300, budget=2000,
+                                    certify=True, **boxes)
+    assert tiled.sha256 == single.sha256 and tiled.late == single.late
+    assert np.array_equal(tiled.proved, proved.proved)
+    assert (tiled.proof_sha256, tiled.periodic, tiled.proved_cells) == (
+        proved.proof_sha256, proved.periodic, proved.proved_cells)
+    assert proved.proved_cells > 0
     single = orbitscope.regimes(transient=200, length=1000, **boxes)
     tiled = orbitscope.dask_regimes(client, tiles=(2, 3), transient=200, length=1000, **boxes)
     assert tiled.sha256 == single.sha256

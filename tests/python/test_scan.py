@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import orbitscope
-from conftest import read_period_map, run_batch
+from conftest import arguments_of, read_period_map, run_batch
 
 # Boxes as the batch tool's options, a grid each equation scans through several verdicts.
 SCANS = [
@@ -23,16 +23,6 @@ SCANS = [
     ("control1", {"a1": ("-3,7", "-0,3"), "a2": ("0,1", "3,9"), "step": "0,03",
                   "lambda0": "0,2", "lambda1": "0,2"}),
 ]
-
-
-def arguments_of(equation, boxes):
-    arguments = ["--equation", equation]
-    for name, value in boxes.items():
-        if isinstance(value, tuple):
-            arguments += [f"--{name}", value[0], f"--{name}-to", value[1]]
-        else:
-            arguments += [f"--{name}", value]
-    return arguments
 
 
 @pytest.mark.parametrize("equation,boxes", SCANS)

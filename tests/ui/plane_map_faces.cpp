@@ -59,17 +59,11 @@ class PlaneMapFacesTest : public QObject {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString data = dir.filePath("maps.npz");
-        Output(ORBITSCOPE_BATCH, {"--a1",       "-1",
-                                  "--a1-to",    "-0,9",
-                                  "--a2",       "0",
-                                  "--a2-to",    "0,1",
-                                  "--step",     "0,05",
-                                  "--cycles",   "--regime",
-                                  "--lyapunov", "--multistability",
-                                  "2",          "--transient",
-                                  "100",        "--length",
-                                  "200",        "--data",
-                                  data});
+        Output(ORBITSCOPE_BATCH,
+               {"--a1",       "-1",        "--a1-to",          "-0,9", "--a2",        "0",
+                "--a2-to",    "0,1",       "--step",           "0,05", "--cycles",    "--regime",
+                "--lyapunov", "--certify", "--multistability", "2",    "--transient", "100",
+                "--length",   "200",       "--data",           data});
         const auto limit = [](const std::string&, const std::vector<NpyArray>&) {
             return std::uint64_t{1} << 20;
         };

@@ -33,15 +33,19 @@ Orbits OrbitsOf(const FormInputs& inputs) {
     return orbits;
 }
 
-// Whether each cell of the grid is chosen, row by row; none outside the grid is.
+// Whether each cell of the grid is chosen, row by row.
 using Mask = std::vector<std::uint8_t>;
-bool At(const Mask& mask, std::uint64_t columns, std::uint64_t rows, std::int64_t c,
-        std::int64_t r) {
+
+// Whether the cell at column c, row r of `cells` (grid order) holds `value`; none outside the
+// grid does.
+template <class Cells>
+bool Holds(const Cells& cells, std::uint64_t columns, std::uint64_t rows, std::int64_t c,
+           std::int64_t r, std::uint8_t value) {
     if (c < 0 || r < 0 || static_cast<std::uint64_t>(c) >= columns ||
         static_cast<std::uint64_t>(r) >= rows) {
         return false;
     }
-    return mask[static_cast<std::uint64_t>(r) * columns + static_cast<std::uint64_t>(c)] != 0;
+    return cells[static_cast<std::uint64_t>(r) * columns + static_cast<std::uint64_t>(c)] == value;
 }
 
 // Lines along one direction: for each of `lines` boundaries, the runs of `length` positions
@@ -89,6 +93,50 @@ constexpr bool KindsInOrder() {
 }
 static_assert(KindsInOrder(), "a kind's entry stands at its value");
 
+CellsOfView CellsOf(const FormInputs& inputs) {
+    CellsOfView cells;
+    cells.grid = GridOfBoxes(inputs);
+    const Orbits orbits = OrbitsOf(inputs);
+    cells.map = orbits.map;
+    cells.start = orbits.start;
+    cells.frame = CellFrame::Of(cells.grid, BoxToDouble(inputs, kStepBox));
+    return cells;
+}
+
+MapParameters AtCell(const CellsOfView& cells, std::uint64_t index) {
+    MapParameters at = cells.map;
+    at.A1 = cells.grid.A1Of(index);
+    at.A2 = cells.grid.A2Of(index);
+    return at;
+}
+
+// The edges between the cells where `at(column, row)` holds and the rest, in cell coordinates:
+// a path of lines, each run of edges along a row or a column one line.
+template <class At>
+QPainterPath OutlineWhere(std::uint64_t columns, std::uint64_t rows, const At& at) {
+    QPainterPath path;
+    const auto c = static_cast<std::int64_t>(columns), r = static_cast<std::int64_t>(rows);
+    const auto line = [&path](double x0, double y0, double x1, double y1) {
+        path.moveTo(x0, y0);
+        path.lineTo(x1, y1);
+    };
+    // Below each row, and left of each column, from the grid's first edge to its last.
+    RunsOfEdges(
+        r + 1, c, [&](std::int64_t row, std::int64_t k) { return at(k, row - 1) != at(k, row); },
+        [&](std::int64_t row, std::int64_t first, std::int64_t end) {
+            line(static_cast<double>(first) - 0.5, static_cast<double>(row) - 0.5,
+                 static_cast<double>(end) - 0.5, static_cast<double>(row) - 0.5);
+        });
+    RunsOfEdges(
+        c + 1, r,
+        [&](std::int64_t column, std::int64_t k) { return at(column - 1, k) != at(column, k); },
+        [&](std::int64_t column, std::int64_t first, std::int64_t end) {
+            line(static_cast<double>(column) - 0.5, static_cast<double>(first) - 0.5,
+                 static_cast<double>(column) - 0.5, static_cast<double>(end) - 0.5);
+        });
+    return path;
+}
+
 }  // namespace
 
 PeriodSearch WindowPeriodSearch() {
@@ -130,11 +178,7 @@ QImage PeriodImage(const TruePeriodMap& map) {
 
 PeriodPicture PeriodPictureOf(const FormInputs& inputs, const RunOptions& run) {
     PeriodPicture picture;
-    picture.grid = GridOfBoxes(inputs);
-    const Orbits orbits = OrbitsOf(inputs);
-    picture.map = orbits.map;
-    picture.start = orbits.start;
-    picture.frame = CellFrame::Of(picture.grid, BoxToDouble(inputs, kStepBox));
+    static_cast<CellsOfView&>(picture) = CellsOf(inputs);
     picture.periods =
         ScanTruePeriods(picture.map, picture.start, picture.grid, WindowPeriodSearch(), run);
     picture.image = PeriodImage(picture.periods);
@@ -143,10 +187,28 @@ PeriodPicture PeriodPictureOf(const FormInputs& inputs, const RunOptions& run) {
 }
 
 PeriodFound CycleOfCell(const PeriodPicture& picture, std::uint64_t cell) {
-    MapParameters at = picture.map;
-    at.A1 = picture.grid.A1Of(cell);
-    at.A2 = picture.grid.A2Of(cell);
-    return SearchTrueCycle(at, picture.start, WindowPeriodSearch());
+    return SearchTrueCycle(AtCell(picture, cell), picture.start, WindowPeriodSearch());
+}
+
+ProofPicture ProofPictureOf(const FormInputs& inputs, const RunOptions& run) {
+    ProofPicture picture;
+    static_cast<CellsOfView&>(picture) = CellsOf(inputs);
+    ProvedCycleMap proved =
+        ScanProvedCycles(picture.map, picture.start, picture.grid, WindowPeriodSearch(), run);
+    picture.counts = CountProofs(proved.proofs);
+    picture.proofs = std::move(proved.proofs);
+    run.ThrowIfStopped();
+    picture.attracting =
+        OutlineOfCode(picture.proofs, kAttractingCode, picture.grid.columns.values.size(),
+                      picture.grid.rows.values.size());
+    return picture;
+}
+
+std::optional<CycleProof> ProofOfCell(const ProofPicture& picture, std::uint64_t cell) {
+    const MapParameters at = AtCell(picture, cell);
+    const PeriodFound found = SearchTrueCycle(at, picture.start, WindowPeriodSearch());
+    if (!found.cycle) return std::nullopt;
+    return ProveCycle(at, found.cycle->points);
 }
 
 DisagreementPicture DisagreementsOf(ComputationState state, const FormInputs& inputs,
@@ -177,33 +239,19 @@ DisagreementPicture DisagreementsOf(ComputationState state, const FormInputs& in
 
 QPainterPath OutlineOf(const std::vector<std::uint64_t>& cells, std::uint64_t columns,
                        std::uint64_t rows) {
-    QPainterPath path;
-    if (cells.empty()) return path;
+    if (cells.empty()) return {};
     Mask mask(columns * rows);
     for (const std::uint64_t cell : cells) mask[cell] = 1;
-    const auto c = static_cast<std::int64_t>(columns), r = static_cast<std::int64_t>(rows);
-    const auto at = [&](std::int64_t column, std::int64_t row) {
-        return At(mask, columns, rows, column, row);
-    };
-    const auto line = [&path](double x0, double y0, double x1, double y1) {
-        path.moveTo(x0, y0);
-        path.lineTo(x1, y1);
-    };
-    // Below each row, and left of each column, from the grid's first edge to its last.
-    RunsOfEdges(
-        r + 1, c, [&](std::int64_t row, std::int64_t k) { return at(k, row - 1) != at(k, row); },
-        [&](std::int64_t row, std::int64_t first, std::int64_t end) {
-            line(static_cast<double>(first) - 0.5, static_cast<double>(row) - 0.5,
-                 static_cast<double>(end) - 0.5, static_cast<double>(row) - 0.5);
-        });
-    RunsOfEdges(
-        c + 1, r,
-        [&](std::int64_t column, std::int64_t k) { return at(column - 1, k) != at(column, k); },
-        [&](std::int64_t column, std::int64_t first, std::int64_t end) {
-            line(static_cast<double>(column) - 0.5, static_cast<double>(first) - 0.5,
-                 static_cast<double>(column) - 0.5, static_cast<double>(end) - 0.5);
-        });
-    return path;
+    return OutlineWhere(columns, rows, [&](std::int64_t column, std::int64_t row) {
+        return Holds(mask, columns, rows, column, row, 1);
+    });
+}
+
+QPainterPath OutlineOfCode(const TruePeriodMap::Codes& codes, std::uint8_t code,
+                           std::uint64_t columns, std::uint64_t rows) {
+    return OutlineWhere(columns, rows, [&](std::int64_t column, std::int64_t row) {
+        return Holds(codes, columns, rows, column, row, code);
+    });
 }
 
 }  // namespace orbitscope

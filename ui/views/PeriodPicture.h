@@ -1,7 +1,7 @@
 // What the views of the true period compute on a pool's threads, never the window's: the
 // true-period map of the grid a recompute of the view would scan, as an image of a pixel a cell
-// with the count of each period; and where the verdicts of that grid disagree with it, by kind,
-// with the outlines of those cells.
+// with the count of each period; where the verdicts of that grid disagree with it, by kind,
+// with the outlines of those cells; and the proofs of its cells' cycles.
 #pragma once
 
 #include <QImage>
@@ -9,10 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/CycleProof.h"
 #include "engine/TrueCycle.h"
 #include "modes/ComputationState.h"
+#include "modes/ProvedCycleMap.h"
 #include "modes/RunOptions.h"
 #include "modes/TruePeriodMap.h"
 #include "modes/VerdictTruth.h"
@@ -37,11 +40,15 @@ std::vector<PeriodCount> CountsOfPeriods(const TruePeriodMap& map);
 // A pixel a cell in the code's colour, the highest row of a2 on top.
 QImage PeriodImage(const TruePeriodMap& map);
 
-struct PeriodPicture {
+// The grid a view's cells are, and the orbits of its cells.
+struct CellsOfView {
     ScanGrid grid;
     MapParameters map;  // the equation and coefficient; a1 and a2 are each cell's
     MapPoint start;
     CellFrame frame;
+};
+
+struct PeriodPicture : CellsOfView {
     TruePeriodMap periods;
     QImage image;
     std::vector<PeriodCount> counts;
@@ -53,6 +60,21 @@ PeriodPicture PeriodPictureOf(const FormInputs& inputs, const RunOptions& run);
 
 // The search of one cell of the picture, as its map made it.
 PeriodFound CycleOfCell(const PeriodPicture& picture, std::uint64_t cell);
+
+// The cycles of every cell proved (modes/ProvedCycleMap.h): their proof codes, a byte a cell,
+// the outline of the cells proved attracting in cell coordinates, and the counts.
+struct ProofPicture : CellsOfView {
+    TruePeriodMap::Codes proofs;
+    QPainterPath attracting;
+    ProofCounts counts;
+};
+
+// The proofs over the grid the boxes `inputs` give. Raises what the search and the proofs raise,
+// RunStopped on a stop.
+ProofPicture ProofPictureOf(const FormInputs& inputs, const RunOptions& run);
+
+// The proof of one cell's cycle, as the picture made it; none where the cell has no period.
+std::optional<CycleProof> ProofOfCell(const ProofPicture& picture, std::uint64_t cell);
 
 struct DisagreementPicture {
     CellFrame frame;
@@ -71,5 +93,8 @@ DisagreementPicture DisagreementsOf(ComputationState state, const FormInputs& in
 // coordinates: a path of lines, each run of edges along a row or a column one line.
 QPainterPath OutlineOf(const std::vector<std::uint64_t>& cells, std::uint64_t columns,
                        std::uint64_t rows);
+// The same around the cells whose code in `codes` (grid order) is `code`.
+QPainterPath OutlineOfCode(const TruePeriodMap::Codes& codes, std::uint8_t code,
+                           std::uint64_t columns, std::uint64_t rows);
 
 }  // namespace orbitscope

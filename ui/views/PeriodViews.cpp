@@ -93,55 +93,31 @@ QString CycleReadout(const PeriodFound& found) {
 }
 
 TruePeriodView::TruePeriodView(ViewHost& host)
-    : host_(host), cells_(new CellImage(&host.Plot())), key_(&host.Plot()), line_(host.status) {
+    : GridPictureView(host, PeriodPictureOf),
+      cells_(new CellImage(&host.Plot())),
+      key_(&host.Plot()) {
     host.chart.AddReadoutPart([this](double x, double y) { return ReadoutAt(x, y); });
 }
 
-void TruePeriodView::Compute(Ended ended) {
-    const std::optional<FormInputs> view = ViewGridOf(host_);
-    if (!view) return;
-    auto result = std::make_shared<PeriodPicture>();
-    line_.Remember();
-    host_.runs.StartAnalysis(
-        [inputs = *view, result](ComputationState&, const Form&, const RunOptions& run) {
-            *result = PeriodPictureOf(inputs, run);
-        },
-        [this, result, ended] {
-            Present(result);
-            ended(true);
-        },
-        [ended] { ended(false); });
-}
-
-std::shared_ptr<const ViewResult> TruePeriodView::Kept() const {
-    return picture_ ? std::make_shared<KeptResult<PeriodPicture>>(picture_) : nullptr;
-}
-
-void TruePeriodView::Restore(std::shared_ptr<const ViewResult> kept) {
-    line_.Remember();
-    Present(std::static_pointer_cast<const KeptResult<PeriodPicture>>(kept)->drawn);
-}
-
-void TruePeriodView::Present(std::shared_ptr<const PeriodPicture> result) {
-    picture_ = result;
+void TruePeriodView::Show(const PeriodPicture& picture) {
     readCell_.reset();
-    line_.Show(PeriodsSummary(*result));
+    line_.Show(PeriodsSummary(picture));
     std::vector<CountEntry> entries;
-    for (const PeriodCount& count : result->counts) {
+    for (const PeriodCount& count : picture.counts) {
         entries.push_back({PeriodColour(count.code), PeriodName(count.code), count.cells});
     }
     // Those without a period stay at the foot of the key.
     const std::size_t kept = static_cast<std::size_t>(
-        std::count_if(result->counts.begin(), result->counts.end(), [](const PeriodCount& count) {
+        std::count_if(picture.counts.begin(), picture.counts.end(), [](const PeriodCount& count) {
             return count.code == kNoPeriodCode || count.code == kDivergesCode;
         }));
     auto layer = std::make_shared<ViewLayer>();
-    layer->frame = result->frame;
-    layer->image = result->image;
+    layer->frame = picture.frame;
+    layer->image = picture.image;
     layer->counts = ViewLayer::Counts{QStringLiteral("Истинный период"), entries, kept};
     host_.layers->Show(ViewId::TruePeriod, std::move(layer));
     key_.Show(QStringLiteral("Истинный период"), std::move(entries), kept);
-    cells_->Show(result->frame, result->image);
+    cells_->Show(picture.frame, picture.image);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }

@@ -13,36 +13,29 @@
 #include "ui/views/CellLayers.h"
 #include "ui/views/CountKey.h"
 #include "ui/views/ExponentValues.h"
+#include "ui/views/GridPictureView.h"
 #include "ui/views/PeriodPicture.h"
 #include "ui/views/PictureView.h"
 #include "ui/views/ViewStatusLine.h"
 
 namespace orbitscope {
 
-class TruePeriodView : public PictureView {
+class TruePeriodView : public GridPictureView<PeriodPicture> {
   public:
     explicit TruePeriodView(ViewHost& host);
 
-    // What is shown, none while the view is off.
-    const PeriodPicture* Picture() const { return picture_.get(); }
     const CountKey& Key() const { return key_; }
     const CellImage& Cells() const { return *cells_; }
 
-    void Compute(Ended ended) override;
     void Drop(bool forNewPicture) override;
-    std::shared_ptr<const ViewResult> Kept() const override;
-    void Restore(std::shared_ptr<const ViewResult> kept) override;
 
   private:
-    void Present(std::shared_ptr<const PeriodPicture> picture);
+    void Show(const PeriodPicture& picture) override;
     // «период p, μ1 …, μ2 …» of the cell at the coordinates; empty off the cells.
     QString ReadoutAt(double a1, double a2);
 
-    ViewHost& host_;
     CellImage* cells_;
     CountKey key_;
-    ViewStatusLine line_;
-    std::shared_ptr<const PeriodPicture> picture_;
     // The cell the readout last named, and what it said: the pointer rests on a cell while the
     // chart redraws.
     std::optional<std::uint64_t> readCell_;

@@ -7,6 +7,7 @@
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/MultistabilityView.h"
 #include "ui/views/PeriodViews.h"
+#include "ui/views/ProvedCyclesView.h"
 #include "ui/views/RegimeView.h"
 
 namespace orbitscope {
@@ -36,7 +37,7 @@ bool ScannedCells(const ViewHost& host) {
 // is asked for anew. The attractor diagram follows a recompute of the same diagram's view. The true
 // periods are searched on the view's grid at the pixels' scale, quick as λ1's map: they follow
 // every new picture, and so do the disagreements with the verdicts of the same grid.
-constexpr std::array<ViewEntry, 8> kChartViews{{
+constexpr std::array<ViewEntry, 9> kChartViews{{
     {ViewId::LyapunovMap, "Показатель Ляпунова", Qt::Key_L, ScannedCells, kEveryCause,
      MakeExponentMap<ViewId::LyapunovMap, kLargestExponent>, true, MapKind::Lambda1},
     {ViewId::SecondExponentMap, "Показатель Ляпунова λ2", 0, ScannedCells, kEveryCause,
@@ -56,6 +57,8 @@ constexpr std::array<ViewEntry, 8> kChartViews{{
      Make<DisagreementView>},
     {ViewId::Regimes, "Режим", Qt::Key_R, ScannedCells, kEveryCause, Make<RegimeMapView>, true,
      MapKind::Regimes},
+    {ViewId::ProvedCycles, "Доказанные циклы", 0, ScannedCells, kEveryCause, Make<ProvedCyclesView>,
+     false, MapKind::Proved},
 }};
 
 constexpr bool InOrder() {

@@ -23,7 +23,8 @@ enum class ViewId {
     AttractorDiagram,
     TruePeriod,
     Disagreements,
-    Regimes
+    Regimes,
+    ProvedCycles
 };
 
 struct ViewEntry {
@@ -40,6 +41,6 @@ struct ViewEntry {
 };
 
 // Each entry stands at its ViewId.
-extern const std::array<ViewEntry, 8> kChartViews;
+extern const std::array<ViewEntry, 9> kChartViews;
 
 }  // namespace orbitscope
