@@ -9,6 +9,7 @@
 
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/CurvesPlot.h"
+#include "ui/chart/ManifoldsPlot.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/StatusLabel.h"
 #include "ui/tools/ToolPlacement.h"
@@ -48,6 +49,7 @@ MapWindow::MapWindow(const ViewHost& host, History history)
     // The key keeps the width it was drawn for; the plot takes the rest.
     key_->setFixedWidth(key_->width());
     curves_ = new CurvesPlot(plot_);
+    manifolds_ = new ManifoldsPlot(plot_);
     viewsNote_ = WrappedLine(this);
     viewsNote_->hide();
     readout_ = WrappedLine(this);
@@ -106,6 +108,18 @@ void MapWindow::FollowCurves(const CurvesPlot& chart) {
         }
     };
     connect(&chart, &CurvesPlot::Changed, this, follow);
+    follow();
+}
+
+void MapWindow::FollowManifolds(const ManifoldsPlot& chart) {
+    const auto follow = [this, &chart] {
+        if (chart.Shown()) {
+            manifolds_->Show(*chart.Shown());
+        } else {
+            manifolds_->Clear();
+        }
+    };
+    connect(&chart, &ManifoldsPlot::Changed, this, follow);
     follow();
 }
 
