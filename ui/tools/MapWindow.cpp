@@ -28,6 +28,20 @@ QLabel* WrappedLine(QWidget* parent) {
     return line;
 }
 
+// Draws in `here` what `chart` draws, once and whenever it changes, while `window` lives.
+template <class Overlay>
+void DrawAlong(QObject& window, const Overlay& chart, Overlay& here) {
+    const auto follow = [&chart, &here] {
+        if (chart.Shown()) {
+            here.Show(*chart.Shown());
+        } else {
+            here.Clear();
+        }
+    };
+    QObject::connect(&chart, &Overlay::Changed, &window, follow);
+    follow();
+}
+
 }  // namespace
 
 MapWindow::MapWindow(const ViewHost& host, History history)
@@ -100,27 +114,11 @@ void MapWindow::Open() {
 }
 
 void MapWindow::FollowCurves(const CurvesPlot& chart) {
-    const auto follow = [this, &chart] {
-        if (chart.Shown()) {
-            curves_->Show(*chart.Shown());
-        } else {
-            curves_->Clear();
-        }
-    };
-    connect(&chart, &CurvesPlot::Changed, this, follow);
-    follow();
+    DrawAlong(*this, chart, *curves_);
 }
 
 void MapWindow::FollowManifolds(const ManifoldsPlot& chart) {
-    const auto follow = [this, &chart] {
-        if (chart.Shown()) {
-            manifolds_->Show(*chart.Shown());
-        } else {
-            manifolds_->Clear();
-        }
-    };
-    connect(&chart, &ManifoldsPlot::Changed, this, follow);
-    follow();
+    DrawAlong(*this, chart, *manifolds_);
 }
 
 void MapWindow::SetChartOnlyViews(const QString& names) {
