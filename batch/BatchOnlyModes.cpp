@@ -67,7 +67,7 @@ SaddleManifolds ComputeManifolds(const BatchOptions& options, const RunOptions& 
     const FormInputs& in = options.inputs;
     OrbitInputs orbit(in);
     ManifoldControl control;
-    control.length = options.analyses.length;
+    control.length = options.extra.branchLength;
     const MapParameters map =
         ParametersOf(orbit, BoxToFloat(in, kA1FromBox), BoxToFloat(in, kA2FromBox));
     return ComputeSaddleManifolds(map, StartOf(orbit), options.extra.period, control, run);
@@ -78,7 +78,7 @@ std::optional<TangencyFound> ComputeTangency(const BatchOptions& options, const 
     const FormInputs& in = options.inputs;
     OrbitInputs orbit(in);
     ManifoldControl control;
-    control.length = options.analyses.length;
+    control.length = options.extra.branchLength;
     return FindHomoclinicTangency(ParametersOf(orbit, 0, 0), StartOf(orbit), options.extra.period,
                                   SegmentOfBoxes(in), control, run);
 }
@@ -145,7 +145,7 @@ int RunBatchOnly(const BatchOptions& options, int threads, bool showProgress,
             if (points) WriteTangencyCsv(points->Stream(), tangency);
             if (results) {
                 WriteResultsText(results->Stream(),
-                                 TangencyLines(tangency, options.analyses.length));
+                                 TangencyLines(tangency, options.extra.branchLength));
             }
         } else {
             BasinMap basins;

@@ -12,6 +12,7 @@
 
 #include "engine/BifurcationCurves.h"
 #include "modes/AttractorDiagram.h"
+#include "platform/Extended.h"
 
 namespace orbitscope {
 
@@ -44,6 +45,7 @@ struct BatchOnlyOptions {
     std::optional<std::string> fromA1, fromA2;        // the curves' cycle, as given
     CurveBranches curveBranches;                      // --cascade P, --tongues Q
     unsigned period = 1;                              // --period: the saddle's
+    Extended branchLength = 0;                        // --length L: each branch's arclength
 };
 
 // The attractor diagram's columns, steps and density rows as the options give them.

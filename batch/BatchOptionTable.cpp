@@ -14,6 +14,7 @@
 #include "modes/RunLimits.h"
 #include "modes/RunningSum.h"
 #include "platform/MessageText.h"
+#include "platform/NumberText.h"
 
 namespace orbitscope {
 
@@ -69,6 +70,16 @@ unsigned CountOf(std::string_view option, const std::string& value, unsigned lea
                          Quoted(value));
     }
     return count;
+}
+
+Extended PositiveOf(std::string_view option, const std::string& value) {
+    try {
+        const Extended number = StrToFloat(value);
+        if (number > 0) return number;
+    } catch (const ConvertError&) {
+    }
+    throw UsageError(std::string(option) + ": ожидается число больше нуля, а задано " +
+                     Quoted(value));
 }
 
 void SetEquation(BatchOptions& options, std::string_view option, const std::string& value) {
@@ -302,11 +313,16 @@ std::vector<OptionRow> MakeRows() {
              ")"},
         {"--length",
          {},
-         TakesCount{1, kMostSteps,
-                    [](BatchOptions& o, unsigned n) {
-                        o.analyses.length = n;
-                        o.lengthGiven = true;
-                    }},
+         TakesCountOrNumber{TakesCount{1, kMostSteps,
+                                       [](BatchOptions& o, unsigned n) {
+                                           o.analyses.length = n;
+                                           o.lengthGiven = true;
+                                       }},
+                            kSaddles,
+                            [](BatchOptions& o, Extended length) {
+                                o.extra.branchLength = length;
+                                o.lengthGiven = true;
+                            }},
          "N",
          kAnalysed | ModeBit(BatchOnlyMode::Attractor) | kSaddles,
          HelpSection::Output,
@@ -453,7 +469,8 @@ const OptionRow* OptionNamed(std::string_view name) {
     return nullptr;
 }
 
-void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string& value) {
+void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string& value,
+                 std::optional<int> mode) {
     if (const auto* flag = std::get_if<TakesNothing>(&row.value)) {
         flag->set(options);
     } else if (const auto* box = std::get_if<TakesBox>(&row.value)) {
@@ -464,6 +481,14 @@ void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string&
         options.*(file->file) = value;
     } else if (const auto* count = std::get_if<TakesCount>(&row.value)) {
         count->set(options, CountOf(row.name, value, count->least, count->most));
+    } else if (const auto* either = std::get_if<TakesCountOrNumber>(&row.value)) {
+        if (!mode) return;
+        if (either->numbered.Has(*mode)) {
+            either->setNumber(options, PositiveOf(row.name, value));
+        } else {
+            const TakesCount& whole = either->count;
+            whole.set(options, CountOf(row.name, value, whole.least, whole.most));
+        }
     } else {
         std::get<TakesParsed>(row.value).set(options, row.name, value);
     }

@@ -13,6 +13,7 @@
 #include "batch/BatchOnlyModes.h"
 #include "modes/WorkModes.h"
 #include "platform/Box.h"
+#include "platform/Extended.h"
 
 namespace orbitscope {
 
@@ -49,7 +50,7 @@ std::string ModeNames(ModeSet modes);
 // How an option's value is taken. A flag has none; a box's text and a TakesText are kept
 // as given (the run converts them, as Start converts the window's boxes); a count is a whole
 // number within limits; a TakesParsed is read by its own function, which names the option in
-// its errors.
+// its errors; a TakesCountOrNumber is a count but for the kinds of work that read a number.
 struct TakesNothing {
     void (*set)(BatchOptions& options);
 };
@@ -71,8 +72,14 @@ struct TakesCount {
 struct TakesParsed {
     void (*set)(BatchOptions& options, std::string_view option, const std::string& value);
 };
-using OptionValue =
-    std::variant<TakesNothing, TakesBox, TakesText, TakesFile, TakesCount, TakesParsed>;
+// A finite number above zero, with a comma or a point, for the kinds of work in `numbered`.
+struct TakesCountOrNumber {
+    TakesCount count;
+    ModeSet numbered;
+    void (*setNumber)(BatchOptions& options, Extended value);
+};
+using OptionValue = std::variant<TakesNothing, TakesBox, TakesText, TakesFile, TakesCount,
+                                 TakesParsed, TakesCountOrNumber>;
 
 // Where the help lists an option.
 enum class HelpSection { Boxes, Selectors, ModeOptions, Output };
@@ -96,7 +103,9 @@ std::span<const OptionRow> OptionRows();
 const OptionRow* OptionNamed(std::string_view name);
 
 // Reads `value` as the row takes it and sets what the row sets; raises UsageError for a value
-// the row does not take. A flag's value is ignored.
-void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string& value);
+// the row does not take. A flag's value is ignored. A TakesCountOrNumber reads its value for
+// the kind of work `mode`, and is left unread without one.
+void ApplyOption(const OptionRow& row, BatchOptions& options, const std::string& value,
+                 std::optional<int> mode);
 
 }  // namespace orbitscope

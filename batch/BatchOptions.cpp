@@ -154,12 +154,17 @@ void RequireOutputsApart(const BatchOptions& options) {
     }
 }
 
-}  // namespace
-
-BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
+// The arguments read in order, as far as they go.
+struct ArgumentsRead {
     BatchOptions options;
-    std::optional<std::string> besidesReplay;  // the first option a replay does not take
     std::set<const OptionRow*> given;
+    std::optional<std::string> besidesReplay;  // the first option a replay does not take
+};
+
+// Reads every argument into `read`; a row read per kind of work reads its value for `mode`, or
+// is left unread without one.
+void ReadArguments(const std::vector<std::string>& arguments, std::optional<int> mode,
+                   ArgumentsRead& read) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -174,16 +179,33 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
                 (name.starts_with("-") ? "неизвестный параметр " : "лишний аргумент ") +
                 Quoted(name));
         }
-        given.insert(row);
-        if (!row->withReplay && !besidesReplay) besidesReplay = name;
+        read.given.insert(row);
+        if (!row->withReplay && !read.besidesReplay) read.besidesReplay = name;
         if (row->IsFlag()) {
             if (value) throw UsageError(name + ": у этого параметра нет значения");
         } else if (!value) {
             if (i + 1 >= arguments.size()) throw UsageError(name + ": не задано значение");
             value = arguments[++i];
         }
-        ApplyOption(*row, options, value.value_or(""));
+        ApplyOption(*row, read.options, value.value_or(""), mode);
     }
+}
+
+}  // namespace
+
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
+    // The kind of work first, which --mode may give after an option it reads; up to the first
+    // error, which the second reading reports where it stands.
+    ArgumentsRead chosen;
+    try {
+        ReadArguments(arguments, std::nullopt, chosen);
+    } catch (const UsageError&) {
+    }
+    ArgumentsRead read;
+    ReadArguments(arguments, ChosenMode(chosen.options), read);
+    BatchOptions& options = read.options;
+    const std::set<const OptionRow*>& given = read.given;
+    const std::optional<std::string>& besidesReplay = read.besidesReplay;
     RequireModesOf(options, given);
     RequireAnalysis(options, given);
     RequireWhole(options, given);

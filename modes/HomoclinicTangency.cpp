@@ -90,8 +90,51 @@ struct Approach {
     std::size_t i = 0, j = 0;              // their segments' ends
 };
 
+// An axis-aligned box about points of the plane.
+struct Bounds {
+    Extended loPrevious = INFINITY, hiPrevious = -INFINITY;
+    Extended loCurrent = INFINITY, hiCurrent = -INFINITY;
+
+    void Add(MapPoint z) {
+        loPrevious = std::min(loPrevious, z.previous);
+        hiPrevious = std::max(hiPrevious, z.previous);
+        loCurrent = std::min(loCurrent, z.current);
+        hiCurrent = std::max(hiCurrent, z.current);
+    }
+};
+
+// How far apart two boxes are along the axis that parts them most: no two points of them are
+// nearer.
+Extended Apart(const Bounds& a, const Bounds& b) {
+    return std::max({b.loPrevious - a.hiPrevious, a.loPrevious - b.hiPrevious,
+                     b.loCurrent - a.hiCurrent, a.loCurrent - b.hiCurrent});
+}
+
+// Segments of a stable polyline whose box is looked at before theirs: a chunk farther than the
+// best distance has no segment that could come closer, so the segments compared, and the result,
+// are those of comparing every pair.
+constexpr std::size_t kChunk = 32;
+
+// The boxes of the segments ending at 2 + kChunk·c to 1 + kChunk·(c + 1).
+std::vector<Bounds> ChunkBoxes(const std::vector<ManifoldPoint>& points) {
+    std::vector<Bounds> boxes;
+    for (std::size_t j = 2; j < points.size(); ++j) {
+        if ((j - 2) % kChunk == 0) {
+            boxes.emplace_back();
+            boxes.back().Add(OnMap(points[j - 1]));
+        }
+        boxes.back().Add(OnMap(points[j]));
+    }
+    return boxes;
+}
+
 Approach Closest(const Position& at, Extended near, std::optional<MapPoint> around = {}) {
     Approach best;
+    std::vector<std::vector<Bounds>> chunks(at.branches.size());
+    for (std::size_t v = 0; v < at.branches.size(); ++v) {
+        if (at.branches[v].kind == ManifoldKind::Stable)
+            chunks[v] = ChunkBoxes(at.branches[v].points);
+    }
     for (std::size_t u = 0; u < at.branches.size(); ++u) {
         if (at.branches[u].kind != ManifoldKind::Unstable) continue;
         const std::vector<ManifoldPoint>& up = at.branches[u].points;
@@ -105,16 +148,22 @@ Approach Closest(const Position& at, Extended near, std::optional<MapPoint> arou
                                          a.previous - around->previous) > kTracked) {
                     continue;
                 }
+                Bounds segment;
+                segment.Add(a);
+                segment.Add(b);
                 for (std::size_t j = 2; j < sp.size(); ++j) {
+                    if ((j - 2) % kChunk == 0 &&
+                        Apart(segment, chunks[v][(j - 2) / kChunk]) > best.distance) {
+                        j += kChunk - 1;
+                        continue;
+                    }
                     if (up[i].s < near && sp[j].s < near) continue;
                     const MapPoint c = OnMap(sp[j - 1]), d = OnMap(sp[j]);
                     // Boxes apart by more than the best distance cannot come closer.
-                    const Extended gap = std::max(
-                        {std::min(c.previous, d.previous) - std::max(a.previous, b.previous),
-                         std::min(a.previous, b.previous) - std::max(c.previous, d.previous),
-                         std::min(c.current, d.current) - std::max(a.current, b.current),
-                         std::min(a.current, b.current) - std::max(c.current, d.current)});
-                    if (gap > best.distance) continue;
+                    Bounds other;
+                    other.Add(c);
+                    other.Add(d);
+                    if (Apart(segment, other) > best.distance) continue;
                     const Extended distance = SegmentsDistance(a, b, c, d);
                     if (distance < best.distance) best = {distance == 0, distance, u, v, i, j};
                 }

@@ -13,6 +13,7 @@
 #include "ui/chart/ChartGestures.h"
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/CurvesPlot.h"
+#include "ui/chart/ManifoldsPlot.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/export/Export.h"
 #include "ui/export/SaveTarget.h"
@@ -56,6 +57,8 @@ ExploreActions::ExploreActions(const ViewHost& host) : QObject(&host.window), ho
             [this] { Guarded([this] { chartManifolds_->Grow(menuPixel_); }); });
     saveCurves_ = new QAction(QStringLiteral("Сохранить кривые…"), window);
     connect(saveCurves_, &QAction::triggered, this, &ExploreActions::SaveCurves);
+    saveManifolds_ = new QAction(QStringLiteral("Сохранить многообразия…"), window);
+    connect(saveManifolds_, &QAction::triggered, this, &ExploreActions::SaveManifolds);
     savePicture_ = new QAction(QStringLiteral("Сохранить рисунок…"), window);
     savePicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     savePoints_ = new QAction(QStringLiteral("Сохранить точки…"), window);
@@ -144,6 +147,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
         menu_->addAction(savePicture_);
         menu_->addAction(savePoints_);
         menu_->addAction(saveCurves_);
+        menu_->addAction(saveManifolds_);
         menu_->addSeparator();
         menu_->addAction(map_);
         // The shortcuts work whenever there is something to do; the menu greys out the rest
@@ -163,6 +167,7 @@ void ExploreActions::ShowMenu(QPoint chartPixel) {
     }
     manifolds_->setEnabled(chartManifolds_->Allowed(chartPixel));
     saveCurves_->setVisible(chartCurves_->Plot().Shown().has_value());
+    saveManifolds_->setVisible(chartManifolds_->Plot().Shown().has_value());
     RunCarrier& runs = host_.runs;
     recompute_->setEnabled(runs.CanRecomputeView());
     back_->setEnabled(runs.CanGo(ViewMove::Back));
@@ -298,6 +303,7 @@ void ExploreActions::ShowMap() {
         connect(&views_->Layers(), &ViewLayers::Changed, map, chartOnly);
         chartOnly();
         map->FollowCurves(chartCurves_->Plot());
+        map->FollowManifolds(chartManifolds_->Plot());
         segments_->DrawIn(map->Chart().Plot());
         // Its points are the chart's, numbered alike.
         new ReadoutLimit(ViewHost{map->Chart(), host_.runs, host_.status, *map});
@@ -323,6 +329,18 @@ void ExploreActions::SaveCurves() {
             ChooseSaveTarget(&host_.window, QStringLiteral("Сохранить кривые"), PointsFilters());
         if (!target) return;
         SaveCurvesCsv(*curves, target->path);
+        Saved(target->path);
+    });
+}
+
+void ExploreActions::SaveManifolds() {
+    Guarded([this] {
+        const std::optional<SaddleManifolds>& manifolds = chartManifolds_->Plot().Shown();
+        if (!manifolds) return;
+        const std::optional<SaveTarget> target = ChooseSaveTarget(
+            &host_.window, QStringLiteral("Сохранить многообразия"), PointsFilters());
+        if (!target) return;
+        SaveManifoldsCsv(*manifolds, target->path);
         Saved(target->path);
     });
 }

@@ -43,6 +43,8 @@ class ExploreActions : public QObject {
     QAction* ManifoldsAction() const { return manifolds_; }
     // «Сохранить кривые…», in the menu while curves are drawn.
     QAction* SaveCurvesAction() const { return saveCurves_; }
+    // «Сохранить многообразия…», in the menu while a saddle's manifolds are drawn.
+    QAction* SaveManifoldsAction() const { return saveManifolds_; }
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* SavePointsAction() const { return savePoints_; }
     QAction* RecomputeAction() const { return recompute_; }
@@ -61,6 +63,7 @@ class ExploreActions : public QObject {
     void SavePicture();
     void SavePoints();
     void SaveCurves();
+    void SaveManifolds();
     // Opens the orbit window for point `index` of a region scan's or a particular solution's
     // points; no point of one: none.
     void ShowOrbit(long index);
@@ -107,6 +110,7 @@ class ExploreActions : public QObject {
     QAction* tongues_;
     QAction* manifolds_;
     QAction* saveCurves_;
+    QAction* saveManifolds_;
     QAction* savePicture_;
     QAction* savePoints_;
     QAction* recompute_;

@@ -12,6 +12,7 @@
 #include "batch/BatchOptions.h"
 #include "engine/Equations.h"
 #include "engine/Verdict.h"
+#include "modes/RunLimits.h"
 #include "modes/WorkModes.h"
 
 namespace orbitscope {
@@ -88,8 +89,62 @@ TEST(BatchOptions, ManifoldsNeedTheirLength) {
         const BatchOptions options =
             ParseBatchOptions({"--mode", mode, "--period", "3", "--length", "7"});
         EXPECT_EQ(options.extra.period, 3u);
-        EXPECT_EQ(options.analyses.length, 7u);
+        EXPECT_EQ(options.extra.branchLength, 7);
     }
+}
+
+// --length is a branch's arclength for the saddles, read once the kind of work is known
+// wherever --mode stands, and a whole count of steps for the analyses.
+struct LengthCase {
+    std::vector<std::string> arguments;
+    Extended branchLength;  // 0: refused
+    std::string message;
+};
+
+class LengthPerKindOfWork : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(LengthPerKindOfWork, ReadsANumberForTheSaddlesAndACountForTheAnalyses) {
+    const LengthCase& c = GetParam();
+    if (c.branchLength == 0) {
+        EXPECT_THROW_MSG(ParseBatchOptions(c.arguments), UsageError, c.message);
+        return;
+    }
+    const BatchOptions options = ParseBatchOptions(c.arguments);
+    EXPECT_EQ(options.extra.branchLength, c.branchLength);
+    EXPECT_EQ(options.analyses.length, AnalysisChoice{}.length);
+}
+
+const std::string kNotWhole =
+    "--length: ожидается целое число от 1 до " + std::to_string(kMostSteps) + ", а задано ";
+const std::string kNotPositive = "--length: ожидается число больше нуля, а задано ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LengthPerKindOfWork,
+    ::testing::Values(
+        LengthCase{{"--mode", "manifolds", "--length", "2,5"}, 2.5L, ""},
+        LengthCase{{"--length", "0.25", "--mode", "tangency"}, 0.25L, ""},
+        LengthCase{{"--length=1e9", "--mode", "manifolds"}, 1e9L, ""},
+        LengthCase{{"--mode", "orbit", "--length", "5", "--mode", "manifolds"}, 5, ""},
+        LengthCase{{"--mode", "manifolds", "--length", "0"}, 0, kNotPositive + "\"0\""},
+        LengthCase{{"--length", "-1", "--mode", "manifolds"}, 0, kNotPositive + "\"-1\""},
+        LengthCase{{"--mode", "tangency", "--length", "inf"}, 0, kNotPositive + "\"inf\""},
+        LengthCase{{"--mode", "tangency", "--length", "1e5000"}, 0, kNotPositive + "\"1e5000\""},
+        LengthCase{{"--mode", "manifolds", "--length", "два"}, 0, kNotPositive + "\"два\""},
+        LengthCase{{"--mode", "manifolds", "--length", "2.5", "--mode", "orbit", "--lyapunov"},
+                   0,
+                   kNotWhole + "\"2.5\""},
+        LengthCase{{"--lyapunov", "--length", "2,5"}, 0, kNotWhole + "\"2,5\""},
+        // The first error stays the first reported, whichever reading it is.
+        LengthCase{{"--mode", "manifolds", "--length", "0", "--bogus"}, 0, kNotPositive},
+        LengthCase{{"--length", "0", "--bogus", "--mode", "manifolds"}, 0, kNotWhole},
+        LengthCase{{"--mode", "manifolds", "--length", "1", "--bogus"},
+                   0,
+                   "неизвестный параметр \"--bogus\""}));
+
+TEST(BatchOptions, TheAnalysesKeepTheirWholeLength) {
+    const BatchOptions options = ParseBatchOptions({"--lyapunov", "--length", "300"});
+    EXPECT_EQ(options.analyses.length, 300u);
+    EXPECT_EQ(options.extra.branchLength, 0);
 }
 
 // The density image holds a count and a grey level a pixel: no more of them than a diagram

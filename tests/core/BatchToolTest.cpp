@@ -199,14 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "--step 0,000001",
                      "Слишком много точек: расчёт дал бы больше 999 999 999 999 000 000 точек, а "
                      "можно не больше 4 000 000. Увеличьте шаг или сузьте пределы"},
-        // Four branches of 10^9 at a point every 0,05 at least.
         // The Hénon map's saddle whose branches cross from the segment's start.
         RunErrorCase{"--mode tangency --equation control2 --a11 -1,4 --a1 0,3 --a1-to 0,3 "
                      "--a2 -1,7 --a2-to -1,75 --lambda0 0,01 --lambda1 0,01 --length 4",
                      "Касание: ветви пересекаются уже в начале отрезка, p = 0"},
+        // Four branches of 10^9 at a point every 0,05 at least; of 10^30, past any count.
         RunErrorCase{"--mode manifolds --length 1000000000",
                      "Слишком много точек: расчёт дал бы 80 000 000 008 точек, а можно не больше "
-                     "4 000 000. Увеличьте шаг или сузьте пределы"}));
+                     "4 000 000. Увеличьте шаг или сузьте пределы"},
+        RunErrorCase{"--mode manifolds --length 1e30",
+                     "Слишком много точек: расчёт дал бы больше 4 000 000 точек, а можно не "
+                     "больше 4 000 000. Увеличьте шаг или сузьте пределы"}));
 
 // A closed pipe costs neither the results file nor a message; the results are those of
 // the same run written in full.

@@ -1,13 +1,15 @@
 // The manifolds of saddles: straight along the eigenvectors where the map is linear; on curved
 // manifolds, every point held to the manifold so closely that its orbit (forward for the stable
-// kind, backward for the unstable) comes within 10^-8 of the saddle before the error grows, and
-// the unstable manifold mapped onto itself; a p-cycle's 2p branches of each kind; the same
+// kind, backward for the unstable, through Newton's method's preimages where the table has no
+// inverse) comes within 10^-8 of the saddle before the error grows, and the unstable manifold
+// mapped onto itself; a p-cycle's 2p branches of each kind; the same
 // bytes on every thread count; and the runs refused before they start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "ThrowsWith.h"
@@ -136,50 +138,76 @@ TEST_P(CurvedManifolds, HaveTwoBranchesOfEachKindAtEveryCyclePoint) {
     }
 }
 
-// A point off the manifold by e, followed towards the saddle (forward for the stable kind,
-// backward for the unstable), is off its eigenline by e times the other multiplier's modulus
-// to the power of the rounds taken, and by the manifold's curvature times the square of its
-// distance from the saddle: where it passes closest, the offset against that power is e.
-Extended ErrorOf(const SaddleManifolds& m, const ManifoldBranch& branch, MapPoint z,
-                 MapPoint (*round)(const MapParameters&, MapPoint, unsigned),
-                 const MapParameters& map) {
+// One round towards the saddle of the `n`-th point of `branch` (forward for the stable kind,
+// backward for the unstable), taken `round` times before.
+using Round =
+    std::function<MapPoint(const ManifoldBranch& branch, std::size_t n, MapPoint z, int round)>;
+
+struct Followed {
+    Extended error = 0;    // against the manifold, where the orbit passes closest to the saddle
+    Extended closest = 0;  // how near it passes
+};
+
+// Where an orbit is taken to be passing the saddle, against the saddle's size: a branch that
+// folds back may take it away and back before.
+constexpr Extended kNearTheSaddle = 1e-3L;
+
+// A point off the manifold by e, followed towards the saddle, is off its eigenline by e times
+// the other multiplier's modulus to the power of the rounds taken, and by the manifold's
+// curvature times the square of its distance from the saddle: where it passes closest, the
+// offset against that power is e.
+Followed ErrorOf(const SaddleManifolds& m, const ManifoldBranch& branch, std::size_t n,
+                 const Round& round) {
     const SaddlePoint& q = m.saddle.points[branch.cyclePoint];
     const bool stable = branch.kind == ManifoldKind::Stable;
     const Direction v = stable ? q.stable : q.unstable;
     const Extended grows =
         stable ? std::fabs(m.saddle.multipliers[0].re) : 1 / std::fabs(m.saddle.multipliers[1].re);
-    Extended closest = Distance(z, q.at), error = 0, power = 1;
-    for (int n = 0; n < 200; ++n) {
-        z = round(map, z, m.saddle.period);
+    const Extended near = kNearTheSaddle * PointSize(q.at);
+    MapPoint z = OnMap(branch.points[n]);
+    Followed followed{0, Distance(z, q.at)};
+    bool passing = followed.closest <= near;
+    Extended power = 1;
+    for (int r = 0; r < 200; ++r) {
+        z = round(branch, n, z, r);
         power *= grows;
         const Extended distance = Distance(z, q.at);
-        if (Escaped(z) || distance > closest) break;
-        closest = distance;
+        if (Escaped(z) || (passing && distance > followed.closest)) break;
+        if (!passing && distance > near) continue;
+        passing = true;
+        followed.closest = distance;
         const Extended off =
             ((z.current - q.at.current) * v.previous) - ((z.previous - q.at.previous) * v.current);
-        error = std::fabs(off) / power;
+        followed.error = std::fabs(off) / power;
     }
-    return error;
+    return followed;
 }
 
-MapPoint Forwards(const MapParameters& m, MapPoint z, unsigned p) {
-    for (unsigned j = 0; j < p; ++j) z = Forward(m, z);
-    return z;
+Round Forwards(const MapParameters& m, unsigned p) {
+    return [&m, p](const ManifoldBranch&, std::size_t, MapPoint z, int) {
+        for (unsigned j = 0; j < p; ++j) z = Forward(m, z);
+        return z;
+    };
 }
 
-MapPoint Backwards(const MapParameters& m, MapPoint z, unsigned p) {
-    for (unsigned j = 0; j < p; ++j) z = Backward(m, z);
-    return z;
+Round Backwards(const MapParameters& m, unsigned p) {
+    return [&m, p](const ManifoldBranch&, std::size_t, MapPoint z, int) {
+        for (unsigned j = 0; j < p; ++j) z = Backward(m, z);
+        return z;
+    };
 }
 
-// Every seventh point of the branches of `kind`, followed towards the saddle by `round`.
-void ExpectWithinTheManifold(const SaddleManifolds& m, ManifoldKind kind,
-                             MapPoint (*round)(const MapParameters&, MapPoint, unsigned),
-                             const MapParameters& map) {
+// Every `every`-th point of the branches of `kind`, followed towards the saddle by `round`.
+void ExpectWithinTheManifold(const SaddleManifolds& m, ManifoldKind kind, const Round& round,
+                             std::size_t every = 7) {
     for (const ManifoldBranch& branch : m.branches) {
         if (branch.kind != kind) continue;
-        for (std::size_t i = 1; i < branch.points.size(); i += 7) {
-            EXPECT_LE(ErrorOf(m, branch, OnMap(branch.points[i]), round, map), 1e-10L)
+        for (std::size_t i = 1; i < branch.points.size(); i += every) {
+            const Followed followed = ErrorOf(m, branch, i, round);
+            EXPECT_LE(followed.error, 1e-10L)
+                << "point " << i << " of branch " << branch.side << " at " << branch.cyclePoint;
+            // An orbit that never neared the saddle was not followed along the manifold.
+            EXPECT_LE(followed.closest, kNearTheSaddle / 10 * PointSize(m.saddle.points[0].at))
                 << "point " << i << " of branch " << branch.side << " at " << branch.cyclePoint;
         }
     }
@@ -188,7 +216,7 @@ void ExpectWithinTheManifold(const SaddleManifolds& m, ManifoldKind kind,
 TEST_P(CurvedManifolds, StableBranchesConvergeToTheSaddleUnderTheMap) {
     const CurvedSaddle& c = GetParam();
     ExpectWithinTheManifold(Compute(c.map, c.start, c.period, Fine()), ManifoldKind::Stable,
-                            Forwards, c.map);
+                            Forwards(c.map, c.period));
 }
 
 // The saddles of an equation with its inverse in the table, through which the unstable points
@@ -199,7 +227,60 @@ class InvertibleManifolds : public CurvedManifolds {};
 TEST_P(InvertibleManifolds, UnstableBranchesConvergeToTheSaddleUnderTheInverse) {
     const CurvedSaddle& c = GetParam();
     ExpectWithinTheManifold(Compute(c.map, c.start, c.period, Fine()), ManifoldKind::Unstable,
-                            Backwards, c.map);
+                            Backwards(c.map, c.period));
+}
+
+// Control equation 3 has no inverse in the table, and a22 x(n−1)² gives each point two
+// preimages, which meet on the fold where ∂F/∂x(n−1) = 0 and a branch may cross it: the one on
+// the branch is closed by Newton's method on F in x(n−1) from the branch's curve a level of its
+// parametrisation before (the preimage, for a fixed point whose unstable multiplier is
+// positive), or from the saddle before the first level.
+MapPoint NewtonPreimage(const MapParameters& m, MapPoint w, Extended guess) {
+    Extended u = guess;
+    for (int step = 0; step < 60; ++step) {
+        const MapPoint z{w.previous, u};
+        Slopes slopes{};
+        MapPoint image;
+        WithMap(m, [&](auto k) {
+            slopes = SlopesAt<decltype(k)::value>(m, z);
+            image = StepMap<decltype(k)::value>(m, z);
+        });
+        if (slopes.dPrevious == 0) break;
+        const Extended du = (image.current - w.current) / slopes.dPrevious;
+        u -= du;
+        if (std::fabs(du) <= 0x1p-56L * std::max<Extended>(1, std::fabs(u))) return {w.previous, u};
+    }
+    ADD_FAILURE() << "Newton's method closes no preimage of (" << static_cast<double>(w.previous)
+                  << "; " << static_cast<double>(w.current) << ")";
+    return w;
+}
+
+Round NewtonBackwards(const MapParameters& m, const Saddle& saddle) {
+    return [&m, &saddle](const ManifoldBranch& branch, std::size_t n, MapPoint z, int round) {
+        const Extended sigma = branch.points[n].sigma - static_cast<Extended>(round + 1);
+        Extended guess = saddle.points[branch.cyclePoint].at.previous;
+        if (sigma >= 0) {
+            const std::optional<MapPoint> before =
+                CurveOf(m, saddle, branch.cyclePoint, branch.side, branch.kind)->At(sigma);
+            if (!before) ADD_FAILURE() << "no curve at σ = " << static_cast<double>(sigma);
+            if (before) guess = before->previous;
+        }
+        return NewtonPreimage(m, z, guess);
+    };
+}
+
+class EquationThreeManifolds : public CurvedManifolds {};
+
+// Every point of both kinds of branch within 10^-10 of the manifold.
+TEST_P(EquationThreeManifolds, EveryPointLiesOnTheManifoldForwardAndBackward) {
+    const CurvedSaddle& c = GetParam();
+    const SaddleManifolds m = Compute(c.map, c.start, c.period, Fine());
+    ASSERT_EQ(m.saddle.period, 1u);
+    ASSERT_GT(m.saddle.multipliers[0].re, 1);
+    ASSERT_LT(std::fabs(m.saddle.multipliers[1].re), 1);
+    ASSERT_TRUE(m.stableGrows);
+    ExpectWithinTheManifold(m, ManifoldKind::Stable, Forwards(c.map, 1), 1);
+    ExpectWithinTheManifold(m, ManifoldKind::Unstable, NewtonBackwards(c.map, m.saddle), 1);
 }
 
 // The distance of z from the nearest segment of the branches of one kind.
@@ -241,18 +322,28 @@ TEST_P(CurvedManifolds, UnstableManifoldMapsOntoItself) {
 
 const CurvedSaddle kHenonFixedPoint{"HenonFixedPoint", kHenon, Point(0.01L, 0.01L), 1};
 const CurvedSaddle kHenonTwoCycle{"HenonTwoCycle", kHenon, Point(0.34L, -1.1L), 2};
+const CurvedSaddle kEquationThreeAtZero{
+    "ControlEquation3", {kControl3, 1, 1.5L, 1}, Point(0.01L, 0.01L), 1};
 
 INSTANTIATE_TEST_SUITE_P(Saddles, InvertibleManifolds,
                          ::testing::Values(kHenonFixedPoint, kHenonTwoCycle),
                          [](const auto& row) { return row.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(
-    Saddles, CurvedManifolds,
-    ::testing::Values(
-        kHenonFixedPoint, kHenonTwoCycle,
-        // Its stable manifold grows by Newton's method on preimages: a22 x(n−1)² leaves two.
-        CurvedSaddle{"ControlEquation3", {kControl3, 1, 1.5L, 1}, Point(0.01L, 0.01L), 1}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Saddles, CurvedManifolds,
+                         ::testing::Values(kHenonFixedPoint, kHenonTwoCycle,
+                                           // Its stable manifold grows by Newton's method on
+                                           // preimages: a22 x(n−1)² leaves two.
+                                           kEquationThreeAtZero),
+                         [](const auto& row) { return row.param.name; });
+
+// Multipliers 2 and −0,5 at 0; (3 ± √17)/4, some 1,78 and −0,28, at 1.
+INSTANTIATE_TEST_SUITE_P(Saddles, EquationThreeManifolds,
+                         ::testing::Values(kEquationThreeAtZero,
+                                           CurvedSaddle{"ControlEquation3AtOne",
+                                                        {kControl3, -1.5L, 1.5L, 1},
+                                                        Point(1.01L, 1.01L),
+                                                        1}),
+                         [](const auto& row) { return row.param.name; });
 
 TEST(Manifolds, SameBytesOnEveryThreadCount) {
     std::string first;

@@ -2,16 +2,23 @@
 // map, and over the basins window: the lines drawn are the branches the computation grows from
 // the point under the pointer, each in its own colour with its name in the key beside the plot;
 // the entry is offered only on a Poincaré diagram, a new picture takes the manifolds away, and
-// a point from which no saddle closes reports the error and draws nothing.
+// a point from which no saddle closes reports the error and draws nothing; the map window draws
+// them too, and they are saved as the batch tool writes them.
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <sstream>
 
+#include "ChosenFile.h"
 #include "WindowTest.h"
+#include "output/ManifoldsCsv.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/ManifoldsPlot.h"
 #include "ui/tools/BasinsWindow.h"
 #include "ui/tools/ChartManifolds.h"
+#include "ui/tools/MapWindow.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -124,6 +131,43 @@ class SaddleManifoldsTest : public QObject {
         QVERIFY(StartAndWait(*form));
         QVERIFY(!Manifolds().Plot().Shown());
         QCOMPARE(form->Chart1->plottableCount(), 1);
+    }
+
+    // Drawn in the map window opened before them, saved as --mode manifolds writes them, and
+    // taken away from both by a new picture.
+    void theMapWindowDrawsThemAndTheyAreSavedAsTheBatchToolsCsv() {
+        QTest::keyClick(form->Button1, Qt::Key_F11);
+        MapWindow* map = form->Explore().Map();
+        QVERIFY(map != nullptr && QTest::qWaitForWindowExposed(map));
+        QVERIFY(!map->Manifolds().Shown());
+        const QPoint pixel = PixelOf(*form->Chart1, 0.01, 0.01);
+        const MapPoint near{form->Chart1->yAxis->pixelToCoord(pixel.y()),
+                            form->Chart1->xAxis->pixelToCoord(pixel.x())};
+        const ManifoldControl control = ManifoldControlFor(*form->Chart1);
+        QVERIFY(GrowAt(pixel));
+        const SaddleManifolds direct =
+            ManifoldsNear({2, kA1, kA2, -1.4L}, near, kWindowSaddlePeriods, control, RunOptions{});
+        CheckDrawn(*map->Chart().Plot(), map->Manifolds(), direct);
+
+        QTemporaryDir here;
+        const QString csv = here.filePath(QStringLiteral("manifolds.csv"));
+        {
+            ChosenFile chosen(csv, 0);
+            form->Explore().SaveManifoldsAction()->trigger();
+            QCOMPARE(chosen.titles, QStringList{QStringLiteral("Сохранить многообразия")});
+        }
+        QCOMPARE(errors->messages, QStringList());
+        std::ostringstream expected;
+        WriteManifoldsCsv(expected, direct);
+        QFile saved(csv);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.startsWith("cycle,point,branch,kind,s,x,y\n1,1,1,unstable,0,"));
+        QCOMPARE(bytes, QByteArray::fromStdString(expected.str()));
+
+        QVERIFY(StartAndWait(*form));
+        QVERIFY(!map->Manifolds().Shown());
+        QVERIFY(map->Manifolds().Lines().empty());
     }
 
     void isOfferedOnThePoincareDiagramAlone() {

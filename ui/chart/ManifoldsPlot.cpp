@@ -76,6 +76,7 @@ void ManifoldsPlot::Show(SaddleManifolds manifolds) {
     ShowKey();
     shown_ = std::move(manifolds);
     chart_->replot(QCustomPlot::rpQueuedReplot);
+    emit Changed();
 }
 
 void ManifoldsPlot::Clear() {
@@ -86,6 +87,7 @@ void ManifoldsPlot::Clear() {
     chart_->removePlottable(std::exchange(saddle_, nullptr));
     shown_.reset();
     chart_->replot(QCustomPlot::rpQueuedReplot);
+    emit Changed();
 }
 
 }  // namespace orbitscope

@@ -25,6 +25,10 @@ class ManifoldsPlot : public KeyedOverlay {
     const std::vector<QCPCurve*>& Lines() const { return lines_; }
     QCPCurve* Saddle() const { return saddle_; }
 
+  signals:
+    // Drawn or taken away.
+    void Changed();
+
   private:
     std::vector<QCPCurve*> lines_;
     QCPCurve* saddle_ = nullptr;

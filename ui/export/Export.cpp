@@ -18,6 +18,7 @@
 #include "modes/VerdictRaster.h"
 #include "modes/WorkModes.h"
 #include "output/CurvesCsv.h"
+#include "output/ManifoldsCsv.h"
 #include "output/PointsCsv.h"
 #include "output/Provenance.h"
 #include "output/RasterDigest.h"
@@ -182,6 +183,10 @@ void SavePointsCsv(const TPointSeries& series, const QString& path) {
 
 void SaveCurvesCsv(const CurvesOfCycle& curves, const QString& path) {
     SaveCsv(path, [&curves](std::ostream& out) { WriteCurvesCsv(out, curves); });
+}
+
+void SaveManifoldsCsv(const SaddleManifolds& manifolds, const QString& path) {
+    SaveCsv(path, [&manifolds](std::ostream& out) { WriteManifoldsCsv(out, manifolds); });
 }
 
 }  // namespace orbitscope

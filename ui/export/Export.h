@@ -1,6 +1,6 @@
 // The window's exports: the chart as a PNG or PDF picture, the PNG with the text chunks of the
-// batch tool's period maps, and the drawn points and bifurcation curves as the batch tool's
-// CSV, by the same writers.
+// batch tool's period maps, and the drawn points, bifurcation curves and manifolds as the batch
+// tool's CSV, by the same writers.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,7 @@
 
 #include "engine/BifurcationCurves.h"
 #include "modes/ComputationState.h"
+#include "modes/SaddleManifolds.h"
 #include "output/PeriodMapPng.h"
 #include "platform/Form.h"
 
@@ -41,5 +42,7 @@ void SavePicture(QCustomPlot& chart, const QString& path, double scale, const Pn
 void SavePointsCsv(const TPointSeries& series, const QString& path);
 // The bifurcation curves drawn, as the batch tool writes them.
 void SaveCurvesCsv(const CurvesOfCycle& curves, const QString& path);
+// The saddle's manifolds drawn, as the batch tool's --mode manifolds writes them.
+void SaveManifoldsCsv(const SaddleManifolds& manifolds, const QString& path);
 
 }  // namespace orbitscope

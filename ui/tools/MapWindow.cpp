@@ -9,6 +9,7 @@
 
 #include "ui/chart/ColourKey.h"
 #include "ui/chart/CurvesPlot.h"
+#include "ui/chart/ManifoldsPlot.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/StatusLabel.h"
 #include "ui/tools/ToolPlacement.h"
@@ -25,6 +26,20 @@ QLabel* WrappedLine(QWidget* parent) {
     line->setWordWrap(true);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return line;
+}
+
+// Draws in `here` what `chart` draws, once and whenever it changes, while `window` lives.
+template <class Overlay>
+void DrawAlong(QObject& window, const Overlay& chart, Overlay& here) {
+    const auto follow = [&chart, &here] {
+        if (chart.Shown()) {
+            here.Show(*chart.Shown());
+        } else {
+            here.Clear();
+        }
+    };
+    QObject::connect(&chart, &Overlay::Changed, &window, follow);
+    follow();
 }
 
 }  // namespace
@@ -48,6 +63,7 @@ MapWindow::MapWindow(const ViewHost& host, History history)
     // The key keeps the width it was drawn for; the plot takes the rest.
     key_->setFixedWidth(key_->width());
     curves_ = new CurvesPlot(plot_);
+    manifolds_ = new ManifoldsPlot(plot_);
     viewsNote_ = WrappedLine(this);
     viewsNote_->hide();
     readout_ = WrappedLine(this);
@@ -98,15 +114,11 @@ void MapWindow::Open() {
 }
 
 void MapWindow::FollowCurves(const CurvesPlot& chart) {
-    const auto follow = [this, &chart] {
-        if (chart.Shown()) {
-            curves_->Show(*chart.Shown());
-        } else {
-            curves_->Clear();
-        }
-    };
-    connect(&chart, &CurvesPlot::Changed, this, follow);
-    follow();
+    DrawAlong(*this, chart, *curves_);
+}
+
+void MapWindow::FollowManifolds(const ManifoldsPlot& chart) {
+    DrawAlong(*this, chart, *manifolds_);
 }
 
 void MapWindow::SetChartOnlyViews(const QString& names) {

@@ -2,8 +2,9 @@
 // with its colour key beside the plot and the readout and the status line below it, each
 // wrapped and never cut short. It is a second view of the one picture: its zooms and pans move
 // the chart's axes as well, F5 in it scans at its plot's pixels, the history's keys act on the
-// picture both show, and the bifurcation curves, the segment and the views' layers are drawn on
-// both. A line over the readout names the views the chart shows that have no layer to draw here.
+// picture both show, and the bifurcation curves, the saddle's manifolds, the segment and the
+// views' layers are drawn on both. A line over the readout names the views the chart shows that
+// have no layer to draw here.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +20,7 @@ namespace orbitscope {
 
 class ColourKey;
 class CurvesPlot;
+class ManifoldsPlot;
 
 class MapWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +39,7 @@ class MapWindow : public QWidget {
     QLabel* Status() const { return status_; }
     QLabel* ViewsNote() const { return viewsNote_; }
     CurvesPlot& Curves() const { return *curves_; }
+    ManifoldsPlot& Manifolds() const { return *manifolds_; }
     QAction* RecomputeAction() const { return recompute_; }
     QAction* SavePictureAction() const { return savePicture_; }
 
@@ -44,6 +47,7 @@ class MapWindow : public QWidget {
     void Open();
     // Draws what `chart` draws over the chart, once and whenever it changes.
     void FollowCurves(const CurvesPlot& chart);
+    void FollowManifolds(const ManifoldsPlot& chart);
     // The views the chart shows, "; " between them, that the map does not; empty for none.
     void SetChartOnlyViews(const QString& names);
 
@@ -64,6 +68,7 @@ class MapWindow : public QWidget {
     ChartController* chart_;
     ColourKey* key_;
     CurvesPlot* curves_;
+    ManifoldsPlot* manifolds_;
     QLabel* viewsNote_;
     QLabel* readout_;
     QLabel* status_;
