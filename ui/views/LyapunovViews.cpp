@@ -77,7 +77,9 @@ void LyapunovMapView::Restore(std::shared_ptr<const ViewResult> kept) {
 void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
     shown_ = result;
     line_.Show(ExponentsSummary(result->values, which_));
-    map_.Show(result->grid, result->values);
+    // The values live as long as the result that holds them.
+    map_.Show(result->layer,
+              std::shared_ptr<const std::vector<OrbitExponent>>(result, &result->values));
     host_.layers->Show(id_, result->layer);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
