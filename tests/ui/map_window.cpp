@@ -18,9 +18,11 @@
 
 #include <qcustomplot.h>
 
+#include "BistablePlane.h"
 #include "ChosenFile.h"
 #include "WindowTest.h"
 #include "modes/LargestExponents.h"
+#include "modes/WorkModes.h"
 #include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
@@ -32,6 +34,7 @@
 #include "ui/tools/SegmentDrag.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/MapViews.h"
+#include "ui/views/MultistabilityView.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -335,18 +338,52 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
-    void namesTheViewsOnlyTheChartShows() {
-        QVERIFY(StartAndWait(*form));
+    // The count of attractors hatches the same cells in the map as on the chart, over the
+    // verdicts, from the layer made with the count.
+    void hatchesTheMultistableCellsAsTheChartDoes() {
+        QVERIFY(ScanBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,05"));
         MapWindow* map = OpenMap();
         QVERIFY(map != nullptr);
-        QVERIFY(map->ViewsNote()->isHidden());
         QAction* multistable = form->Explore().Views().Action(ViewId::Multistability);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         multistable->trigger();
         QVERIFY(ended.wait(120000));
-        QVERIFY(map->ViewsNote()->isVisible());
-        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Мультистабильность")));
+        QVERIFY(form->Explore().Views().Layers().Of(ViewId::Multistability) != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        QVERIFY(map->Chart().Series()->visible());
+        const std::vector<std::uint64_t>& hatched =
+            form->Explore().Views().Of<MultistabilityView>(ViewId::Multistability).Hatched();
+        QVERIFY(!hatched.empty());
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        const QString drawn = HatchedAsCounted(*form, plot, plot.grab().toImage(), hatched);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
+        SaveArtifact(*map, QStringLiteral("map-multistability.png"));
+
         multistable->trigger();
+        QVERIFY(form->Explore().Views().Layers().Of(ViewId::Multistability) == nullptr);
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QVERIFY2(HatchedAsCounted(*form, plot, plot.grab().toImage(), {}).isEmpty(),
+                 "hatching left in the map");
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // λ(a2) has no layer here: the line over the readout names it while the chart shows it.
+    void namesTheViewsOnlyTheChartShows() {
+        Select(form->Group1(), 1);
+        Select(form->Group2(), kBifurcation);
+        SetBoxes(*form, {"0,2", "0,2", "", "", "-1", "", "", "", "0,005", "", "4"});
+        QVERIFY(StartAndWait(*form));
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        QAction* strip = form->Explore().Views().Action(ViewId::LyapunovStrip);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        strip->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(map->ViewsNote()->isVisible());
+        QCOMPARE(map->ViewsNote()->text(), QStringLiteral("Только на графике: λ(a2)"));
+        strip->trigger();
         QVERIFY(map->ViewsNote()->isHidden());
         QCOMPARE(errors->messages, QStringList());
     }

@@ -38,10 +38,18 @@ void CellOutlines::Clear() {
 
 void CellOutlines::draw(QCPPainter* painter) {
     if (outlines_.empty()) return;
+    const QTransform toPixels = frame_.ToPixels(*mParentPlot->xAxis, *mParentPlot->yAxis);
+    for (const CellOutline& outline : outlines_) {
+        if (!outline.hatched) continue;
+        // Mapped, not drawn through the transform: the lines keep their pixel spacing at any zoom.
+        painter->fillPath(toPixels.map(outline.path),
+                          QBrush(ToQColor(outline.colour), Qt::BDiagPattern));
+    }
     painter->save();
-    painter->setTransform(frame_.ToPixels(*mParentPlot->xAxis, *mParentPlot->yAxis), true);
+    painter->setTransform(toPixels, true);
     painter->setBrush(Qt::NoBrush);
     for (const CellOutline& outline : outlines_) {
+        if (outline.hatched) continue;
         QPen pen(ToQColor(outline.colour), 0);  // one pixel wide at any zoom
         pen.setCosmetic(true);
         painter->setPen(pen);

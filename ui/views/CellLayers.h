@@ -37,7 +37,8 @@ class CellImage : public AxisRectLayerable {
 
 struct CellOutline {
     TColor colour = 0;
-    QPainterPath path;  // in cell coordinates
+    QPainterPath path;     // in cell coordinates
+    bool hatched = false;  // filled with diagonal lines instead of drawn round
 };
 
 class CellOutlines : public AxisRectLayerable {
