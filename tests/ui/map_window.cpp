@@ -33,6 +33,7 @@
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/LyapunovViews.h"
 #include "ui/views/MapViews.h"
 #include "ui/views/MultistabilityView.h"
 
@@ -368,22 +369,80 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
-    // λ(a2) has no layer here: the line over the readout names it while the chart shows it.
-    void namesTheViewsOnlyTheChartShows() {
+    // Control equation 1's bifurcation diagram at a1 = −1, the logistic map's.
+    bool StartLogisticDiagram() {
         Select(form->Group1(), 1);
         Select(form->Group2(), kBifurcation);
         SetBoxes(*form, {"0,2", "0,2", "", "", "-1", "", "", "", "0,005", "", "4"});
-        QVERIFY(StartAndWait(*form));
+        return StartAndWait(*form);
+    }
+
+    // λ(a2) under the map's diagram as under the chart's, the same values along the same a2,
+    // edge to edge with the map's plot; unchecked, the map's plot has its height back.
+    void drawsTheStripUnderTheDiagramAsTheChartDoes() {
+        QVERIFY(StartLogisticDiagram());
         MapWindow* map = OpenMap();
         QVERIFY(map != nullptr);
-        QVERIFY(map->ViewsNote()->isHidden());
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        // The plot's margins alone: the labels under the plot may take another line meanwhile.
+        const QMargins alone(plot.axisRect()->rect().left(), plot.axisRect()->rect().top(),
+                             plot.width() - plot.axisRect()->rect().right(),
+                             plot.height() - plot.axisRect()->rect().bottom());
         QAction* strip = form->Explore().Views().Action(ViewId::LyapunovStrip);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         strip->trigger();
         QVERIFY(ended.wait(120000));
-        QVERIFY(map->ViewsNote()->isVisible());
-        QCOMPARE(map->ViewsNote()->text(), QStringLiteral("Только на графике: λ(a2)"));
+        QVERIFY(map->ViewsNote()->isHidden());
+        const ExponentStrip& onMap = form->Explore().MapLayers()->Strip(ViewId::LyapunovStrip);
+        const ExponentStrip& onChart =
+            form->Explore().Views().Of<LyapunovStripView>(ViewId::LyapunovStrip).Strip();
+        QVERIFY(onMap.Shown() && onChart.Shown());
+        QCOMPARE(onMap.Pieces().size(), onChart.Pieces().size());
+        QVERIFY(!onMap.Pieces().empty());
+        for (std::size_t i = 0; i < onMap.Pieces().size(); ++i) {
+            const QCPGraphDataContainer& mapped = *onMap.Pieces()[i]->data();
+            const QCPGraphDataContainer& charted = *onChart.Pieces()[i]->data();
+            QCOMPARE(mapped.size(), charted.size());
+            for (int k = 0; k < mapped.size(); ++k) {
+                QCOMPARE(mapped.at(k)->key, charted.at(k)->key);
+                QCOMPARE(mapped.at(k)->value, charted.at(k)->value);
+            }
+        }
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(plot.axisRectCount(), 2);
+        QCOMPARE(onMap.Rect()->axis(QCPAxis::atBottom)->range(), plot.xAxis->range());
+        QVERIFY(onMap.Rect()->rect().top() > plot.axisRect()->rect().bottom());
+        QCOMPARE(onMap.Rect()->rect().left(), plot.axisRect()->rect().left());
+        QCOMPARE(onMap.Rect()->rect().right(), plot.axisRect()->rect().right());
+        SaveArtifact(*map, QStringLiteral("map-lyapunov-strip.png"));
+
         strip->trigger();
+        QVERIFY(!onMap.Shown());
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(plot.axisRectCount(), 1);
+        const QMargins after(plot.axisRect()->rect().left(), plot.axisRect()->rect().top(),
+                             plot.width() - plot.axisRect()->rect().right(),
+                             plot.height() - plot.axisRect()->rect().bottom());
+        QCOMPARE(after, alone);
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // The attractor diagram has no layer here: the line over the readout names it while the
+    // chart shows it.
+    void namesTheViewsOnlyTheChartShows() {
+        QVERIFY(StartLogisticDiagram());
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QVERIFY(map->ViewsNote()->isHidden());
+        QAction* attractors = form->Explore().Views().Action(ViewId::AttractorDiagram);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        attractors->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(map->ViewsNote()->isVisible());
+        QCOMPARE(map->ViewsNote()->text(),
+                 QStringLiteral("Только на графике: Диаграмма аттракторов"));
+        attractors->trigger();
         QVERIFY(map->ViewsNote()->isHidden());
         QCOMPARE(errors->messages, QStringList());
     }

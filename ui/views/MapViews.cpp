@@ -14,6 +14,7 @@ MapViews::MapViews(QCustomPlot* plot, TPointSeries* points, ColourKey* key,
         drawn.outlines = new CellOutlines(plot);
         drawn.counts = std::make_unique<CountKey>(plot);
         drawn.scale = std::make_unique<SideScale>(plot);
+        drawn.strip = std::make_unique<ExponentStrip>(plot);
     }
     connect(&layers, &ViewLayers::Changed, this, &MapViews::Redraw);
     Redraw();
@@ -32,6 +33,7 @@ void MapViews::Redraw() {
             drawn.outlines->Clear();
             if (drawn.counts->Shown()) drawn.counts->Hide();
             if (drawn.scale->Scale() != nullptr) drawn.scale->Hide();
+            drawn.strip->Hide();
             continue;
         }
         drawn.image->Show(layer->frame, layer->image);
@@ -48,6 +50,11 @@ void MapViews::Redraw() {
             scale->setDataRange(layer->scale->range);
         } else if (drawn.scale->Scale() != nullptr) {
             drawn.scale->Hide();
+        }
+        if (layer->strip) {
+            drawn.strip->Show(layer->strip->a2, layer->strip->largest);
+        } else {
+            drawn.strip->Hide();
         }
         if (layer->ownKey) {
             key_->ShowOwn(layer->ownKey->entries, layer->ownKey->total);
