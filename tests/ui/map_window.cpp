@@ -32,6 +32,7 @@
 #include "ui/tools/SegmentDiagramWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
+#include "ui/views/BifurcationAttractors.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/LyapunovViews.h"
 #include "ui/views/MapViews.h"
@@ -428,22 +429,90 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
-    // The attractor diagram has no layer here: the line over the readout names it while the
-    // chart shows it.
-    void namesTheViewsOnlyTheChartShows() {
+    // The attractor diagram in the map in place of the iterates, cell for cell in the colours
+    // of the chart's density map, from the image made with the diagram.
+    void drawsTheAttractorDiagramAsTheChartDoes() {
         QVERIFY(StartLogisticDiagram());
         MapWindow* map = OpenMap();
         QVERIFY(map != nullptr);
-        QVERIFY(map->ViewsNote()->isHidden());
         QAction* attractors = form->Explore().Views().Action(ViewId::AttractorDiagram);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         attractors->trigger();
         QVERIFY(ended.wait(120000));
-        QVERIFY(map->ViewsNote()->isVisible());
-        QCOMPARE(map->ViewsNote()->text(),
-                 QStringLiteral("Только на графике: Диаграмма аттракторов"));
-        attractors->trigger();
+        const std::shared_ptr<const ViewLayer> layer =
+            form->Explore().Views().Layers().Of(ViewId::AttractorDiagram);
+        QVERIFY(layer != nullptr && layer->density.has_value());
+        QVERIFY(!map->Chart().Series()->visible());
+        const MapViews& views = *form->Explore().MapLayers();
+        QCOMPARE(views.Density(ViewId::AttractorDiagram).Image().cacheKey(),
+                 layer->density->image.cacheKey());
+
+        // Each cell of the image in the colour the chart's map gives it.
+        QCPColorMap& chartMap =
+            *form->Explore().Views().Of<BifurcationAttractors>(ViewId::AttractorDiagram).Map();
+        QCPColorMapData& data = *chartMap.data();
+        QCPColorGradient gradient = chartMap.gradient();
+        const QImage& image = layer->density->image;
+        QCOMPARE(image.width(), data.keySize());
+        QCOMPARE(image.height(), data.valueSize());
+        int lit = 0;
+        for (int r = 0; r < data.valueSize(); ++r) {
+            for (int c = 0; c < data.keySize(); ++c) {
+                const QRgb expected = gradient.color(data.cell(c, r), chartMap.dataRange());
+                QCOMPARE(image.pixel(c, data.valueSize() - 1 - r), expected);
+                lit += qAlpha(expected) == 255 ? 1 : 0;
+            }
+        }
+        QVERIFY(lit > data.keySize());
+
+        // In the map, an opaque cell amid four of its colour shows it at its centre.
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        const QImage shown = plot.grab().toImage();
+        const auto at = [&](int c, int r) { return image.pixel(c, data.valueSize() - 1 - r); };
+        int probed = 0;
+        for (int r = 1; r + 1 < data.valueSize(); r += 3) {
+            for (int c = 1; c + 1 < data.keySize(); c += 3) {
+                const QRgb colour = at(c, r);
+                if (qAlpha(colour) != 255 || at(c - 1, r) != colour || at(c + 1, r) != colour ||
+                    at(c, r - 1) != colour || at(c, r + 1) != colour) {
+                    continue;
+                }
+                double key = 0, value = 0;
+                data.cellToCoord(c, r, &key, &value);
+                const QPoint pixel(qRound(plot.xAxis->coordToPixel(key)),
+                                   qRound(plot.yAxis->coordToPixel(value)));
+                QCOMPARE(shown.pixel(pixel), colour);
+                ++probed;
+            }
+        }
+        QVERIFY(probed > 0);
         QVERIFY(map->ViewsNote()->isHidden());
+        SaveArtifact(*map, QStringLiteral("map-attractor-diagram.png"));
+
+        attractors->trigger();
+        QVERIFY(views.Density(ViewId::AttractorDiagram).Image().isNull());
+        QVERIFY(map->Chart().Series()->visible());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // The map draws every view of a diagram, together as on the chart: the line over the
+    // readout names none of them.
+    void namesNoViewItDraws() {
+        QVERIFY(StartLogisticDiagram());
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        for (const ViewId id : {ViewId::AttractorDiagram, ViewId::LyapunovStrip}) {
+            form->Explore().Views().Action(id)->trigger();
+            QVERIFY(ended.wait(120000));
+            QVERIFY(form->Explore().Views().Action(id)->isChecked());
+            QVERIFY(form->Explore().Views().Layers().Of(id) != nullptr);
+            QVERIFY2(map->ViewsNote()->isHidden(), qPrintable(map->ViewsNote()->text()));
+        }
+        QVERIFY(form->Explore().Views().Action(ViewId::AttractorDiagram)->isChecked());
+        QVERIFY(form->Explore().MapLayers()->Strip(ViewId::LyapunovStrip).Shown());
+        QVERIFY(!form->Explore().MapLayers()->Density(ViewId::AttractorDiagram).Image().isNull());
         QCOMPARE(errors->messages, QStringList());
     }
 

@@ -23,6 +23,31 @@ void CellImage::draw(QCPPainter* painter) {
     painter->drawImage(toPixels.mapRect(frame_.Extent()), image_);
 }
 
+AxesImage::AxesImage(QCustomPlot* chart)
+    : AxisRectLayerable(chart, QString::fromUtf8(CellImage::kLayer)) {}
+
+void AxesImage::Show(QImage image, const QRectF& edges, const QRectF& shown) {
+    image_ = std::move(image);
+    edges_ = edges;
+    shown_ = shown;
+}
+
+void AxesImage::Clear() {
+    Show(QImage(), {}, {});
+}
+
+void AxesImage::draw(QCPPainter* painter) {
+    if (image_.isNull()) return;
+    const auto pixels = [this](const QRectF& rect) {
+        return PixelRect(rect.left(), rect.top(), rect.right(), rect.bottom()).normalized();
+    };
+    painter->save();
+    painter->setClipRect(pixels(shown_), Qt::IntersectClip);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(pixels(edges_), image_);
+    painter->restore();
+}
+
 CellOutlines::CellOutlines(QCustomPlot* chart)
     : AxisRectLayerable(chart, QStringLiteral("cell outlines"),
                         QString::fromUtf8(CellImage::kLayer)) {}

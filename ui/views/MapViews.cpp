@@ -12,6 +12,7 @@ MapViews::MapViews(QCustomPlot* plot, TPointSeries* points, ColourKey* key,
     for (Drawn& drawn : drawn_) {
         drawn.image = new CellImage(plot);
         drawn.outlines = new CellOutlines(plot);
+        drawn.density = new AxesImage(plot);
         drawn.counts = std::make_unique<CountKey>(plot);
         drawn.scale = std::make_unique<SideScale>(plot);
         drawn.strip = std::make_unique<ExponentStrip>(plot);
@@ -31,6 +32,7 @@ void MapViews::Redraw() {
         if (!layer) {
             drawn.image->Clear();
             drawn.outlines->Clear();
+            drawn.density->Clear();
             if (drawn.counts->Shown()) drawn.counts->Hide();
             if (drawn.scale->Scale() != nullptr) drawn.scale->Hide();
             drawn.strip->Hide();
@@ -38,7 +40,13 @@ void MapViews::Redraw() {
         }
         drawn.image->Show(layer->frame, layer->image);
         drawn.outlines->Show(layer->frame, layer->outlines);
-        covered = covered || !layer->image.isNull();
+        if (layer->density) {
+            drawn.density->Show(layer->density->image, layer->density->edges,
+                                layer->density->shown);
+        } else {
+            drawn.density->Clear();
+        }
+        covered = covered || !layer->image.isNull() || layer->density;
         if (layer->counts) {
             drawn.counts->Show(layer->counts->title, layer->counts->entries, layer->counts->kept);
         } else if (drawn.counts->Shown()) {

@@ -31,6 +31,7 @@ class MapViews : public QObject {
     const CountKey& Counts(ViewId id) const { return *drawn_[Index(id)].counts; }
     const SideScale& Scale(ViewId id) const { return *drawn_[Index(id)].scale; }
     const ExponentStrip& Strip(ViewId id) const { return *drawn_[Index(id)].strip; }
+    const AxesImage& Density(ViewId id) const { return *drawn_[Index(id)].density; }
 
     // Draws every view's layer as it stands, after the picture under them has been drawn anew.
     void Redraw();
@@ -41,6 +42,7 @@ class MapViews : public QObject {
     struct Drawn {
         CellImage* image = nullptr;
         CellOutlines* outlines = nullptr;
+        AxesImage* density = nullptr;
         std::unique_ptr<CountKey> counts;
         std::unique_ptr<SideScale> scale;
         std::unique_ptr<ExponentStrip> strip;

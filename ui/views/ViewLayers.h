@@ -16,6 +16,7 @@
 
 #include "modes/LargestExponents.h"
 #include "ui/chart/ColourKey.h"
+#include "ui/chart/DensityMap.h"
 #include "ui/views/CellFrame.h"
 #include "ui/views/CellLayers.h"
 #include "ui/views/CountKey.h"
@@ -53,6 +54,8 @@ struct ViewLayer {
         std::vector<OrbitExponent> largest;
     };
     std::shared_ptr<const Strip> strip;
+    // An image over the axes in place of the points, as the attractor diagram's density.
+    std::optional<DensityImage> density;
 };
 
 // The layers of the views shown now, one a view at most.
