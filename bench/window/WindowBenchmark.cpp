@@ -257,6 +257,39 @@ void BM_PeriodViews(benchmark::State& state) {
 }
 BENCHMARK(BM_PeriodViews)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The chart's own maps over the Start's 10^6 cells on the default plane, «Карта» closed: λ1
+// (argument 0), λ2 (1) and the regimes (2), from the action until the view is drawn, and off
+// again (untimed). interface_s: the interface thread's CPU time of it.
+void BM_ChartMapViews(benchmark::State& state) {
+    constexpr std::array<ViewId, 3> kViews{ViewId::LyapunovMap, ViewId::SecondExponentMap,
+                                           ViewId::Regimes};
+    const ViewId id = kViews[static_cast<std::size_t>(state.range(0))];
+    auto form = ShownWindow();
+    form->Runs().SetRunThreads(Threads());
+    form->Edit9->setText(QStringLiteral("0,01"));
+    StartAndWait(*form);
+    QAction* view = form->Explore().Views().Action(id);
+    double interface = 0;
+    for (auto _ : state) {
+        const double before = ThreadSeconds();
+        AndWait(*form, &RunCarrier::AnalysisEnded, [view] { view->trigger(); });
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        interface += ThreadSeconds() - before;
+        state.PauseTiming();
+        view->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["interface_s"] =
+        benchmark::Counter(interface, benchmark::Counter::kAvgIterations);
+    state.counters["threads"] = Threads();
+}
+BENCHMARK(BM_ChartMapViews)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // «Карта» opened at 1920 × 1080, then the Start of 10^6 cells on the default plane.
 MapWindow& MapOverStart(TForm1& form) {
     form.Runs().SetRunThreads(Threads());

@@ -197,6 +197,42 @@ inline QPoint PixelOfCell(TForm1& form, const ScanGrid& grid, std::size_t cell) 
     return {pixel(form.Chart1->xAxis, grid.A1Of(cell)), pixel(form.Chart1->yAxis, grid.A2Of(cell))};
 }
 
+// The colours on the chart `drawn` at the centres of the cells of `grid` amid four of their
+// colour in `cells` (a pixel a cell, the highest row on top), once for each colour: the pixel at
+// a centre is the cell's own, or a neighbour's of the same colour.
+struct CellProbe {
+    std::size_t colours = 0;  // seen drawn where `cells` puts them
+    QString fault;            // the first cell drawn otherwise
+};
+inline CellProbe DrawnWhereTheCellsAre(TForm1& form, const QImage& drawn, const ScanGrid& grid,
+                                       const QImage& cells) {
+    const int columns = cells.width(), rows = cells.height();
+    const auto at = [&](int c, int r) { return cells.pixel(c, rows - 1 - r); };
+    std::vector<QRgb> seen;
+    for (int r = 1; r + 1 < rows; ++r) {
+        for (int c = 1; c + 1 < columns; ++c) {
+            const QRgb colour = at(c, r);
+            if (std::find(seen.begin(), seen.end(), colour) != seen.end()) continue;
+            if (at(c - 1, r) != colour || at(c + 1, r) != colour || at(c, r - 1) != colour ||
+                at(c, r + 1) != colour) {
+                continue;
+            }
+            const auto cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                              static_cast<std::size_t>(c);
+            const QRgb shown = drawn.pixel(PixelOfCell(form, grid, cell));
+            if (shown != colour) {
+                return {seen.size(), QStringLiteral("cell (%1, %2): %3 drawn, %4 in the layer")
+                                         .arg(c)
+                                         .arg(r)
+                                         .arg(shown, 8, 16)
+                                         .arg(colour, 8, 16)};
+            }
+            seen.push_back(colour);
+        }
+    }
+    return {seen.size(), {}};
+}
+
 inline bool SamePoints(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b,
                        std::size_t count) {
     if (a.size() < count || b.size() < count) return false;

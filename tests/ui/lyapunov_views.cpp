@@ -126,30 +126,34 @@ class LyapunovViewsTest : public QObject {
         const ScanGrid grid = GridOfBoxes(*inputs);
         const std::vector<OrbitExponent> expected =
             ExponentsOver(grid, *inputs, {}, AllThreads(), which);
-        QCPColorMapData& values = *map.Map()->data();
-        QCPColorMapData& diverging = *map.Diverging()->data();
+        const ViewLayer& layer = *map.Layer();
         const int columns = static_cast<int>(grid.columns.values.size());
         const int rows = static_cast<int>(grid.rows.values.size());
-        QCOMPARE(values.keySize(), columns);
-        QCOMPARE(values.valueSize(), rows);
-        QCOMPARE(values.keyRange().lower, NarrowToDouble(grid.columns.values.front()));
-        QCOMPARE(values.valueRange().upper, NarrowToDouble(grid.rows.values.back()));
+        QCOMPARE(layer.image.width(), columns);
+        QCOMPARE(layer.image.height(), rows);
+        QCOMPARE(layer.frame.a1, NarrowToDouble(grid.columns.values.front()));
+        QCOMPARE(layer.frame.a2, NarrowToDouble(grid.rows.values.front()));
+        QVERIFY(map.Cells().Image() == layer.image);
         const QCPRange scale = map.Scale()->dataRange();
         QVERIFY(scale.lower < 0 && scale.upper > 0);
         QVERIFY(NearlyWhite(map.Scale()->gradient().color(0, scale)));
+        // Each cell's pixel (the highest row on top) in its value's colour on the scale shown,
+        // −∞ at its lowest end, diverging cells dark grey.
+        QCPColorGradient ramp = map.Scale()->gradient();
+        const QRgb grey = qRgb(0x50, 0x50, 0x50);
         int finite = 0, diverged = 0;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 const OrbitExponent& value = expected[static_cast<std::size_t>(r) * columns + c];
-                QCOMPARE(int(diverging.alpha(c, r)), value ? 0 : 255);
+                const QRgb drawn = layer.image.pixel(c, rows - 1 - r);
                 if (!value) {
+                    QCOMPARE(drawn, grey);
                     ++diverged;
-                } else if (value->minusInfinity) {
-                    QVERIFY(values.cell(c, r) <= scale.lower);
-                } else {
-                    QCOMPARE(values.cell(c, r), NarrowToDouble(value->value));
-                    ++finite;
+                    continue;
                 }
+                const double at = value->minusInfinity ? scale.lower : NarrowToDouble(value->value);
+                QCOMPARE(drawn, ramp.color(at, scale));
+                finite += !value->minusInfinity;
             }
         }
         QVERIFY(finite > 0 && diverged > 0);
@@ -166,6 +170,12 @@ class LyapunovViewsTest : public QObject {
         QVERIFY(scaleRect.left() >= form->Chart1->axisRect()->rect().right());
         QVERIFY(form->Chart1->axisRect()->rect().width() < plot.width());
         QVERIFY(SaveShot(*form, qPrintable(shot)));
+
+        // On the chart, the cells drawn where their a1, a2 are.
+        const auto probed =
+            DrawnWhereTheCellsAre(*form, ChartImage(*form), grid, map.Cells().Image());
+        QVERIFY2(probed.fault.isEmpty(), qPrintable(probed.fault));
+        QVERIFY(probed.colours > 0);
 
         // The readout names the exponent of the cell under the pointer.
         std::size_t cell = 0;
@@ -208,7 +218,10 @@ class LyapunovViewsTest : public QObject {
         for (const double v : values)
             largest.push_back(Exponent{std::isnan(v), std::isnan(v) ? 0 : Extended{v}});
         ExponentMap map(form->Chart1, kLargestExponent);
-        map.Show(grid, largest);
+        auto shared = std::make_shared<const std::vector<OrbitExponent>>(largest);
+        map.Show(std::make_shared<const ViewLayer>(
+                     ExponentLayerOf(grid, *shared, Extended{1}, kLargestExponent)),
+                 shared);
         form->Chart1->xAxis->setRange(-0.5, 3.5);
         form->Chart1->yAxis->setRange(-0.5, 1.5);
         const QImage image = ChartImage(*form);

@@ -16,7 +16,9 @@
 #include "platform/Errors.h"
 #include "platform/FloatingPoint.h"
 #include "ui/ExploreActions.h"
+#include "ui/views/CellLayers.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/ViewLayers.h"
 #include "ui/views/ViewTable.h"
 
 using namespace orbitscope;
@@ -24,13 +26,16 @@ using namespace orbitscope::test;
 
 namespace {
 
-// The colour maps over the chart: a map view's layers, none without one.
-std::vector<QCPColorMap*> ColourMaps(QCustomPlot& chart) {
-    std::vector<QCPColorMap*> maps;
-    for (int i = 0; i < chart.plottableCount(); ++i) {
-        if (auto* map = qobject_cast<QCPColorMap*>(chart.plottable(i))) maps.push_back(map);
+// The images of cells drawn over the chart: a map view's, none without one.
+std::vector<QImage> CellImages(QCustomPlot& chart) {
+    std::vector<QImage> images;
+    QCPLayer* layer = chart.layer(QString::fromUtf8(CellImage::kLayer));
+    if (layer == nullptr) return images;
+    for (QCPLayerable* child : layer->children()) {
+        if (const auto* cells = dynamic_cast<const CellImage*>(child); cells && cells->Shown())
+            images.push_back(cells->Image());
     }
-    return maps;
+    return images;
 }
 
 }  // namespace
@@ -85,7 +90,7 @@ class MapViewsTest : public QObject {
         QVERIFY(ended.wait(120000));
         QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
         QVERIFY(!Action(view)->isChecked());
-        QVERIFY(ColourMaps(*form->Chart1).empty());
+        QVERIFY(CellImages(*form->Chart1).empty());
         QVERIFY(form->Series1->visible());
         QVERIFY(ChartImage(*form) == verdicts);
         QVERIFY(errors->messages.isEmpty());
@@ -97,29 +102,30 @@ class MapViewsTest : public QObject {
         QFETCH(int, key);
         QVERIFY(StartAndWait(*form));
         QVERIFY(PressAndWait(*form, static_cast<Qt::Key>(key)));
-        const std::vector<QCPColorMap*> computed = ColourMaps(*form->Chart1);
+        const std::vector<QImage> computed = CellImages(*form->Chart1);
         QVERIFY(!computed.empty());
         QVERIFY(DragZoom(*form, QRect(200, 100, 150, 120)));
         // The map stays as computed until F5, which scans the verdicts, then shades anew.
-        QVERIFY(ColourMaps(*form->Chart1) == computed);
+        QVERIFY(CellImages(*form->Chart1) == computed);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         QVERIFY(RecomputeAndWait(*form));
         QVERIFY(ended.wait(120000));
         QVERIFY(Action(view)->isChecked());
         const ScanGrid grid = GridOfBoxes(form->Runs().RunInputs());
-        const std::vector<QCPColorMap*> maps = ColourMaps(*form->Chart1);
-        QCOMPARE(maps.size(), computed.size());
-        for (const QCPColorMap* map : maps) {
-            QCOMPARE(map->data()->keySize(), int(grid.columns.values.size()));
-            QCOMPARE(map->data()->valueSize(), int(grid.rows.values.size()));
-            QCOMPARE(map->data()->keyRange().lower, NarrowToDouble(grid.columns.values.front()));
-        }
+        const std::vector<QImage> images = CellImages(*form->Chart1);
+        QCOMPARE(images.size(), std::size_t{1});
+        QCOMPARE(images.front().width(), int(grid.columns.values.size()));
+        QCOMPARE(images.front().height(), int(grid.rows.values.size()));
+        const ViewLayer& layer = *form->Explore().Views().Layers().Of(static_cast<ViewId>(view));
+        QVERIFY(layer.image == images.front());
+        QCOMPARE(layer.frame.a1, NarrowToDouble(grid.columns.values.front()));
+        QCOMPARE(layer.frame.a2, NarrowToDouble(grid.rows.values.front()));
         QVERIFY(!form->Series1->visible());
 
         Select(form->Group2(), kBifurcation);
         QVERIFY(StartAndWait(*form));
         QTRY_VERIFY(!Action(view)->isChecked());
-        QVERIFY(ColourMaps(*form->Chart1).empty());
+        QVERIFY(CellImages(*form->Chart1).empty());
         QVERIFY(form->Series1->visible());
         QVERIFY(!form->Runs().Running());
     }

@@ -18,9 +18,11 @@
 
 #include <qcustomplot.h>
 
+#include "BistablePlane.h"
 #include "ChosenFile.h"
 #include "WindowTest.h"
 #include "modes/LargestExponents.h"
+#include "modes/WorkModes.h"
 #include "platform/NumberText.h"
 #include "ui/ExploreActions.h"
 #include "ui/chart/ColourKey.h"
@@ -30,8 +32,11 @@
 #include "ui/tools/SegmentDiagramWindow.h"
 #include "ui/tools/SegmentDiagrams.h"
 #include "ui/tools/SegmentDrag.h"
+#include "ui/views/BifurcationAttractors.h"
 #include "ui/views/ChartViews.h"
+#include "ui/views/LyapunovViews.h"
 #include "ui/views/MapViews.h"
+#include "ui/views/MultistabilityView.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
@@ -335,19 +340,179 @@ class MapWindowTest : public QObject {
         QCOMPARE(errors->messages, QStringList());
     }
 
-    void namesTheViewsOnlyTheChartShows() {
-        QVERIFY(StartAndWait(*form));
+    // The count of attractors hatches the same cells in the map as on the chart, over the
+    // verdicts, from the layer made with the count.
+    void hatchesTheMultistableCellsAsTheChartDoes() {
+        QVERIFY(ScanBistablePlane(*form, "-1,5", "0", "4", "5,5", "0,05"));
         MapWindow* map = OpenMap();
         QVERIFY(map != nullptr);
-        QVERIFY(map->ViewsNote()->isHidden());
         QAction* multistable = form->Explore().Views().Action(ViewId::Multistability);
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         multistable->trigger();
         QVERIFY(ended.wait(120000));
-        QVERIFY(map->ViewsNote()->isVisible());
-        QVERIFY(map->ViewsNote()->text().contains(QStringLiteral("Мультистабильность")));
-        multistable->trigger();
+        QVERIFY(form->Explore().Views().Layers().Of(ViewId::Multistability) != nullptr);
         QVERIFY(map->ViewsNote()->isHidden());
+        QVERIFY(map->Chart().Series()->visible());
+        const std::vector<std::uint64_t>& hatched =
+            form->Explore().Views().Of<MultistabilityView>(ViewId::Multistability).Hatched();
+        QVERIFY(!hatched.empty());
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        const QString drawn = HatchedAsCounted(*form, plot, plot.grab().toImage(), hatched);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
+        SaveArtifact(*map, QStringLiteral("map-multistability.png"));
+
+        multistable->trigger();
+        QVERIFY(form->Explore().Views().Layers().Of(ViewId::Multistability) == nullptr);
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QVERIFY2(HatchedAsCounted(*form, plot, plot.grab().toImage(), {}).isEmpty(),
+                 "hatching left in the map");
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // Control equation 1's bifurcation diagram at a1 = −1, the logistic map's.
+    bool StartLogisticDiagram() {
+        Select(form->Group1(), 1);
+        Select(form->Group2(), kBifurcation);
+        SetBoxes(*form, {"0,2", "0,2", "", "", "-1", "", "", "", "0,005", "", "4"});
+        return StartAndWait(*form);
+    }
+
+    // λ(a2) under the map's diagram as under the chart's, the same values along the same a2,
+    // edge to edge with the map's plot; unchecked, the map's plot has its height back.
+    void drawsTheStripUnderTheDiagramAsTheChartDoes() {
+        QVERIFY(StartLogisticDiagram());
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        // The plot's margins alone: the labels under the plot may take another line meanwhile.
+        const QMargins alone(plot.axisRect()->rect().left(), plot.axisRect()->rect().top(),
+                             plot.width() - plot.axisRect()->rect().right(),
+                             plot.height() - plot.axisRect()->rect().bottom());
+        QAction* strip = form->Explore().Views().Action(ViewId::LyapunovStrip);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        strip->trigger();
+        QVERIFY(ended.wait(120000));
+        QVERIFY(map->ViewsNote()->isHidden());
+        const ExponentStrip& onMap = form->Explore().MapLayers()->Strip(ViewId::LyapunovStrip);
+        const ExponentStrip& onChart =
+            form->Explore().Views().Of<LyapunovStripView>(ViewId::LyapunovStrip).Strip();
+        QVERIFY(onMap.Shown() && onChart.Shown());
+        QCOMPARE(onMap.Pieces().size(), onChart.Pieces().size());
+        QVERIFY(!onMap.Pieces().empty());
+        for (std::size_t i = 0; i < onMap.Pieces().size(); ++i) {
+            const QCPGraphDataContainer& mapped = *onMap.Pieces()[i]->data();
+            const QCPGraphDataContainer& charted = *onChart.Pieces()[i]->data();
+            QCOMPARE(mapped.size(), charted.size());
+            for (int k = 0; k < mapped.size(); ++k) {
+                QCOMPARE(mapped.at(k)->key, charted.at(k)->key);
+                QCOMPARE(mapped.at(k)->value, charted.at(k)->value);
+            }
+        }
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(plot.axisRectCount(), 2);
+        QCOMPARE(onMap.Rect()->axis(QCPAxis::atBottom)->range(), plot.xAxis->range());
+        QVERIFY(onMap.Rect()->rect().top() > plot.axisRect()->rect().bottom());
+        QCOMPARE(onMap.Rect()->rect().left(), plot.axisRect()->rect().left());
+        QCOMPARE(onMap.Rect()->rect().right(), plot.axisRect()->rect().right());
+        SaveArtifact(*map, QStringLiteral("map-lyapunov-strip.png"));
+
+        strip->trigger();
+        QVERIFY(!onMap.Shown());
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(plot.axisRectCount(), 1);
+        const QMargins after(plot.axisRect()->rect().left(), plot.axisRect()->rect().top(),
+                             plot.width() - plot.axisRect()->rect().right(),
+                             plot.height() - plot.axisRect()->rect().bottom());
+        QCOMPARE(after, alone);
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // The attractor diagram in the map in place of the iterates, cell for cell in the colours
+    // of the chart's density map, from the image made with the diagram.
+    void drawsTheAttractorDiagramAsTheChartDoes() {
+        QVERIFY(StartLogisticDiagram());
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QAction* attractors = form->Explore().Views().Action(ViewId::AttractorDiagram);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        attractors->trigger();
+        QVERIFY(ended.wait(120000));
+        const std::shared_ptr<const ViewLayer> layer =
+            form->Explore().Views().Layers().Of(ViewId::AttractorDiagram);
+        QVERIFY(layer != nullptr && layer->density.has_value());
+        QVERIFY(!map->Chart().Series()->visible());
+        const MapViews& views = *form->Explore().MapLayers();
+        QCOMPARE(views.Density(ViewId::AttractorDiagram).Image().cacheKey(),
+                 layer->density->image.cacheKey());
+
+        // Each cell of the image in the colour the chart's map gives it.
+        QCPColorMap& chartMap =
+            *form->Explore().Views().Of<BifurcationAttractors>(ViewId::AttractorDiagram).Map();
+        QCPColorMapData& data = *chartMap.data();
+        QCPColorGradient gradient = chartMap.gradient();
+        const QImage& image = layer->density->image;
+        QCOMPARE(image.width(), data.keySize());
+        QCOMPARE(image.height(), data.valueSize());
+        int lit = 0;
+        for (int r = 0; r < data.valueSize(); ++r) {
+            for (int c = 0; c < data.keySize(); ++c) {
+                const QRgb expected = gradient.color(data.cell(c, r), chartMap.dataRange());
+                QCOMPARE(image.pixel(c, data.valueSize() - 1 - r), expected);
+                lit += qAlpha(expected) == 255 ? 1 : 0;
+            }
+        }
+        QVERIFY(lit > data.keySize());
+
+        // In the map, an opaque cell amid four of its colour shows it at its centre.
+        QCustomPlot& plot = *map->Chart().Plot();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        const QImage shown = plot.grab().toImage();
+        const auto at = [&](int c, int r) { return image.pixel(c, data.valueSize() - 1 - r); };
+        int probed = 0;
+        for (int r = 1; r + 1 < data.valueSize(); r += 3) {
+            for (int c = 1; c + 1 < data.keySize(); c += 3) {
+                const QRgb colour = at(c, r);
+                if (qAlpha(colour) != 255 || at(c - 1, r) != colour || at(c + 1, r) != colour ||
+                    at(c, r - 1) != colour || at(c, r + 1) != colour) {
+                    continue;
+                }
+                double key = 0, value = 0;
+                data.cellToCoord(c, r, &key, &value);
+                const QPoint pixel(qRound(plot.xAxis->coordToPixel(key)),
+                                   qRound(plot.yAxis->coordToPixel(value)));
+                QCOMPARE(shown.pixel(pixel), colour);
+                ++probed;
+            }
+        }
+        QVERIFY(probed > 0);
+        QVERIFY(map->ViewsNote()->isHidden());
+        SaveArtifact(*map, QStringLiteral("map-attractor-diagram.png"));
+
+        attractors->trigger();
+        QVERIFY(views.Density(ViewId::AttractorDiagram).Image().isNull());
+        QVERIFY(map->Chart().Series()->visible());
+        QCOMPARE(errors->messages, QStringList());
+    }
+
+    // The map draws every view of a diagram, together as on the chart: the line over the
+    // readout names none of them.
+    void namesNoViewItDraws() {
+        QVERIFY(StartLogisticDiagram());
+        MapWindow* map = OpenMap();
+        QVERIFY(map != nullptr);
+        QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
+        for (const ViewId id : {ViewId::AttractorDiagram, ViewId::LyapunovStrip}) {
+            form->Explore().Views().Action(id)->trigger();
+            QVERIFY(ended.wait(120000));
+            QVERIFY(form->Explore().Views().Action(id)->isChecked());
+            QVERIFY(form->Explore().Views().Layers().Of(id) != nullptr);
+            QVERIFY2(map->ViewsNote()->isHidden(), qPrintable(map->ViewsNote()->text()));
+        }
+        QVERIFY(form->Explore().Views().Action(ViewId::AttractorDiagram)->isChecked());
+        QVERIFY(form->Explore().MapLayers()->Strip(ViewId::LyapunovStrip).Shown());
+        QVERIFY(!form->Explore().MapLayers()->Density(ViewId::AttractorDiagram).Image().isNull());
         QCOMPARE(errors->messages, QStringList());
     }
 

@@ -20,14 +20,9 @@
 #include "ui/chart/Colours.h"
 #include "ui/views/ChartViews.h"
 #include "ui/views/MultistabilityView.h"
-#include "ui/views/MultistableHatch.h"
 
 using namespace orbitscope;
 using namespace orbitscope::test;
-
-namespace {
-constexpr QRgb kFuchsia = 0xFF00FF;
-}  // namespace
 
 class MultistabilityViewTest : public QObject {
     Q_OBJECT
@@ -35,8 +30,8 @@ class MultistabilityViewTest : public QObject {
     std::unique_ptr<CapturedErrors> errors;
 
     QAction* View() const { return form->Explore().Views().Action(ViewId::Multistability); }
-    const MultistableHatch& Hatch() const {
-        return form->Explore().Views().Of<MultistabilityView>(ViewId::Multistability).Hatch();
+    const std::vector<std::uint64_t>& Hatched() const {
+        return form->Explore().Views().Of<MultistabilityView>(ViewId::Multistability).Hatched();
     }
 
     // 30 × 30 cells about the bistable parameters.
@@ -96,7 +91,7 @@ class MultistabilityViewTest : public QObject {
         const std::uint64_t total = GridOf(form->Runs().State().sweep).PointCount();
         const std::vector<std::uint64_t> expected = Multistable(total);
         QVERIFY(!expected.empty() && expected.size() < total / 4);
-        QCOMPARE(Hatch().Cells(), expected);
+        QCOMPARE(Hatched(), expected);
         QCOMPARE(form->RunStatus->text(),
                  QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
                      .arg(expected.size())
@@ -105,43 +100,14 @@ class MultistabilityViewTest : public QObject {
         // Lines in each hatched cell, none inside the others, the verdicts still showing.
         QTRY_VERIFY(Picture() != before);
         const QImage hatched = Picture();
-        const std::shared_ptr<const RasterAxes> axes =
-            RasterAxesOf(GridOf(form->Runs().State().sweep));
-        const double half = form->Runs().State().sweep.Step / 2;
-        const QCPAxis* x = form->Chart1->xAxis;
-        const QCPAxis* y = form->Chart1->yAxis;
-        std::size_t next = 0;
-        int withLines = 0;
-        for (std::uint64_t cell = 0; cell < total; ++cell) {
-            const double a1 = axes->columns[cell % axes->columns.size()];
-            const double a2 = axes->rows[cell / axes->columns.size()];
-            // The cell's pixels, one in from its edges.
-            const QRect pixels =
-                QRectF(QPointF(x->coordToPixel(a1 - half), y->coordToPixel(a2 + half)),
-                       QPointF(x->coordToPixel(a1 + half), y->coordToPixel(a2 - half)))
-                    .toAlignedRect()
-                    .adjusted(2, 2, -2, -2);
-            int fuchsia = 0, other = 0;
-            for (int py = pixels.top(); py <= pixels.bottom(); ++py) {
-                for (int px = pixels.left(); px <= pixels.right(); ++px) {
-                    ((hatched.pixel(px, py) & 0xFFFFFF) == kFuchsia ? fuchsia : other) += 1;
-                }
-            }
-            const bool isHatched = next < expected.size() && expected[next] == cell;
-            if (isHatched) {
-                ++next;
-                withLines += fuchsia > 0 && other > fuchsia ? 1 : 0;
-            } else {
-                QCOMPARE(fuchsia, 0);
-            }
-        }
-        QCOMPARE(withLines, static_cast<int>(expected.size()));
+        const QString drawn = HatchedAsCounted(*form, *form->Chart1, hatched, expected);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
         QVERIFY(QDir().mkpath(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS)));
         QVERIFY(hatched.save(QStringLiteral(ORBITSCOPE_UI_ARTIFACTS "/multistability.png")));
 
         ChooseView();
         QVERIFY(!View()->isChecked());
-        QVERIFY(Hatch().Cells().empty());
+        QVERIFY(Hatched().empty());
         QTRY_VERIFY(Picture() == before);
         QCOMPARE(form->RunStatus->text(), status);
         QCOMPARE(errors->messages, QStringList());
@@ -168,10 +134,10 @@ class MultistabilityViewTest : public QObject {
         QVERIFY(ended.wait(60000));
         QCOMPARE(form->RunStatus->text(),
                  QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
-                     .arg(Hatch().Cells().size())
+                     .arg(Hatched().size())
                      .arg(drawn));
-        QVERIFY(!Hatch().Cells().empty());
-        QCOMPARE(Hatch().Cells(), Multistable(drawn));
+        QVERIFY(!Hatched().empty());
+        QCOMPARE(Hatched(), Multistable(drawn));
     }
 
     void escapeStopsTheCount() {
@@ -182,7 +148,7 @@ class MultistabilityViewTest : public QObject {
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(ended.wait(60000));
         QVERIFY(!View()->isChecked());
-        QVERIFY(Hatch().Cells().empty());
+        QVERIFY(Hatched().empty());
         QCOMPARE(form->RunStatus->text(), MessageOf(RunStopped()));
         QVERIFY(errors->messages.isEmpty());
     }
@@ -192,12 +158,12 @@ class MultistabilityViewTest : public QObject {
         QSignalSpy ended(&form->Runs(), &RunCarrier::AnalysisEnded);
         ChooseView();
         QVERIFY(ended.wait(60000));
-        QVERIFY(!Hatch().Cells().empty());
+        QVERIFY(!Hatched().empty());
         QSignalSpy finished(&form->Runs(), &RunCarrier::RunFinished);
         form->Explore().RecomputeAction()->trigger();
         QVERIFY(finished.wait(60000));
         QVERIFY(!View()->isChecked());
-        QVERIFY(Hatch().Cells().empty());
+        QVERIFY(Hatched().empty());
         // The status line is the recompute's.
         QVERIFY(form->RunStatus->text().contains(QStringLiteral("ячеек")));
     }

@@ -126,14 +126,16 @@ class RegimeViewTest : public QObject {
         QVERIFY(shading.Map() == expected);
         const int columns = static_cast<int>(grid.columns.values.size());
         const int rows = static_cast<int>(grid.rows.values.size());
-        QCPColorMapData& regimes = *shading.Regimes()->data();
-        QCPColorMapData& rotations = *shading.Rotations()->data();
-        for (QCPColorMapData* layer : {&regimes, &rotations}) {
-            QCOMPARE(layer->keySize(), columns);
-            QCOMPARE(layer->valueSize(), rows);
-            QCOMPARE(layer->keyRange().lower, NarrowToDouble(grid.columns.values.front()));
-            QCOMPARE(layer->valueRange().upper, NarrowToDouble(grid.rows.values.back()));
-        }
+        const CellFrame& frame = shading.Frame();
+        QCOMPARE(frame.columns, grid.columns.values.size());
+        QCOMPARE(frame.rows, grid.rows.values.size());
+        QCOMPARE(frame.a1, NarrowToDouble(grid.columns.values.front()));
+        QCOMPARE(frame.a2, NarrowToDouble(grid.rows.values.front()));
+        const QImage& drawn = shading.Cells().Image();
+        QCOMPARE(drawn.width(), columns);
+        QCOMPARE(drawn.height(), rows);
+        // The scale shown at first, whose colours the quasi-periodic cells take.
+        ViewLayer::Scale fitted = RotationScale(shading.Counts(), true);
         std::array<std::size_t, kRegimes.size()> counts{};
         std::optional<std::size_t> circle, cycle;
         for (int r = 0; r < rows; ++r) {
@@ -142,13 +144,22 @@ class RegimeViewTest : public QObject {
                 const std::uint8_t code = expected.codes[cell];
                 QVERIFY(code < kRegimes.size());
                 ++counts[code];
-                QCOMPARE(regimes.cell(c, r), static_cast<double>(code));
                 const bool quasiperiodic = static_cast<Regime>(code) == Regime::Quasiperiodic;
-                QCOMPARE(int(rotations.alpha(c, r)), quasiperiodic ? 255 : 0);
+                // The highest row on top.
+                const QRgb pixel = drawn.pixel(c, rows - 1 - r);
                 if (quasiperiodic) {
-                    QCOMPARE(rotations.cell(c, r), double{expected.rotations[cell]});
-                    // Well inside the view, so that the pixel at its centre is its own.
-                    if (!circle && c > 0 && c + 1 < columns && r > 0 && r + 1 < rows) circle = cell;
+                    QCOMPARE(pixel, fitted.gradient.color(expected.rotations[cell], fitted.range));
+                    // Amid cells of nearly its shade, so that the pixel at its centre is its
+                    // own or as good.
+                    const auto near = [&](int dc, int dr) {
+                        return NearColour(drawn.pixel(c + dc, rows - 1 - r - dr), pixel, 2);
+                    };
+                    if (!circle && c > 0 && c + 1 < columns && r > 0 && r + 1 < rows &&
+                        near(-1, 0) && near(1, 0) && near(0, -1) && near(0, 1)) {
+                        circle = cell;
+                    }
+                } else {
+                    QCOMPARE(pixel, ToRgb(EntryOf(static_cast<Regime>(code)).colour));
                 }
                 if (static_cast<Regime>(code) == Regime::Cycle && !cycle) cycle = cell;
             }
@@ -199,8 +210,11 @@ class RegimeViewTest : public QObject {
         QVERIFY(form->Chart1->axisRect()->rect().width() < plot.width());
         SaveArtifact(*form, shot);
 
-        // What is drawn: a cycle's cell in the cycles' colour, a quasi-periodic one by its
-        // rotation; the readout names each.
+        // What is drawn: every colour where its cells are, a cycle's cell in the cycles'
+        // colour, a quasi-periodic one by its rotation; the readout names each.
+        const auto probed = DrawnWhereTheCellsAre(*form, image, grid, drawn);
+        QVERIFY2(probed.fault.isEmpty(), qPrintable(probed.fault));
+        QVERIFY(probed.colours > 0);
         QCOMPARE(image.pixel(PixelOfCell(*form, grid, *cycle)),
                  ToRgb(EntryOf(Regime::Cycle).colour));
         QVERIFY2(form->Chart()
@@ -224,6 +238,10 @@ class RegimeViewTest : public QObject {
             const double rotation = expected.rotations[*circle];
             QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, scaleRect.center());
             QCOMPARE(shading.Scale()->dataRange(), QCPRange(0, kMostRotation));
+            QCOMPARE(shading.Cells().Image().pixel(
+                         static_cast<int>(*circle % static_cast<std::size_t>(columns)),
+                         rows - 1 - static_cast<int>(*circle / static_cast<std::size_t>(columns))),
+                     RotationGradient().color(rotation, QCPRange(0, kMostRotation)));
             QVERIFY(NearColour(ChartImage(*form).pixel(PixelOfCell(*form, grid, *circle)),
                                RotationColour(rotation).rgb(), 2));
             QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, scaleRect.center());

@@ -38,6 +38,23 @@ QCPColorGradient DensityGradient() {
     return gradient;
 }
 
+// Calls `cell(column, row, shade)` for every cell, in the diagram's order of columns.
+template <class Cell>
+void ForEachShade(const AttractorDiagram& diagram, Cell cell) {
+    const int columns = static_cast<int>(diagram.columns.size());
+    const int rows = static_cast<int>(diagram.densityRows);
+    const DensityShade shade(diagram);
+    const bool single = SingleValue(diagram);
+    for (int column = 0; column < columns; ++column) {
+        const auto at = static_cast<unsigned>(column);
+        for (int row = 0; row < rows; ++row) {
+            const std::uint32_t count = single ? (row == rows / 2 ? Fullest(diagram, at) : 0)
+                                               : diagram.Density(at, static_cast<unsigned>(row));
+            cell(column, row, shade.Of(count));
+        }
+    }
+}
+
 }  // namespace
 
 QCPColorMap* NewDensityMap(QCPAxis* keys, QCPAxis* values) {
@@ -72,17 +89,35 @@ void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, double firstK
     data->setSize(columns, rows);
     data->setRange(QCPRange(firstKey, lastKey),
                    QCPRange(range.lower + (height / 2), range.lower + ((rows - 0.5) * height)));
-    const DensityShade shade(diagram);
-    const bool single = SingleValue(diagram);
-    for (int column = 0; column < columns; ++column) {
-        const auto at = static_cast<unsigned>(column);
-        for (int row = 0; row < rows; ++row) {
-            const std::uint32_t count = single ? (row == rows / 2 ? Fullest(diagram, at) : 0)
-                                               : diagram.Density(at, static_cast<unsigned>(row));
-            data->setCell(mirrored ? columns - 1 - column : column, row, shade.Of(count));
-        }
-    }
+    ForEachShade(diagram, [&](int column, int row, double shade) {
+        data->setCell(mirrored ? columns - 1 - column : column, row, shade);
+    });
     map.setVisible(true);
+}
+
+DensityImage DensityImageOf(const AttractorDiagram& diagram, double firstKey, double lastKey) {
+    const int columns = static_cast<int>(diagram.columns.size());
+    const int rows = static_cast<int>(diagram.densityRows);
+    DensityImage drawn;
+    if (columns == 0 || rows == 0) return drawn;
+    const QCPRange range = DensityRange(diagram);
+    const double height = range.size() / rows;
+    const bool mirrored = firstKey > lastKey;
+    const QCPRange keys(firstKey, lastKey);
+    const double width = columns > 1 ? keys.size() / (columns - 1) : 0;
+    drawn.edges = QRectF(QPointF(keys.lower - (width / 2), range.lower),
+                         QPointF(keys.upper + (width / 2), range.upper));
+    drawn.shown = QRectF(QPointF(keys.lower, range.lower + (height / 2)),
+                         QPointF(keys.upper, range.lower + ((rows - 0.5) * height)));
+    drawn.image = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    QCPColorGradient gradient = DensityGradient();
+    const QCPRange shades(0, 1);
+    ForEachShade(diagram, [&](int column, int row, double shade) {
+        // The highest row on top.
+        drawn.image.setPixel(mirrored ? columns - 1 - column : column, rows - 1 - row,
+                             gradient.color(shade, shades));
+    });
+    return drawn;
 }
 
 }  // namespace orbitscope

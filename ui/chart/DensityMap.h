@@ -22,4 +22,12 @@ QCPRange DensityRange(const AttractorDiagram& diagram);
 // in the middle row.
 void SetDensity(QCPColorMap& map, const AttractorDiagram& diagram, double firstKey, double lastKey);
 
+// The same cells as an image of a pixel a cell in the map's colours, made on any thread: it
+// spans `edges` in the axes' coordinates, the outer cells cut at `shown` as the map cuts them.
+struct DensityImage {
+    QImage image;
+    QRectF edges, shown;
+};
+DensityImage DensityImageOf(const AttractorDiagram& diagram, double firstKey, double lastKey);
+
 }  // namespace orbitscope

@@ -8,6 +8,7 @@
 #include "ui/chart/DensityMap.h"
 #include "ui/chart/PointSeries.h"
 #include "ui/runs/ErrorReport.h"
+#include "ui/views/ViewLayers.h"
 
 namespace orbitscope {
 
@@ -24,13 +25,16 @@ void BifurcationAttractors::Compute(Ended ended) {
         const Extended a1 = host_.runs.DiagramA1();
         const ParameterSegment segment{a1, a2.lower, a1, a2.upper};
         auto diagram = std::make_shared<AttractorDiagram>();
+        auto layer = std::make_shared<ViewLayer>();
         host_.runs.StartAnalysis(
-            [diagram, options, segment](ComputationState&, const Form& form,
-                                        const RunOptions& run) {
+            [diagram, layer, options, segment, a2](ComputationState&, const Form& form,
+                                                   const RunOptions& run) {
                 *diagram = ComputeAttractorDiagram(form.inputs, segment, options, run);
+                layer->density = DensityImageOf(*diagram, a2.lower, a2.upper);
             },
-            [this, diagram, a2, ended] {
+            [this, diagram, layer, a2, ended] {
                 Show(diagram, a2.lower, a2.upper);
+                host_.layers->Show(ViewId::AttractorDiagram, layer);
                 ended(true);
             },
             // Stopped or failed: nothing was drawn.
@@ -53,6 +57,7 @@ void BifurcationAttractors::Show(std::shared_ptr<const AttractorDiagram> diagram
 }
 
 void BifurcationAttractors::Drop(bool) {
+    host_.layers->Hide(ViewId::AttractorDiagram);
     if (!shown_) return;
     shown_.reset();
     host_.Plot().removePlottable(std::exchange(map_, nullptr));

@@ -23,6 +23,31 @@ void CellImage::draw(QCPPainter* painter) {
     painter->drawImage(toPixels.mapRect(frame_.Extent()), image_);
 }
 
+AxesImage::AxesImage(QCustomPlot* chart)
+    : AxisRectLayerable(chart, QString::fromUtf8(CellImage::kLayer)) {}
+
+void AxesImage::Show(QImage image, const QRectF& edges, const QRectF& shown) {
+    image_ = std::move(image);
+    edges_ = edges;
+    shown_ = shown;
+}
+
+void AxesImage::Clear() {
+    Show(QImage(), {}, {});
+}
+
+void AxesImage::draw(QCPPainter* painter) {
+    if (image_.isNull()) return;
+    const auto pixels = [this](const QRectF& rect) {
+        return PixelRect(rect.left(), rect.top(), rect.right(), rect.bottom()).normalized();
+    };
+    painter->save();
+    painter->setClipRect(pixels(shown_), Qt::IntersectClip);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(pixels(edges_), image_);
+    painter->restore();
+}
+
 CellOutlines::CellOutlines(QCustomPlot* chart)
     : AxisRectLayerable(chart, QStringLiteral("cell outlines"),
                         QString::fromUtf8(CellImage::kLayer)) {}
@@ -38,10 +63,18 @@ void CellOutlines::Clear() {
 
 void CellOutlines::draw(QCPPainter* painter) {
     if (outlines_.empty()) return;
+    const QTransform toPixels = frame_.ToPixels(*mParentPlot->xAxis, *mParentPlot->yAxis);
+    for (const CellOutline& outline : outlines_) {
+        if (!outline.hatched) continue;
+        // Mapped, not drawn through the transform: the lines keep their pixel spacing at any zoom.
+        painter->fillPath(toPixels.map(outline.path),
+                          QBrush(ToQColor(outline.colour), Qt::BDiagPattern));
+    }
     painter->save();
-    painter->setTransform(frame_.ToPixels(*mParentPlot->xAxis, *mParentPlot->yAxis), true);
+    painter->setTransform(toPixels, true);
     painter->setBrush(Qt::NoBrush);
     for (const CellOutline& outline : outlines_) {
+        if (outline.hatched) continue;
         QPen pen(ToQColor(outline.colour), 0);  // one pixel wide at any zoom
         pen.setCosmetic(true);
         painter->setPen(pen);

@@ -35,9 +35,28 @@ class CellImage : public AxisRectLayerable {
     QImage image_;
 };
 
+// An image over a rectangle of the axes' coordinates, cut at another, on the cell image's layer.
+class AxesImage : public AxisRectLayerable {
+  public:
+    explicit AxesImage(QCustomPlot* chart);
+
+    // Draws `image` over `edges`, within `shown`; the caller redraws.
+    void Show(QImage image, const QRectF& edges, const QRectF& shown);
+    void Clear();
+    const QImage& Image() const { return image_; }
+
+  protected:
+    void draw(QCPPainter* painter) override;
+
+  private:
+    QImage image_;
+    QRectF edges_, shown_;
+};
+
 struct CellOutline {
     TColor colour = 0;
-    QPainterPath path;  // in cell coordinates
+    QPainterPath path;     // in cell coordinates
+    bool hatched = false;  // filled with diagonal lines instead of drawn round
 };
 
 class CellOutlines : public AxisRectLayerable {

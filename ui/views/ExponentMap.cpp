@@ -1,5 +1,5 @@
-// The exponent's map in the chart library's terms: two colour maps, one of values and one of
-// diverging cells over it, and the scale in a column of its own between the plot and the legend.
+// The exponent's map as an image of a pixel a cell, coloured on the ramp off the window's thread,
+// and the scale in a column of its own between the plot and the legend.
 #include "ui/views/ExponentMap.h"
 
 #include <qcustomplot.h>
@@ -9,7 +9,6 @@
 #include "platform/FloatingPoint.h"
 #include "ui/chart/Colours.h"
 #include "ui/views/ExponentValues.h"
-#include "ui/views/MapCells.h"
 
 namespace orbitscope {
 
@@ -56,14 +55,6 @@ QCPRange ScaleRange(const ExponentSpan& span) {
     return {low, high};
 }
 
-QCPColorGradient Plain(TColor colour) {
-    QCPColorGradient plain;
-    plain.clearColorStops();
-    plain.setColorStopAt(0, ToQColor(colour));
-    plain.setColorStopAt(1, ToQColor(colour));
-    return plain;
-}
-
 }  // namespace
 
 ViewLayer ExponentLayerOf(const ScanGrid& grid, const std::vector<OrbitExponent>& values,
@@ -91,53 +82,34 @@ ViewLayer ExponentLayerOf(const ScanGrid& grid, const std::vector<OrbitExponent>
     return layer;
 }
 
-void ExponentMap::Show(const ScanGrid& grid, std::vector<OrbitExponent> values) {
+ExponentMap::ExponentMap(QCustomPlot* chart, const ExponentChoice& which)
+    : which_(which), cells_(new CellImage(chart)), scale_(chart) {}
+
+void ExponentMap::Show(std::shared_ptr<const ViewLayer> layer,
+                       std::shared_ptr<const std::vector<OrbitExponent>> values) {
     Hide();
+    layer_ = std::move(layer);
     values_ = std::move(values);
-    if (grid.PointCount() == 0) return;
-    const int columns = static_cast<int>(grid.columns.values.size());
-    const int rows = static_cast<int>(grid.rows.values.size());
-
-    const QCPRange range = ScaleRange(MiddleSpan(values_));
-    map_ = CellLayer(chart_, MapDataOf(grid));
-    diverging_ = CellLayer(chart_, MapDataOf(grid));
-    diverging_->setGradient(Plain(kDiverging));
-    diverging_->setDataRange(QCPRange(0, 1));
-    diverging_->data()->fillAlpha(0);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const OrbitExponent& value = values_[static_cast<std::size_t>(r) * columns + c];
-            if (!value) {
-                diverging_->data()->setAlpha(c, r, 255);
-                map_->data()->setCell(c, r, 0);
-            } else {
-                map_->data()->setCell(
-                    c, r, value->minusInfinity ? range.lower : NarrowToDouble(value->value));
-            }
-        }
-    }
-
-    QCPColorScale* scale = scale_.Show(ScaleLabel(which_));
-    // The map takes the scale's gradient and range once linked to it.
-    map_->setColorScale(scale);
-    scale->setGradient(Ramp(-range.lower / range.size()));
-    scale->setDataRange(range);
+    cells_->Show(layer_->frame, layer_->image);
+    if (!layer_->scale) return;
+    QCPColorScale* scale = scale_.Show(layer_->scale->label);
+    scale->setGradient(layer_->scale->gradient);
+    scale->setDataRange(layer_->scale->range);
 }
 
 void ExponentMap::Hide() {
-    if (map_ == nullptr) return;
-    chart_->removePlottable(diverging_);
-    chart_->removePlottable(map_);
-    map_ = diverging_ = nullptr;
+    if (layer_ == nullptr) return;
+    cells_->Clear();
     scale_.Hide();
-    values_.clear();
+    layer_.reset();
+    values_.reset();
 }
 
 QString ExponentMap::ReadoutAt(double a1, double a2) const {
-    if (map_ == nullptr) return {};
-    const std::optional<std::size_t> cell = MapCellAt(*map_->data(), a1, a2);
+    if (layer_ == nullptr) return {};
+    const std::optional<std::uint64_t> cell = layer_->frame.CellAt(a1, a2);
     if (!cell) return {};
-    const OrbitExponent& value = values_[*cell];
+    const OrbitExponent& value = (*values_)[*cell];
     const QString name = QString::fromUtf8(which_.name);
     if (!value) return name + QStringLiteral(": орбита расходится");
     return name + QStringLiteral(" = ") + ExponentText(*value);

@@ -31,15 +31,6 @@ struct LyapunovMapView::MapResult : ViewResult {
     std::shared_ptr<const ViewLayer> layer;
 };
 
-namespace {
-
-struct StripResult {
-    std::vector<Extended> a2;
-    std::vector<OrbitExponent> largest;
-};
-
-}  // namespace
-
 LyapunovMapView::LyapunovMapView(ViewHost& host, ViewId id, const ExponentChoice& which)
     : host_(host), id_(id), which_(which), map_(&host.Plot(), which), line_(host.status) {
     host.chart.AddReadoutPart([this](double x, double y) { return map_.ReadoutAt(x, y); });
@@ -77,7 +68,9 @@ void LyapunovMapView::Restore(std::shared_ptr<const ViewResult> kept) {
 void LyapunovMapView::Present(std::shared_ptr<const MapResult> result) {
     shown_ = result;
     line_.Show(ExponentsSummary(result->values, which_));
-    map_.Show(result->grid, result->values);
+    // The values live as long as the result that holds them.
+    map_.Show(result->layer,
+              std::shared_ptr<const std::vector<OrbitExponent>>(result, &result->values));
     host_.layers->Show(id_, result->layer);
     host_.Series().setVisible(false);
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);
@@ -98,7 +91,7 @@ LyapunovStripView::LyapunovStripView(ViewHost& host)
 
 void LyapunovStripView::Compute(Ended ended) {
     const QCPRange range = host_.Plot().xAxis->range();
-    auto result = std::make_shared<StripResult>();
+    auto result = std::make_shared<ViewLayer::Strip>();
     result->a2 = A2Line(range.lower, range.upper, host_.Plot().axisRect()->width());
     // The diagram's own a1: a recompute of its view replaces the box that gave it.
     const Extended a1 = host_.runs.DiagramA1();
@@ -112,6 +105,9 @@ void LyapunovStripView::Compute(Ended ended) {
             line_.Show(QStringLiteral("a1 %1; ").arg(QString::fromStdString(FloatToStr(a1))) +
                        ExponentsSummary(result->largest, kLargestExponent));
             strip_.Show(result->a2, result->largest);
+            auto layer = std::make_shared<ViewLayer>();
+            layer->strip = result;
+            host_.layers->Show(ViewId::LyapunovStrip, std::move(layer));
             host_.Plot().replot(QCustomPlot::rpQueuedReplot);
             ended(true);
         },
@@ -120,6 +116,7 @@ void LyapunovStripView::Compute(Ended ended) {
 
 void LyapunovStripView::Drop(bool) {
     line_.TakeAway();
+    host_.layers->Hide(ViewId::LyapunovStrip);
     if (!strip_.Shown()) return;
     strip_.Hide();
     host_.Plot().replot(QCustomPlot::rpQueuedReplot);

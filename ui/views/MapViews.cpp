@@ -12,8 +12,10 @@ MapViews::MapViews(QCustomPlot* plot, TPointSeries* points, ColourKey* key,
     for (Drawn& drawn : drawn_) {
         drawn.image = new CellImage(plot);
         drawn.outlines = new CellOutlines(plot);
+        drawn.density = new AxesImage(plot);
         drawn.counts = std::make_unique<CountKey>(plot);
         drawn.scale = std::make_unique<SideScale>(plot);
+        drawn.strip = std::make_unique<ExponentStrip>(plot);
     }
     connect(&layers, &ViewLayers::Changed, this, &MapViews::Redraw);
     Redraw();
@@ -30,13 +32,21 @@ void MapViews::Redraw() {
         if (!layer) {
             drawn.image->Clear();
             drawn.outlines->Clear();
+            drawn.density->Clear();
             if (drawn.counts->Shown()) drawn.counts->Hide();
             if (drawn.scale->Scale() != nullptr) drawn.scale->Hide();
+            drawn.strip->Hide();
             continue;
         }
         drawn.image->Show(layer->frame, layer->image);
         drawn.outlines->Show(layer->frame, layer->outlines);
-        covered = covered || !layer->image.isNull();
+        if (layer->density) {
+            drawn.density->Show(layer->density->image, layer->density->edges,
+                                layer->density->shown);
+        } else {
+            drawn.density->Clear();
+        }
+        covered = covered || !layer->image.isNull() || layer->density;
         if (layer->counts) {
             drawn.counts->Show(layer->counts->title, layer->counts->entries, layer->counts->kept);
         } else if (drawn.counts->Shown()) {
@@ -48,6 +58,11 @@ void MapViews::Redraw() {
             scale->setDataRange(layer->scale->range);
         } else if (drawn.scale->Scale() != nullptr) {
             drawn.scale->Hide();
+        }
+        if (layer->strip) {
+            drawn.strip->Show(layer->strip->a2, layer->strip->largest);
+        } else {
+            drawn.strip->Hide();
         }
         if (layer->ownKey) {
             key_->ShowOwn(layer->ownKey->entries, layer->ownKey->total);

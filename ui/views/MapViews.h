@@ -1,7 +1,8 @@
 // The chart's views drawn in a plot of their own: for each view that has drawn a layer, its
-// image of the cells, its outlines and its key beside the plot, in the plot that shows the same
-// picture. The layers are shared as the views made them, so that the plot draws them without a
-// pass over the cells; while an image covers the cells the points are hidden, as on the chart.
+// image of the cells, its outlines, its strip under the plot and its key beside the plot, in the
+// plot that shows the same picture. The layers are shared as the views made them, so that the plot
+// draws them without a pass over the cells; while an image covers the cells the points are hidden,
+// as on the chart.
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "ui/views/ExponentStrip.h"
 #include "ui/views/SideScale.h"
 #include "ui/views/ViewLayers.h"
 
@@ -28,6 +30,8 @@ class MapViews : public QObject {
     const CellOutlines& Outlines(ViewId id) const { return *drawn_[Index(id)].outlines; }
     const CountKey& Counts(ViewId id) const { return *drawn_[Index(id)].counts; }
     const SideScale& Scale(ViewId id) const { return *drawn_[Index(id)].scale; }
+    const ExponentStrip& Strip(ViewId id) const { return *drawn_[Index(id)].strip; }
+    const AxesImage& Density(ViewId id) const { return *drawn_[Index(id)].density; }
 
     // Draws every view's layer as it stands, after the picture under them has been drawn anew.
     void Redraw();
@@ -38,8 +42,10 @@ class MapViews : public QObject {
     struct Drawn {
         CellImage* image = nullptr;
         CellOutlines* outlines = nullptr;
+        AxesImage* density = nullptr;
         std::unique_ptr<CountKey> counts;
         std::unique_ptr<SideScale> scale;
+        std::unique_ptr<ExponentStrip> strip;
     };
     QCustomPlot* plot_;
     TPointSeries* points_;

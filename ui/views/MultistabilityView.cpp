@@ -6,13 +6,26 @@
 
 #include "modes/GridCells.h"
 #include "modes/MultistabilityMap.h"
-#include "modes/ScanRaster.h"
 #include "ui/chart/PointSeries.h"
+#include "ui/views/MultistableHatch.h"
+#include "ui/views/ViewLayers.h"
 
 namespace orbitscope {
 
+namespace {
+
+// What the count found, made off the window's thread: the cells where two or more attractors
+// coexist and their layer for the other plots of the picture.
+struct Counted {
+    std::uint64_t counted = 0;
+    std::vector<std::uint64_t> cells;
+    std::shared_ptr<const ViewLayer> layer;
+};
+
+}  // namespace
+
 MultistabilityView::MultistabilityView(ViewHost& host)
-    : host_(host), hatch_(new MultistableHatch(&host.Plot())), line_(host.status) {}
+    : host_(host), hatch_(new CellOutlines(&host.Plot())), line_(host.status) {}
 
 void MultistabilityView::Compute(Ended ended) {
     line_.Remember();
@@ -21,24 +34,33 @@ void MultistabilityView::Compute(Ended ended) {
     // verdict cost (docs/attractors.md), so a fine scan's count takes a while, with progress
     // and Esc; after F5 the grid is the view's at one to two pixels a cell, and quick.
     // A stopped or failed scan drew a prefix of its grid: only those cells are counted.
-    auto map = std::make_shared<MultistabilityMap>();
+    auto result = std::make_shared<Counted>();
     const std::uint64_t drawn = host_.Series().CellCount();
     host_.runs.StartAnalysis(
-        [map, drawn](ComputationState& state, const Form& form, const RunOptions& run) {
+        [result, drawn](ComputationState& state, const Form& form, const RunOptions& run) {
             OrbitInputs orbit(form.inputs);
-            *map = ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit),
-                                      GridOf(state.sweep), MultistabilityOptions{}, run, drawn);
-        },
-        [this, map, ended] {
-            std::vector<std::uint64_t> cells;
-            for (std::size_t cell = 0; cell < map->cells.size(); ++cell) {
-                if (map->cells[cell].attractors.size() >= 2) cells.push_back(cell);
+            const ScanGrid grid = GridOf(state.sweep);
+            const MultistabilityMap map =
+                ScanMultistability(ParametersOf(orbit, 0, 0), StartOf(orbit), grid,
+                                   MultistabilityOptions{}, run, drawn);
+            result->counted = map.cells.size();
+            for (std::size_t cell = 0; cell < map.cells.size(); ++cell) {
+                if (map.cells[cell].attractors.size() >= 2) result->cells.push_back(cell);
             }
-            const ComputationState& state = host_.runs.State();
+            auto layer = std::make_shared<ViewLayer>();
+            layer->frame = CellFrame::Of(grid, state.sweep.Step);
+            layer->outlines.push_back(
+                {kHatchColour, HatchPathOf(result->cells, layer->frame.columns), true});
+            result->layer = std::move(layer);
+        },
+        [this, result, ended] {
             line_.Show(QStringLiteral("Клеток с двумя и более аттракторами: %1 из %2")
-                           .arg(cells.size())
-                           .arg(map->cells.size()));
-            hatch_->Show(RasterAxesOf(GridOf(state.sweep)), state.sweep.Step, std::move(cells));
+                           .arg(result->cells.size())
+                           .arg(result->counted));
+            cells_ = std::move(result->cells);
+            hatch_->Show(result->layer->frame, result->layer->outlines);
+            host_.layers->Show(ViewId::Multistability, result->layer);
+            host_.Plot().replot(QCustomPlot::rpQueuedReplot);
             ended(true);
         },
         // Stopped or failed: the status line says why.
@@ -47,7 +69,10 @@ void MultistabilityView::Compute(Ended ended) {
 
 void MultistabilityView::Drop(bool) {
     line_.TakeAway();
+    host_.layers->Hide(ViewId::Multistability);
+    cells_.clear();
     hatch_->Clear();
+    host_.Plot().replot(QCustomPlot::rpQueuedReplot);
 }
 
 }  // namespace orbitscope

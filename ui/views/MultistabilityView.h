@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/runs/ViewHost.h"
-#include "ui/views/MultistableHatch.h"
+#include "ui/views/CellLayers.h"
 #include "ui/views/PictureView.h"
 #include "ui/views/ViewStatusLine.h"
 
@@ -13,14 +13,16 @@ class MultistabilityView : public PictureView {
   public:
     explicit MultistabilityView(ViewHost& host);
 
-    const MultistableHatch& Hatch() const { return *hatch_; }
+    // The cells hatched, in grid order; none while the view is off.
+    const std::vector<std::uint64_t>& Hatched() const { return cells_; }
 
     void Compute(Ended ended) override;
     void Drop(bool forNewPicture) override;
 
   private:
     ViewHost& host_;
-    MultistableHatch* hatch_;
+    CellOutlines* hatch_;
+    std::vector<std::uint64_t> cells_;
     ViewStatusLine line_;
 };
 

@@ -2,33 +2,21 @@
 // scan where two or more attractors coexist, drawn above the verdict cells without hiding them.
 #pragma once
 
+#include <QPainterPath>
+
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "platform/RasterPiece.h"
-#include "ui/chart/AxisRectLayerable.h"
+#include "platform/Colour.h"
 
 namespace orbitscope {
 
-class MultistableHatch : public AxisRectLayerable {
-  public:
-    explicit MultistableHatch(QCustomPlot* chart);
+// Fuchsia is no verdict's colour, and stands out from all of them and from the panel.
+constexpr TColor kHatchColour = 0xFF00FF;
 
-    // Hatches `cells` (grid indices, row by row, ascending) of the grid whose plotted values
-    // `axes` holds, each cell `step` wide about its values. Redraws the chart.
-    void Show(std::shared_ptr<const RasterAxes> axes, double step,
-              std::vector<std::uint64_t> cells);
-    void Clear();
-    const std::vector<std::uint64_t>& Cells() const { return cells_; }
-
-  protected:
-    void draw(QCPPainter* painter) override;
-
-  private:
-    std::shared_ptr<const RasterAxes> axes_;
-    double step_ = 0;
-    std::vector<std::uint64_t> cells_;
-};
+// `cells` (grid indices, row by row, ascending) of a grid `columns` wide as one path in cell
+// coordinates, a rectangle a run of neighbours in a row, so that the lines run on unbroken
+// across them.
+QPainterPath HatchPathOf(const std::vector<std::uint64_t>& cells, std::uint64_t columns);
 
 }  // namespace orbitscope

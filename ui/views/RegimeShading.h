@@ -1,7 +1,7 @@
-// The region shaded by regime: a colour map over the chart's axes, cell for cell of the grid
-// it was computed on, each cell its regime's colour, and over it a second map of the
-// quasi-periodic cells by their rotation numbers on the cyclic scale, which stands beside the
-// plot. The layers and the counts are made off the window's thread, from the computation.
+// The region shaded by regime: an image of a pixel a cell over the chart's axes, each cell its
+// regime's colour, the quasi-periodic cells by their rotation numbers on the cyclic scale, which
+// stands beside the plot. The images and the counts are made off the window's thread, from the
+// computation; a click on the scale swaps the two ready images.
 #pragma once
 
 #include <QString>
@@ -12,12 +12,12 @@
 
 #include "modes/RegimeMap.h"
 #include "modes/ScanGrid.h"
+#include "ui/views/CellLayers.h"
 #include "ui/views/SideScale.h"
 #include "ui/views/ViewLayers.h"
 
 class QCustomPlot;
-class QCPColorMap;
-class QCPColorMapData;
+class QCPColorScale;
 
 namespace orbitscope {
 
@@ -27,15 +27,11 @@ struct RegimeCounts {
     float lowestRotation = 0, highestRotation = 0;
 };
 
-// What the map shows, made on any thread: the regimes' map, the two layers' data and the
-// counts.
+// What the map shows, made on any thread: the regimes' map and counts, and the cells as an image
+// of a pixel a cell, the rotations on the scale of all of [0; 0,5], then on the fitted one.
 struct RegimeLayers {
     RegimeMap map;
-    std::unique_ptr<QCPColorMapData> regimes;    // each cell its regime's index
-    std::unique_ptr<QCPColorMapData> rotations;  // opaque only where quasi-periodic
     RegimeCounts counts;
-    // Both maps as one image of a pixel a cell, the rotations on the scale of all of [0; 0,5],
-    // then on the fitted one, for the other plots of the picture.
     CellFrame frame;
     std::array<QImage, 2> images;
 };
@@ -48,39 +44,38 @@ ViewLayer::Scale RotationScale(const RegimeCounts& counts, bool fitted);
 class RegimeShading {
   public:
     // The chart owns what is drawn, and takes it with it.
-    explicit RegimeShading(QCustomPlot* chart) : chart_(chart), scale_(chart) {}
+    explicit RegimeShading(QCustomPlot* chart);
     RegimeShading(const RegimeShading&) = delete;
     RegimeShading& operator=(const RegimeShading&) = delete;
 
-    // Shades the cells as `layers` say, in place of what was shown, sharing them: the chart's
-    // maps take copies of their data. The caller redraws.
+    // Shades the cells as `layers` say, in place of what was shown, sharing them; the caller
+    // redraws.
     void Show(std::shared_ptr<const RegimeLayers> layers);
-    // Takes the maps and the scale away and gives the plot its width back.
+    // Takes the image and the scale away and gives the plot its width back.
     void Hide();
     // The scale spans the rotations shown (fitted, as at first) or all of [0; 0,5]; the caller
     // redraws.
     void SetFitted(bool fitted);
     bool Fitted() const { return fitted_; }
-    bool Shown() const { return regimes_ != nullptr; }
+    bool Shown() const { return layers_ != nullptr; }
 
     const RegimeMap& Map() const { return layers_ ? layers_->map : kNoMap; }
     const RegimeCounts& Counts() const { return layers_ ? layers_->counts : kNoCounts; }
-    QCPColorMap* Regimes() const { return regimes_; }
-    QCPColorMap* Rotations() const { return rotations_; }
+    const CellFrame& Frame() const { return layers_ ? layers_->frame : kNoFrame; }
+    const CellImage& Cells() const { return *cells_; }
     QCPColorScale* Scale() const { return scale_.Scale(); }
 
     // "режим: …", with the rotation of a quasi-periodic cell; empty off the cells.
     QString ReadoutAt(double a1, double a2) const;
 
   private:
-    QCustomPlot* chart_;
-    QCPColorMap* regimes_ = nullptr;
-    QCPColorMap* rotations_ = nullptr;
+    CellImage* cells_;
     SideScale scale_;
     std::shared_ptr<const RegimeLayers> layers_;
     bool fitted_ = true;
     static inline const RegimeMap kNoMap{};
     static inline const RegimeCounts kNoCounts{};
+    static inline const CellFrame kNoFrame{};
 };
 
 }  // namespace orbitscope

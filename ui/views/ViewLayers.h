@@ -1,6 +1,6 @@
-// What a view draws over the region's cells, for every plot that shows the picture: an image of
-// a pixel a cell, outlines about chosen cells and the key that goes beside the plot. It is made
-// off the window's thread with the view's result, so that a second plot of the same picture
+// What a view draws over the picture, for every plot that shows it: an image of a pixel a cell,
+// outlines about chosen cells, a strip under the plot and the key that goes beside the plot. It is
+// made off the window's thread with the view's result, so that a second plot of the same picture
 // draws it as it stands, sharing the image, without a pass over the cells.
 #pragma once
 
@@ -14,7 +14,9 @@
 #include <optional>
 #include <vector>
 
+#include "modes/LargestExponents.h"
 #include "ui/chart/ColourKey.h"
+#include "ui/chart/DensityMap.h"
 #include "ui/views/CellFrame.h"
 #include "ui/views/CellLayers.h"
 #include "ui/views/CountKey.h"
@@ -46,6 +48,14 @@ struct ViewLayer {
         std::size_t total = 0;
     };
     std::optional<OwnKey> ownKey;
+    // λ1 along a2 in a strip under the plot.
+    struct Strip {
+        std::vector<Extended> a2;
+        std::vector<OrbitExponent> largest;
+    };
+    std::shared_ptr<const Strip> strip;
+    // An image over the axes in place of the points, as the attractor diagram's density.
+    std::optional<DensityImage> density;
 };
 
 // The layers of the views shown now, one a view at most.
