@@ -71,6 +71,48 @@ TEST(CurveBranches, LogisticCascadeDoublesOnItsKnownLinesAtFeigenbaumsRate) {
     EXPECT_LE(std::fabs((ratios.back()) - (feigenbaum)), 2e-3L);
 }
 
+// The multiplier of the logistic map's 2^n-cycle at r, closed by Newton's method from the orbit
+// of 1/2 in Extended: an independent check of a cascade's line.
+Extended LogisticMultiplier(Extended r, unsigned period) {
+    Extended x = 0.5L;
+    for (int i = 0; i < (1 << 20); ++i) x = r * x * (1 - x);
+    Extended product = 1;
+    for (int step = 0; step < 20; ++step) {
+        Extended y = x;
+        product = 1;
+        for (unsigned i = 0; i < period; ++i) {
+            product *= r * (1 - (2 * y));
+            y = r * y * (1 - y);
+        }
+        x -= (y - x) / (product - 1);
+    }
+    return product;
+}
+
+// To the longest period asked for: the 128-cycle's doubling, where its steps' rounding keeps
+// the residual of F^128(z) = z near 2·10⁻¹⁶, is reached and followed too.
+TEST(CurveBranches, LogisticCascadeReachesTheLongestPeriod) {
+    const CurvesOfCycle found = LogisticCascade(kMostBranchPeriod);
+    std::map<unsigned, Extended> lines;
+    for (const BifurcationCurve& curve : found.curves) {
+        ASSERT_EQ(curve.kind, CurveKind::Flip);
+        for (const PlanePoint& p : curve.points) {
+            ASSERT_LE(std::fabs(p.a2 - curve.points.front().a2), 1e-12L) << curve.period;
+        }
+        lines[curve.period] = curve.points.front().a2;
+    }
+    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.rbegin()->first, 128u);
+    // The cycle's multiplier passes −1 across each line, a step a tenth of the next interval's.
+    for (const auto& [period, line] : lines) {
+        const Extended h = period < 128 ? (lines.at(2 * period) - line) / 10 : 1e-6L;
+        EXPECT_GT(LogisticMultiplier(line - h, period), -1) << period;
+        EXPECT_LT(LogisticMultiplier(line + h, period), -1) << period;
+    }
+    const Extended ratio = (lines.at(64) - lines.at(32)) / (lines.at(128) - lines.at(64));
+    EXPECT_LE(std::fabs(ratio - 4.669201609102990671853L), 1e-3L);
+}
+
 // The fixed point's doubling, in closed form at every point of its line: with f'' = 2 a1 the
 // cubic coefficient is f''² / 8 = a1² / 2 (see the normal forms' own test).
 TEST(CurveBranches, LogisticFlipIsSoftWithItsClosedFormCoefficient) {
