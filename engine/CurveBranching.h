@@ -153,13 +153,136 @@ std::optional<OnCurve> ResonanceBetween(const Tracer<k>& tracer, const OnCurve& 
     return at;
 }
 
+// The orbit of F^period from `z` about the cycle's point `centre`: its mean turn a round, in
+// turns (its sense dropped), over `rounds` rounds after as many to settle; `z` is left at its end.
+template <int k>
+std::optional<Extended> TurnsOf(const MapParameters& map, MapPoint centre, MapPoint& z,
+                                unsigned period, unsigned rounds) {
+    Extended turned = 0;
+    try {
+        for (unsigned n = 0; n < 2 * rounds; ++n) {
+            PollStopAt(n);
+            const MapPoint before = z;
+            for (unsigned i = 0; i < period; ++i) z = StepMap<k>(map, z);
+            if (Escaped(z)) return std::nullopt;
+            if (n < rounds) continue;
+            const Extended x0 = before.current - centre.current;
+            const Extended y0 = before.previous - centre.previous;
+            const Extended x1 = z.current - centre.current, y1 = z.previous - centre.previous;
+            turned += std::atan2((x0 * y1) - (y0 * x1), (x0 * x1) + (y0 * y1));
+        }
+    } catch (const FloatingPointError&) {
+        return std::nullopt;
+    }
+    return std::fabs(turned) / (2 * std::numbers::pi_v<Extended> * rounds);
+}
+
+// A thin tongue's folds on the line along the Neimark–Sacker curve at `distance` from `root`, on
+// the side of the attracting invariant circle: the orbit on the circle turns `rotations`/q a
+// round only inside the tongue, so bisection on its turn finds a point where the q-fold cycle
+// closes, and bisection on where that cycle vanishes, each way along the line, a fold of each
+// side. Newton's method from the circle misses them: there the turn at the root's distance
+// is off `rotations`/q by more than the tongue is wide.
+template <int k>
+std::vector<OnCurve> FoldsAcrossTongue(const MapParameters& map, const Tracer<k>& tracer,
+                                       const OnCurve& root, unsigned period, unsigned rotations,
+                                       unsigned q, Extended l1, Extended distance) {
+    std::vector<OnCurve> folds;
+    PlanePoint across = Normal(root.tangent);
+    for (int side = 0; side < 2; ++side, across = Minus(across)) {
+        const PlanePoint a = Along(root.at, across, distance);
+        MapPoint centre = root.z;
+        const std::optional<Round> base = CycleAt<k>(WithA(map, a), centre, period);
+        if (!base) continue;
+        const Extended alpha = std::sqrt(std::fabs(Determinant(base->product))) - 1;
+        if (alpha <= 0) continue;  // the circle attracts where the cycle has lost stability
+        const Extended radius = std::sqrt(-alpha / l1);
+        const ComplexVector v = EigenvectorOf(base->product, RotationOf(base->product));
+        const MapPoint onCircle{2 * radius * v[0].real(), 2 * radius * v[1].real()};
+        const Extended target = static_cast<Extended>(rotations) / q;
+        // The turn's miss at t along the line; none where the orbit is lost. `inside` is the
+        // q-fold cycle's point where it closes there.
+        std::optional<MapPoint> inside;
+        const auto missAt = [&](Extended t) -> std::optional<Extended> {
+            const MapParameters at = WithA(map, Along(a, root.tangent, t));
+            MapPoint c = centre;
+            if (!CycleAt<k>(at, c, period)) return std::nullopt;
+            MapPoint z{c.current + onCircle.current, c.previous + onCircle.previous};
+            const std::optional<Extended> turns = TurnsOf<k>(at, c, z, period, 64 * q);
+            if (!turns) return std::nullopt;
+            if (CycleAt<k>(at, z, q * period)) inside = z;
+            return *turns - target;
+        };
+        // The turn's miss changes sign across the tongue: between the nearest pair of a scan
+        // along the line whose misses differ in sign.
+        constexpr int kScan = 16;
+        const Extended reach = 8 * distance;
+        std::optional<Extended> before;
+        Extended tLow = 0, tHigh = 0, tIn = 0;
+        bool bracketed = false;
+        for (int j = -kScan; j <= kScan && !inside && !bracketed; ++j) {
+            const Extended t = reach * j / kScan;
+            const std::optional<Extended> miss = missAt(t);
+            if (miss && before && (*miss < 0) != (*before < 0)) {
+                tLow = t - (reach / kScan);
+                tHigh = t;
+                bracketed = true;
+            }
+            before = miss;
+            tIn = t;
+        }
+        if (!inside && !bracketed) continue;
+        const bool lowBelow = bracketed && *before >= 0;
+        for (int i = 0; i < 48 && !inside; ++i) {
+            tIn = (tLow + tHigh) / 2;
+            const std::optional<Extended> miss = missAt(tIn);
+            if (!miss) break;
+            ((*miss < 0) == lowBelow ? tLow : tHigh) = tIn;
+        }
+        if (!inside) continue;
+        // Each way along the line to where the q-fold cycle vanishes, in steps that double from
+        // a small one so that each continues the last, then by bisection: a fold of each side.
+        for (const Extended sense : {-1.0L, 1.0L}) {
+            Extended there = tIn, beyond = tIn;
+            MapPoint z = *inside;
+            for (Extended h = distance * 1e-6L; h < reach; h *= 2) {
+                MapPoint w = z;
+                if (!CycleAt<k>(WithA(map, Along(a, root.tangent, there + (sense * h))), w,
+                                q * period)) {
+                    beyond = there + (sense * h);
+                    break;
+                }
+                there += sense * h;
+                z = w;
+            }
+            if (beyond == tIn) continue;
+            for (int i = 0; i < 48; ++i) {
+                const Extended t = (there + beyond) / 2;
+                MapPoint w = z;
+                if (CycleAt<k>(WithA(map, Along(a, root.tangent, t)), w, q * period)) {
+                    there = t;
+                    z = w;
+                } else {
+                    beyond = t;
+                }
+            }
+            const PlanePoint edge = Along(a, root.tangent, there);
+            if (std::optional<OnCurve> fold = tracer.Correct(edge, z, {across, {0, 0}, edge, z})) {
+                folds.push_back(*fold);
+            }
+        }
+    }
+    return folds;
+}
+
 // The two fold curves of the q-fold cycle from the resonance point `root`, `rotations`/q of a
 // turn: across the Neimark–Sacker curve on the side of the invariant circle, the q-fold cycle's
 // points lie on the circle of the normal form's radius; Newton's method from points of it at
-// several phases finds where the cycle's saddle and node meet on a line along the curve.
+// several phases finds where the cycle's saddle and node meet on a line along the curve, and
+// where it misses a thin tongue's folds, the orbit's turn across the tongue finds them.
 template <int k>
 void AddTongue(const MapParameters& map, const PlaneRectangle& rectangle, const OnCurve& root,
-               unsigned period, unsigned q, std::vector<TracedCurve>& out) {
+               unsigned period, unsigned rotations, unsigned q, std::vector<TracedCurve>& out) {
     Extended l1 = 0;
     try {
         const CycleJet jet = JetAround<k>(WithA(map, root.at), root.z, period);
@@ -176,6 +299,22 @@ void AddTongue(const MapParameters& map, const PlaneRectangle& rectangle, const 
     };
     std::vector<OnCurve> tried;  // each fold point met, a tongue's or another fold's
     int tongues = 0;
+    // The fold through `fold`, kept when it runs into the resonance: another fold of a q-fold
+    // cycle that passes near it does not end there.
+    const auto takeFold = [&](const OnCurve& fold, Extended distance) {
+        TracedCurve traced = FollowBothWays(tracer, map, tonguePeriod, fold);
+        BifurcationCurve& curve = traced.curve;
+        const bool atFront = distanceTo(curve.points.front()) <= distanceTo(curve.points.back());
+        if (distanceTo(atFront ? curve.points.front() : curve.points.back()) > distance / 4) {
+            return false;
+        }
+        const NormalForm form = atFront ? curve.forms.front() : curve.forms.back();
+        curve.points.insert(atFront ? curve.points.begin() : curve.points.end(), root.at);
+        curve.forms.insert(atFront ? curve.forms.begin() : curve.forms.end(), form);
+        curve.special.push_back({SpecialKind::TongueRoot, root.at, form.coefficient});
+        out.push_back(std::move(traced));
+        return true;
+    };
     for (const Extended fraction : {3e-2L, 1e-2L, 3e-3L}) {
         const Extended distance = fraction * diagonal;
         PlanePoint across = Normal(root.tangent);
@@ -208,25 +347,21 @@ void AddTongue(const MapParameters& map, const PlaneRectangle& rectangle, const 
                     continue;
                 }
                 tried.push_back(*fold);
-                TracedCurve traced = FollowBothWays(tracer, map, tonguePeriod, *fold);
-                // A tongue's boundary runs into the resonance; another fold of a q-fold cycle
-                // that passes near it does not end there.
-                BifurcationCurve& curve = traced.curve;
-                const bool atFront =
-                    distanceTo(curve.points.front()) <= distanceTo(curve.points.back());
-                if (distanceTo(atFront ? curve.points.front() : curve.points.back()) >
-                    distance / 4) {
-                    continue;
-                }
-                const NormalForm form = atFront ? curve.forms.front() : curve.forms.back();
-                curve.points.insert(atFront ? curve.points.begin() : curve.points.end(), root.at);
-                curve.forms.insert(atFront ? curve.forms.begin() : curve.forms.end(), form);
-                curve.special.push_back({SpecialKind::TongueRoot, root.at, form.coefficient});
-                out.push_back(std::move(traced));
-                ++tongues;
+                if (takeFold(*fold, distance)) ++tongues;
             }
         }
         if (tongues == 2) break;
+    }
+    // Both folds met, or a repelling circle, on which no orbit settles.
+    if (tongues == 2 || l1 > 0) return;
+    const Extended distance = 1e-2L * diagonal;
+    for (const OnCurve& fold :
+         FoldsAcrossTongue<k>(map, tracer, root, period, rotations, q, l1, distance)) {
+        if (tongues < 2 && Inside(rectangle, fold.at) &&
+            !Known(out, CurveKind::Fold, tonguePeriod, fold.at, diagonal / 1e6L) &&
+            takeFold(fold, distance)) {
+            ++tongues;
+        }
     }
 }
 
@@ -250,7 +385,7 @@ void AddTongues(const MapParameters& map, const PlaneRectangle& rectangle, const
                 if (t0 == 0 || (t1 != 0 && (t0 < 0) == (t1 < 0))) continue;
                 const std::optional<OnCurve> root =
                     ResonanceBetween(tracer, points[i - 1], points[i], trace);
-                if (root) AddTongue<k>(map, rectangle, *root, period, q, out);
+                if (root) AddTongue<k>(map, rectangle, *root, period, p, q, out);
             }
         }
     }

@@ -72,6 +72,33 @@ Round Around(const MapParameters& map, MapPoint z, unsigned p) {
     return r;
 }
 
+// A residual beyond this against the cycle's size is more than any cycle's rounding leaves.
+inline constexpr Extended kRoundingCloses = 1e-12L;
+
+// Over a long cycle the steps' rounding, carried on by the slopes, can keep the residual above
+// the solver's tolerance (the logistic 128-cycle's stays near 2·10⁻¹⁶): the point Newton's
+// method left at `z` is the cycle's too where the residual is what the rounding explains.
+template <int k>
+bool ClosedToRounding(const MapParameters& map, MapPoint z, unsigned p) {
+    const CycleRound plain = AroundCycle<k>(map, z, p);
+    if (!(PointDistance(plain.end, z) <= kRoundingCloses * plain.size)) return false;
+    // How far each step's rounding, carried on by the slopes after it, may move the end.
+    MapPoint off{0, 0};
+    MapPoint at = z;
+    for (unsigned i = 0; i < p; ++i) {
+        const Slopes s = SlopesAt<k>(map, at);
+        const Extended local = 8 * std::numeric_limits<Extended>::epsilon() *
+                               std::max(std::fabs(at.current), std::fabs(at.previous)) *
+                               (1 + std::fabs(s.dCurrent) + std::fabs(s.dPrevious));
+        off = {Checked((std::fabs(s.dCurrent) * off.current) +
+                       (std::fabs(s.dPrevious) * off.previous)) +
+                   local,
+               off.current};
+        at = StepMap<k>(map, at);
+    }
+    return PointDistance(plain.end, z) <= std::max(off.current, off.previous);
+}
+
 // The cycle of period p through a point near `z` at `map`'s (a1, a2), its point refined in
 // place; none when Newton's method does not close it or it collapses onto a shorter period.
 template <int k>
@@ -79,7 +106,8 @@ std::optional<Round> CycleAt(const MapParameters& map, MapPoint& z, unsigned p) 
     try {
         // Newton's method needs only the plain round, whose end, product and size are formed as
         // the full one's are: the derivatives are carried once, from the point it closes at.
-        if (!CloseCycle<k>(map, z, p) || LeastPeriod<k>(map, z, p) < p) return std::nullopt;
+        if (!CloseCycle<k>(map, z, p) && !ClosedToRounding<k>(map, z, p)) return std::nullopt;
+        if (LeastPeriod<k>(map, z, p) < p) return std::nullopt;
         return Around<k>(map, z, p);
     } catch (const FloatingPointError&) {
         return std::nullopt;
