@@ -16,6 +16,7 @@
 #include "ui/chart/Colours.h"
 #include "ui/chart/PointOutline.h"
 #include "ui/chart/PointSeries.h"
+#include "ui/chart/Utf8Text.h"
 
 namespace orbitscope {
 
@@ -34,10 +35,6 @@ constexpr std::array<Verdict, kVerdictCount> kKeyOrder{
     Verdict::Cycle1,        Verdict::Cycle2, Verdict::Cycle3,     Verdict::Cycle4,
     Verdict::Cycle6,        Verdict::Cycle8, Verdict::Converging, Verdict::Diverging,
     Verdict::LateDiverging, Verdict::Chaotic};
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <class Visit>
 void ForEachPoint(const PointChunks& points, Visit&& visit) {
@@ -112,12 +109,12 @@ std::vector<KeyEntry> KeyEntriesOf(int mode, const DrawnCounts& counts) {
     std::vector<KeyEntry> entries;
     if (IsWorkMode(mode) && !kWorkModes[mode].points.empty()) {
         entries.push_back(
-            {counts.firstColour, Text(kWorkModes[mode].points), {}, counts.total, {}});
+            {counts.firstColour, Utf8Text(kWorkModes[mode].points), {}, counts.total, {}});
         return entries;
     }
     for (const Verdict verdict : kKeyOrder) {
         const VerdictInfo& info = InfoOf(verdict);
-        const QString name = Text(info.name);
+        const QString name = Utf8Text(info.name);
         auto same = std::find_if(entries.begin(), entries.end(),
                                  [&name](const KeyEntry& e) { return e.name == name; });
         if (same == entries.end())

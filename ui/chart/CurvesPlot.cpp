@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/NumberText.h"
-#include "ui/chart/KeyColumn.h"
+#include "ui/chart/Utf8Text.h"
 
 namespace orbitscope {
 
@@ -80,43 +80,11 @@ class OutlinedCurveItem : public QCPPlottableLegendItem {
 };
 constexpr double kSpecialSize = 10;
 constexpr int kToolTipRadius = 6;
-constexpr double kKeyStretch = 0.01;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
-CurvesPlot::CurvesPlot(QCustomPlot* chart)
-    : QObject(chart), chart_(chart), key_(new QCPLegend), keyPlace_(new QCPLayoutGrid) {
-    // Above the points and whatever is drawn over them, below the axes and the key.
-    if (chart->layer(QStringLiteral("curves")) == nullptr) {
-        chart->addLayer(QStringLiteral("curves"), chart->layer(QStringLiteral("axes")),
-                        QCustomPlot::limBelow);
-    }
-    // In the column of keys beside the plot while curves are drawn, at its own height above
-    // a space that takes the rest of its share. A layout gives the two the chart for good, as
-    // their owner and their plot: put in one and taken out at once.
-    keyPlace_->addElement(0, 0, key_);
-    keyPlace_->addElement(1, 0, new QCPLayoutElement(chart));
-    keyPlace_->setRowStretchFactor(0, kKeyStretch);
-    chart->axisRect()->insetLayout()->addElement(keyPlace_, Qt::AlignTop | Qt::AlignRight);
-    chart->axisRect()->insetLayout()->take(keyPlace_);
-    key_->setLayer(QStringLiteral("legend"));
-    key_->setFont(chart->font());
-    key_->setBrush(Qt::white);
-    key_->setVisible(false);
+CurvesPlot::CurvesPlot(QCustomPlot* chart) : KeyedOverlay(chart, QStringLiteral("curves")) {
     chart->installEventFilter(this);
-}
-
-QCPCurve* CurvesPlot::NewCurve(const QPen& pen) {
-    auto* curve = new QCPCurve(chart_->xAxis, chart_->yAxis);
-    curve->setLayer(QStringLiteral("curves"));
-    curve->setPen(pen);
-    curve->setSelectable(QCP::stNone);
-    curve->removeFromLegend();
-    return curve;
 }
 
 void CurvesPlot::Show(CurvesOfCycle curves) {
@@ -152,8 +120,8 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
             line->setData(a1, a2);
             for (QCPCurve* edge : edges) edge->setData(line->data());
             if (!std::exchange(named[kind], true)) {
-                line->setName(Text(kCurveKinds[kind].name));
-                key_->addItem(new OutlinedCurveItem(key_, line));
+                line->setName(Utf8Text(kCurveKinds[kind].name));
+                Key()->addItem(new OutlinedCurveItem(Key(), line));
             }
             dashed[dash] = true;
             runs.push_back(line);
@@ -166,8 +134,8 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         if (!dashed[dash]) continue;
         QCPCurve* sample = NewCurve(QPen(QColor(kKeyDashColour), kLineWidth,
                                          kCriticalityDashes[dash], Qt::FlatCap, Qt::RoundJoin));
-        sample->setName(QStringLiteral("бифуркация ") + Text(kCriticalities[dash].name));
-        key_->addItem(new OutlinedCurveItem(key_, sample));
+        sample->setName(QStringLiteral("бифуркация ") + Utf8Text(kCriticalities[dash].name));
+        Key()->addItem(new OutlinedCurveItem(Key(), sample));
         samples_.push_back(sample);
     }
     specials_ = NewCurve(Qt::NoPen);
@@ -183,9 +151,8 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
         }
     }
     specials_->setData(a1, a2);
-    if (!a1.isEmpty()) specials_->addToLegend(key_);
-    key_->setVisible(key_->itemCount() > 0);
-    if (key_->visible()) AddToKeyColumn(chart_, keyPlace_, kKeyStretch);
+    if (!a1.isEmpty()) specials_->addToLegend(Key());
+    ShowKey();
     shown_ = std::move(curves);
     chart_->replot(QCustomPlot::rpQueuedReplot);
     emit Changed();
@@ -193,10 +160,7 @@ void CurvesPlot::Show(CurvesOfCycle curves) {
 
 void CurvesPlot::Clear() {
     if (!shown_) return;
-    // The key's items name the curves: they go first.
-    key_->clearItems();
-    key_->setVisible(false);
-    TakeFromKeyColumn(chart_, keyPlace_);
+    HideKey();
     for (const std::vector<QCPCurve*>& runs : lines_) {
         for (QCPCurve* line : runs) chart_->removePlottable(line);
     }
@@ -231,10 +195,10 @@ QString CurvesPlot::ToolTipAt(QPoint pixel) const {
     }
     if (nearest == nullptr) return {};
     return QStringLiteral("%1: a1 = %2; a2 = %3; коэффициент %4 %5")
-        .arg(Text(kSpecialKinds[static_cast<std::size_t>(nearest->kind)].name),
+        .arg(Utf8Text(kSpecialKinds[static_cast<std::size_t>(nearest->kind)].name),
              QString::fromStdString(FloatToStr(nearest->at.a1)),
              QString::fromStdString(FloatToStr(nearest->at.a2)),
-             Text(kCoefficientNames[static_cast<std::size_t>(on)]),
+             Utf8Text(kCoefficientNames[static_cast<std::size_t>(on)]),
              QString::fromStdString(FloatToStr(nearest->coefficient)));
 }
 

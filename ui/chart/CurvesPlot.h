@@ -13,15 +13,14 @@
 #include <vector>
 
 #include "engine/BifurcationCurves.h"
+#include "ui/chart/KeyedOverlay.h"
 
 class QCPCurve;
-class QCPLayoutGrid;
-class QCPLegend;
 class QCustomPlot;
 
 namespace orbitscope {
 
-class CurvesPlot : public QObject {
+class CurvesPlot : public KeyedOverlay {
     Q_OBJECT
   public:
     explicit CurvesPlot(QCustomPlot* chart);
@@ -36,7 +35,6 @@ class CurvesPlot : public QObject {
     // of all.
     const std::vector<std::vector<QCPCurve*>>& Lines() const { return lines_; }
     QCPCurve* Specials() const { return specials_; }
-    QCPLegend* Key() const { return key_; }
     // The name and place of the special point within a few pixels of `pixel`; empty for none.
     QString ToolTipAt(QPoint pixel) const;
 
@@ -48,11 +46,6 @@ class CurvesPlot : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QCPCurve* NewCurve(const QPen& pen);
-
-    QCustomPlot* chart_;
-    QCPLegend* key_;
-    QCPLayoutGrid* keyPlace_;  // the key and the space below it
     std::vector<std::vector<QCPCurve*>> lines_;
     std::vector<QCPCurve*> edges_;    // beneath the lines
     std::vector<QCPCurve*> samples_;  // the key's dashes

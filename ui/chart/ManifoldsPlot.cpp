@@ -1,4 +1,5 @@
 #include "ui/chart/ManifoldsPlot.h"
+#include "ui/chart/Utf8Text.h"
 
 #include <qcustomplot.h>
 
@@ -17,10 +18,6 @@ constexpr std::array<QRgb, 8> kBranchColours{0xE6194B, 0x3CB44B, 0x4363D8, 0xF58
 constexpr std::size_t kKeyedBranches = kBranchColours.size();
 constexpr double kLineWidth = 1.5;
 constexpr double kSaddleSize = 9;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -48,7 +45,7 @@ void ManifoldsPlot::Show(SaddleManifolds manifolds) {
             y << static_cast<double>(p.y);
         }
         line->setData(x, y);
-        const QString kind = Text(EntryOf(branch.kind).title);
+        const QString kind = Utf8Text(EntryOf(branch.kind).title);
         if (each) {
             line->setName(QStringLiteral("%1, точка %2, ветвь %3")
                               .arg(kind)

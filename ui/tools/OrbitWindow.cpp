@@ -15,6 +15,7 @@
 #include "platform/NumberText.h"
 #include "ui/chart/Colours.h"
 #include "ui/chart/RegimeColours.h"
+#include "ui/chart/Utf8Text.h"
 #include "ui/tools/ToolPlacement.h"
 
 namespace orbitscope {
@@ -24,10 +25,6 @@ namespace {
 constexpr QSize kWindowSize(640, 640);
 constexpr QSize kChartMinimum(280, 200);
 constexpr double kMargin = 1.1;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Number(Extended value) {
     return QString::fromStdString(FloatToStr(value));
@@ -136,13 +133,13 @@ void OrbitWindow::Show(const PointOrbit& orbit, const OrbitRegime& regime,
     const VerdictInfo& info = InfoOf(verdict);
     // The verdict's own colour as a swatch, its name in the window's ink beside it.
     verdict_->setText(Swatch(ToQColor(info.colour)) + QStringLiteral("Вердикт: ") +
-                      Text(info.name).toHtmlEscaped());
+                      Utf8Text(info.name).toHtmlEscaped());
 
     QStringList reasons;
     for (std::size_t i = 0; i < orbit.explanation.reasons.size(); ++i) {
         const VerdictReason& reason = orbit.explanation.reasons[i];
         QString line = QStringLiteral("%1 на итерации %2: %3")
-                           .arg(Text(InfoOf(reason.verdict).name))
+                           .arg(Utf8Text(InfoOf(reason.verdict).name))
                            .arg(reason.iteration)
                            .arg(QString::fromStdString(reason.why));
         if (orbit.explanation.reasons.size() > 1 && i == orbit.reason) {

@@ -11,6 +11,7 @@
 #include "output/PeriodPalette.h"
 #include "platform/FloatingPoint.h"
 #include "ui/chart/PointSeries.h"
+#include "ui/chart/Utf8Text.h"
 #include "ui/views/ViewGrid.h"
 #include "ui/views/ViewLayers.h"
 
@@ -44,10 +45,6 @@ QString Grouped(std::uint64_t count) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(static_cast<qulonglong>(count));
 }
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QString PeriodName(std::uint8_t code) {
@@ -78,7 +75,7 @@ QString DisagreementsSummary(const DisagreementPicture& picture) {
     QString text = QStringLiteral("Расхождения с вердиктом: ");
     for (std::size_t kind = 0; kind < kDisagreements.size(); ++kind) {
         if (kind > 0) text += QStringLiteral(", ");
-        text += CountText(Text(kDisagreements[kind].name), picture.kinds[kind].size());
+        text += CountText(Utf8Text(kDisagreements[kind].name), picture.kinds[kind].size());
     }
     return text;
 }
@@ -186,7 +183,7 @@ void DisagreementView::Present(std::shared_ptr<const DisagreementPicture> result
     std::vector<CountEntry> entries;
     std::vector<CellOutline> outlines;
     for (std::size_t kind = 0; kind < kDisagreements.size(); ++kind) {
-        entries.push_back({kDisagreementColours[kind], Text(kDisagreements[kind].name),
+        entries.push_back({kDisagreementColours[kind], Utf8Text(kDisagreements[kind].name),
                            result->kinds[kind].size()});
         outlines.push_back({kDisagreementColours[kind], result->outlines[kind]});
     }
