@@ -232,8 +232,8 @@ std::vector<OptionRow> MakeRows() {
          "P",
          kSaddles,
          HelpSection::ModeOptions,
-         "период седла, которое метод Ньютона замыкает от (λ0; λ1), от 1 до " +
-             std::to_string(kMostTruePeriod) + "\n(по умолчанию " + std::to_string(extra.period) +
+         "период седла, которое\nметод Ньютона замыкает от (λ0; λ1), от 1 до " +
+             std::to_string(kMostTruePeriod) + " (по умолчанию " + std::to_string(extra.period) +
              ")"},
         {EntryOf(OrbitAnalysisId::Attractors).flag,
          {},
